@@ -1,0 +1,31 @@
+#include "app/ekran_ladowania.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace orvenna {
+
+ekran_ladowania::ekran_ladowania(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(80, 80, 80, 80);
+    layout->setSpacing(16);
+
+    title = new QLabel(this);
+    title->setObjectName(QStringLiteral("main_title"));
+    info = new QLabel(this);
+    info->setObjectName(QStringLiteral("label_info"));
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("loading_bar"));
+    progress->setRange(0, 100);
+    progress->setValue(0);
+
+    layout->addStretch();
+    layout->addWidget(title);
+    layout->addWidget(info);
+    layout->addWidget(progress);
+    layout->addStretch();
+}
+
+}  // namespace orvenna

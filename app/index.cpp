@@ -1,0 +1,254 @@
+#include "app/index.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QStackedWidget>
+
+#include "app/ekran_ladowania.h"
+#include "screens/clients/clients_view.h"
+#include "screens/examination/ekran_glowny.h"
+#include "screens/preparations/zavrin_suplements_view.h"
+#include "screens/settings/setup_view.h"
+#include "ui/core/images.h"
+#include "ui/core/palette.h"
+#include "ui/core/style.h"
+#include "ui/message_boxes.h"
+
+namespace orvenna {
+
+index::index()
+{
+    // 1. Size.
+    resize(1100, 800);
+    setMinimumSize(1080, 720);
+
+    // Faded background photograph beneath everything, under the menu bar too.
+    bg = new QLabel(this);
+    bg->setPixmap(QPixmap::fromImage(faded_background_image()));
+    bg->setScaledContents(true);
+    bg_opacity = new QGraphicsOpacityEffect(bg);
+    bg_opacity->setOpacity(0.2);
+    bg->setGraphicsEffect(bg_opacity);
+    bg->setGeometry(0, 0, width(), height());
+    bg->lower();
+
+    // 2.-4. Stack, loading screen, fixed title.
+    stack = new QStackedWidget(this);
+    setCentralWidget(stack);
+    widok_loading = new ekran_ladowania(stack);
+    stack->addWidget(widok_loading);
+    stack->setCurrentWidget(widok_loading);
+    setWindowTitle(QStringLiteral("Orvenna 2.0"));
+    setStyleSheet(ORVENNA_CSS);
+    bg->lower();
+
+    // 5. On screen before any file is read.
+    show();
+    QApplication::processEvents();
+
+    // 6.-7. Configuration and translations.
+    if (!wczytaj_konfig()) {
+        startup_exit_code_ = 1;
+        return;
+    }
+    widok_loading->title->setText(t(QStringLiteral("loading_title"), QStringLiteral("Trwa tworzenie bazy danych")));
+    widok_loading->info->setText(
+        t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
+
+    // 8. Database, with progress on the loading screen.
+    try {
+        db = std::make_unique<baza>(
+            [this](int current, int total, const QString& message) { aktualizuj_postep_bazy(current, total, message); });
+    } catch (const DbError& e) {
+        show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
+                         QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db:\n%1").arg(e.text));
+        startup_exit_code_ = 1;
+        return;
+    }
+    db->set_error_handler([this](const QString& message) { show_db_error(message); });
+
+    // 9.-12. Menu, screens, examination screen current.
+    zbuduj_menu();
+    build_screens();
+    stack->setCurrentWidget(widok_main);
+    setWindowTitle(t(QStringLiteral("okno_glowne"), QStringLiteral("Okno główne")));
+}
+
+index::~index() = default;
+
+void index::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (bg)
+        bg->setGeometry(0, 0, width(), height());
+}
+
+void index::aktualizuj_postep_bazy(int current, int total, const QString& message)
+{
+    widok_loading->progress->setMaximum(total);
+    widok_loading->progress->setValue(current);
+    QString text = message;
+    if (message == progress_messages::checking)
+        text = t(QStringLiteral("db_progress_checking"), message);
+    else if (message == progress_messages::structure)
+        text = t(QStringLiteral("db_progress_structure"), message);
+    else if (message == progress_messages::preparations)
+        text = t(QStringLiteral("db_progress_preparations"), message);
+    else if (message == progress_messages::ready)
+        text = t(QStringLiteral("db_progress_ready"), message);
+    widok_loading->info->setText(text);
+    QApplication::processEvents();
+}
+
+bool index::wczytaj_konfig()
+{
+    ConfigMap config;
+    FileError error;
+    if (!read_config(kSetupPath, config, &error)) {
+        show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
+                         QStringLiteral("Nie można wczytać pliku konfiguracji %1:\n%2").arg(error.file, error.reason));
+        return false;
+    }
+    setup_list = std::move(config);
+
+    ConfigMap language;
+    const QString path = language_file_path(language_code(setup_list));
+    if (read_json_file(path, language, &error)) {
+        jezyk_list = Translations::from_json(language);
+    } else {
+        // The built-in texts show in place of the missing translations.
+        jezyk_list = Translations();
+        show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
+                         QStringLiteral("Nie można wczytać pliku języka %1:\n%2").arg(error.file, error.reason));
+    }
+    return true;
+}
+
+void index::_apply_menu_style()
+{
+    if (menu_bar)
+        menu_bar->setStyleSheet(fill_template(MENU_STYLE_TEMPLATE, theme_colors(setup_list)));
+}
+
+void index::zbuduj_menu()
+{
+    menu_bar = menuBar();
+    _apply_menu_style();
+
+    program_menu = menu_bar->addMenu(t(QStringLiteral("menu_program"), QStringLiteral("Program")));
+    settings_action = program_menu->addAction(t(QStringLiteral("menu_setting"), QStringLiteral("Setting")));
+    connect(settings_action, &QAction::triggered, this, &index::pokaz_ustawienia);
+    exit_action = program_menu->addAction(t(QStringLiteral("menu_exit"), QStringLiteral("Exit")));
+    connect(exit_action, &QAction::triggered, this, &index::zamknij_program);
+
+    main_page_action = menu_bar->addAction(t(QStringLiteral("menu_main_page"), QStringLiteral("Main Page")));
+    connect(main_page_action, &QAction::triggered, this, &index::pokaz_ekran_glowny);
+    clients_action = menu_bar->addAction(t(QStringLiteral("menu_clients"), QStringLiteral("Clients")));
+    connect(clients_action, &QAction::triggered, this, &index::pokaz_klientow);
+    zavrin_suplements_action =
+        menu_bar->addAction(t(QStringLiteral("menu_zavrin_suplements"), QStringLiteral("Zavrin Suplements")));
+    connect(zavrin_suplements_action, &QAction::triggered, this, &index::pokaz_zavrin_suplements);
+}
+
+void index::_update_menu_translations()
+{
+    program_menu->setTitle(t(QStringLiteral("menu_program"), QStringLiteral("Program")));
+    settings_action->setText(t(QStringLiteral("menu_setting"), QStringLiteral("Setting")));
+    exit_action->setText(t(QStringLiteral("menu_exit"), QStringLiteral("Exit")));
+    main_page_action->setText(t(QStringLiteral("menu_main_page"), QStringLiteral("Main Page")));
+    clients_action->setText(t(QStringLiteral("menu_clients"), QStringLiteral("Clients")));
+    zavrin_suplements_action->setText(
+        t(QStringLiteral("menu_zavrin_suplements"), QStringLiteral("Zavrin Supplements")));
+}
+
+void index::build_screens()
+{
+    widok_main = new ekran_glowny(jezyk_list, *db, setup_list);
+    widok_clients = new ClientsView(jezyk_list, setup_list, *db, [this](qint64 id) { edytuj_wizyte(id); });
+    widok_zavrin_suplements = new ZavrinSuplementsView(jezyk_list, setup_list, *db);
+    widok_setup = new SetupView(jezyk_list, setup_list, *db, [this] { przeladuj_ustawienia(); });
+    stack->addWidget(widok_main);
+    stack->addWidget(widok_clients);
+    stack->addWidget(widok_zavrin_suplements);
+    stack->addWidget(widok_setup);
+}
+
+void index::pokaz_ekran_glowny()
+{
+    stack->setCurrentWidget(widok_main);
+    setWindowTitle(t(QStringLiteral("okno_glowne"), QStringLiteral("Okno główne")));
+}
+
+void index::pokaz_klientow()
+{
+    widok_clients->refresh();
+    stack->setCurrentWidget(widok_clients);
+    setWindowTitle(t(QStringLiteral("klienci"), QStringLiteral("Klienci")));
+}
+
+void index::pokaz_zavrin_suplements()
+{
+    widok_zavrin_suplements->refresh();
+    stack->setCurrentWidget(widok_zavrin_suplements);
+    setWindowTitle(t(QStringLiteral("preparaty"), QStringLiteral("Preparaty")));
+}
+
+void index::pokaz_ustawienia()
+{
+    stack->setCurrentWidget(widok_setup);
+    setWindowTitle(t(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")));
+}
+
+void index::edytuj_wizyte(qint64 visit_id)
+{
+    if (!widok_main->load_visit_for_edit(visit_id))
+        return;
+    pokaz_ekran_glowny();
+}
+
+void index::przeladuj_ustawienia()
+{
+    // A configuration that cannot be read keeps the maps and screens in use.
+    if (!wczytaj_konfig())
+        return;
+    _update_menu_translations();
+    _apply_menu_style();
+
+    // The settings screen's save handler is still running: the old screens go
+    // once control is back in the event loop.
+    for (QWidget* old : {static_cast<QWidget*>(widok_main), static_cast<QWidget*>(widok_clients),
+                         static_cast<QWidget*>(widok_zavrin_suplements), static_cast<QWidget*>(widok_setup)}) {
+        if (!old)
+            continue;
+        stack->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    build_screens();
+    stack->setCurrentWidget(widok_setup);
+    setWindowTitle(t(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")));
+}
+
+void index::zamknij_program()
+{
+    const auto answer = show_message_box(this, QMessageBox::Question, t(QStringLiteral("menu_exit"), QStringLiteral("Exit")),
+                                         t(QStringLiteral("exit_confirm"), QStringLiteral("Czy na pewno chcesz zamknąć program?")),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        close();
+}
+
+void index::show_db_error(const QString& message)
+{
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = stack->currentWidget() ? stack->currentWidget() : this;
+    show_message_box(parent, QMessageBox::Warning, t(QStringLiteral("blad"), QStringLiteral("Błąd")), message);
+}
+
+}  // namespace orvenna

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+#include "db/baza.h"
+#include "ui/core/config.h"
+
+class QAction;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStackedWidget;
+
+namespace orvenna {
+
+class ekran_ladowania;
+class ekran_glowny;
+class ClientsView;
+class ZavrinSuplementsView;
+class SetupView;
+
+// The program's only top-level window. Its constructor is the start-up.
+class index : public QMainWindow {
+    Q_OBJECT
+public:
+    index();
+    ~index() override;
+
+    // Non-zero when start-up could not finish; the program ends with this code.
+    int startup_exit_code() const { return startup_exit_code_; }
+
+    void aktualizuj_postep_bazy(int current, int total, const QString& message);
+    bool wczytaj_konfig();
+    void zbuduj_menu();
+    void _update_menu_translations();
+    void _apply_menu_style();
+
+    void pokaz_ekran_glowny();
+    void pokaz_klientow();
+    void pokaz_zavrin_suplements();
+    void pokaz_ustawienia();
+    void edytuj_wizyte(qint64 visit_id);
+    void przeladuj_ustawienia();
+    void zamknij_program();
+
+    QStackedWidget* stack = nullptr;
+    ekran_ladowania* widok_loading = nullptr;
+    QPointer<ekran_glowny> widok_main;
+    QPointer<ClientsView> widok_clients;
+    QPointer<ZavrinSuplementsView> widok_zavrin_suplements;
+    QPointer<SetupView> widok_setup;
+
+    ConfigMap setup_list;
+    Translations jezyk_list;
+    std::unique_ptr<baza> db;
+
+    QMenuBar* menu_bar = nullptr;
+    QMenu* program_menu = nullptr;
+    QAction* settings_action = nullptr;
+    QAction* exit_action = nullptr;
+    QAction* main_page_action = nullptr;
+    QAction* clients_action = nullptr;
+    QAction* zavrin_suplements_action = nullptr;
+
+    QLabel* bg = nullptr;
+    QGraphicsOpacityEffect* bg_opacity = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString t(const QString& key, const QString& fallback) const { return jezyk_list.text(key, fallback); }
+    void build_screens();
+    void show_db_error(const QString& message);
+
+    int startup_exit_code_ = 0;
+};
+
+}  // namespace orvenna

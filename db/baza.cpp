@@ -1,0 +1,262 @@
+#include "db/baza.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace orvenna {
+
+QVariant Row::operator[](const QString& column) const
+{
+    if (!columns_)
+        return {};
+    const int i = columns_->indexOf(column);
+    return i < 0 ? QVariant() : values_.value(i);
+}
+
+std::optional<Row> Cursor::fetchone()
+{
+    if (next_ >= rows_.size())
+        return std::nullopt;
+    return Row(columns_, rows_.at(next_++));
+}
+
+QList<Row> Cursor::fetchall()
+{
+    QList<Row> out;
+    out.reserve(rows_.size() - next_);
+    for (; next_ < rows_.size(); ++next_)
+        out.append(Row(columns_, rows_.at(next_)));
+    return out;
+}
+
+void Cursor::reset()
+{
+    columns_.reset();
+    rows_.clear();
+    next_ = 0;
+    lastrowid = 0;
+    rowcount = -1;
+    ok = true;
+    error.clear();
+}
+
+bool Connection::commit()
+{
+    if (!in_transaction_)
+        return true;
+    if (!db_.commit()) {
+        const QString message = db_.lastError().text();
+        owner_.fail(message);
+        return false;
+    }
+    in_transaction_ = false;
+    return true;
+}
+
+void Connection::rollback()
+{
+    if (in_transaction_) {
+        db_.rollback();
+        in_transaction_ = false;
+    }
+}
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS wizyty ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, klient int(11) NOT NULL, data date NOT NULL, "
+    "wynik TEXT NOT NULL, zalecenia TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS preparaty ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, nazwa varchar(250) NOT NULL, opis varchar(250))",
+    "CREATE TABLE IF NOT EXISTS klienci ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, imie varchar(250) NOT NULL, nazwisko varchar(250) NOT NULL, "
+    "data_urodzenia date NOT NULL, adres varchar(250) NOT NULL, telefon varchar(250) NOT NULL, "
+    "email varchar(250) NOT NULL, plec int(1) NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS lista_badan_polski ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, nazwa varchar(250) NOT NULL, nadrzedny int NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS lista_badan_english ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, nazwa varchar(250) NOT NULL, nadrzedny int NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS idx_lista_badan_polski_nazwa ON lista_badan_polski (nazwa)",
+    "CREATE INDEX IF NOT EXISTS idx_lista_badan_polski_nadrzedny ON lista_badan_polski (nadrzedny)",
+    "CREATE INDEX IF NOT EXISTS idx_lista_badan_english_nazwa ON lista_badan_english (nazwa)",
+    "CREATE INDEX IF NOT EXISTS idx_lista_badan_english_nadrzedny ON lista_badan_english (nadrzedny)",
+};
+
+bool is_change(const QString& sql)
+{
+    const QString head = sql.trimmed().left(7).toUpper();
+    return head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("UPDATE"))
+        || head.startsWith(QLatin1String("DELETE")) || head.startsWith(QLatin1String("REPLACE"));
+}
+
+}  // namespace
+
+baza::baza(ProgressCallback progress_callback) : baza(std::move(progress_callback), Options{}) {}
+
+baza::baza(ProgressCallback callback, Options options)
+    : conn(*this), progress_callback(std::move(callback)), options_(std::move(options))
+{
+    const QFileInfo file(options_.path);
+    const QString dir = file.path();
+    if (!QFileInfo::exists(dir))
+        QDir().mkpath(dir);
+
+    connection_name_ = QStringLiteral("orvenna-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
+    conn.db_.setDatabaseName(options_.path);
+    // Another connection's lock is waited for up to 5 seconds.
+    conn.db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!conn.db_.open()) {
+        const QString message = conn.db_.lastError().text();
+        conn.db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_name_);
+        throw DbError(message);
+    }
+    try {
+        setup();
+    } catch (...) {
+        conn.rollback();
+        statements_.clear();
+        conn.db_.close();
+        conn.db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_name_);
+        throw;
+    }
+}
+
+baza::~baza()
+{
+    statements_.clear();
+    if (conn.db_.isOpen()) {
+        conn.rollback();
+        conn.db_.close();
+    }
+    conn.db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection_name_);
+}
+
+void baza::_report_progress(int current, int total, const QString& message)
+{
+    if (progress_callback)
+        progress_callback(current, total, message);
+}
+
+bool baza::is_catalogue_table(const QString& name)
+{
+    return name == QLatin1String("lista_badan_polski") || name == QLatin1String("lista_badan_english");
+}
+
+QSqlQuery& baza::prepared(const QString& sql)
+{
+    const std::string key = sql.toStdString();
+    auto it = statements_.find(key);
+    if (it == statements_.end()) {
+        auto q = std::make_unique<QSqlQuery>(conn.db_);
+        q->setForwardOnly(true);
+        q->prepare(sql);  // a failed prepare shows as the error of exec()
+        it = statements_.emplace(key, std::move(q)).first;
+    }
+    return *it->second;
+}
+
+void baza::begin_if_needed(const QString& sql)
+{
+    if (!conn.in_transaction_ && is_change(sql)) {
+        if (conn.db_.transaction())
+            conn.in_transaction_ = true;
+    }
+}
+
+void baza::fail(const QString& message)
+{
+    conn.rollback();
+    cursor.ok = false;
+    cursor.error = message;
+    if (in_setup_)
+        throw DbError(message);
+    if (error_handler_)
+        error_handler_(message);
+}
+
+bool baza::run(const QString& sql, const QVariantList& params, bool reportFailure)
+{
+    cursor.reset();
+    begin_if_needed(sql);
+    QSqlQuery& q = prepared(sql);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        // An empty text is an empty text, never NULL; only an invalid QVariant binds NULL.
+        if (v.metaType().id() == QMetaType::QString && v.toString().isNull())
+            q.bindValue(i, QStringLiteral(""));
+        else
+            q.bindValue(i, v);
+    }
+    if (!q.exec()) {
+        const QString message = q.lastError().text();
+        q.finish();
+        // A statement that failed to prepare is prepared afresh next time.
+        statements_.erase(sql.toStdString());
+        if (reportFailure)
+            fail(message);
+        return false;
+    }
+    if (q.isSelect()) {
+        const QSqlRecord rec = q.record();
+        QStringList names;
+        const int n = rec.count();
+        names.reserve(n);
+        for (int i = 0; i < n; ++i)
+            names << rec.fieldName(i);
+        cursor.columns_ = std::make_shared<const QStringList>(std::move(names));
+        while (q.next()) {
+            QVariantList values;
+            values.reserve(n);
+            for (int i = 0; i < n; ++i)
+                values.append(q.value(i));
+            cursor.rows_.append(std::move(values));
+        }
+    } else {
+        cursor.rowcount = q.numRowsAffected();
+        cursor.lastrowid = q.lastInsertId().toLongLong();
+    }
+    q.finish();
+    return true;
+}
+
+Cursor& baza::query(const QString& sql, const QVariantList& params)
+{
+    run(sql, params, true);
+    return cursor;
+}
+
+void baza::setup()
+{
+    in_setup_ = true;
+    _report_progress(5, 100, progress_messages::checking);
+
+    query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                         "AND name IN ('lista_badan_polski', 'lista_badan_english')"));
+    const bool first_start = cursor.fetchone().value_or(Row())[0].toInt() == 0;
+
+    _report_progress(15, 100, progress_messages::structure);
+
+    if (!conn.db_.transaction())
+        throw DbError(conn.db_.lastError().text());
+    conn.in_transaction_ = true;
+    for (const char* statement : kSchema)
+        query(QString::fromLatin1(statement));
+    if (first_start)
+        _load_badania_with_progress();
+    _ensure_preparaty_seeded();
+    if (!conn.commit())
+        throw DbError(cursor.error);
+    in_setup_ = false;
+
+    _report_progress(100, 100, progress_messages::ready);
+}
+
+}  // namespace orvenna

@@ -1,0 +1,159 @@
+#pragma once
+// The database object: one SQLite connection shared by every screen.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+namespace orvenna {
+
+// One row of a result: readable by column name and by position.
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QStringList> columns, QVariantList values)
+        : columns_(std::move(columns)), values_(std::move(values)) {}
+
+    QVariant operator[](int index) const { return values_.value(index); }
+    QVariant operator[](const QString& column) const;
+    QVariant operator[](const char* column) const { return (*this)[QString::fromLatin1(column)]; }
+    int size() const { return values_.size(); }
+    const QVariantList& values() const { return values_; }
+
+private:
+    std::shared_ptr<const QStringList> columns_;
+    QVariantList values_;
+};
+
+// The result of the last statement. Its rows are read in full when the
+// statement runs, so no caller can lose rows to the statement that follows.
+class Cursor {
+public:
+    std::optional<Row> fetchone();
+    QList<Row> fetchall();
+
+    qint64 lastrowid = 0;
+    int rowcount = -1;    // rows changed by an INSERT, UPDATE or DELETE
+    bool ok = true;       // false when the statement failed (already reported)
+    QString error;
+
+private:
+    friend class baza;
+    void reset();
+    std::shared_ptr<const QStringList> columns_;
+    QList<QVariantList> rows_;
+    int next_ = 0;
+};
+
+// Raised when the database cannot be opened or its schema created.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
+
+using ProgressCallback = std::function<void(int current, int total, const QString& message)>;
+using ErrorHandler = std::function<void(const QString& message)>;
+
+// The seed catalogue document: table name to a list of entries.
+using SeedDocument = nlohmann::ordered_json;
+
+class baza;
+
+// The connection's transaction control. A change opens a transaction that the
+// caller ends with commit().
+class Connection {
+public:
+    bool commit();
+    void rollback();
+    bool in_transaction() const { return in_transaction_; }
+    QSqlDatabase& database() { return db_; }
+
+private:
+    friend class baza;
+    explicit Connection(baza& owner) : owner_(owner) {}
+    baza& owner_;
+    QSqlDatabase db_;
+    bool in_transaction_ = false;
+};
+
+class baza {
+public:
+    struct Options {
+        QString path = QStringLiteral("data/orvenna.db");
+        // Seed catalogue; the built-in data when not given.
+        std::function<SeedDocument()> seed_loader;
+        // Default preparation names; the built-in list when not given.
+        std::optional<QStringList> preparaty;
+    };
+
+    // Opens or creates the database and returns when it is ready.
+    // Throws DbError when it cannot be opened or its schema created; nothing
+    // of a failed first start is left behind.
+    explicit baza(ProgressCallback progress_callback = {});
+    baza(ProgressCallback progress_callback, Options options);
+    ~baza();
+    baza(const baza&) = delete;
+    baza& operator=(const baza&) = delete;
+
+    // Runs one statement with positional ? parameters. A statement that fails
+    // rolls back the open transaction, is reported once through the error
+    // handler, and leaves the cursor with ok false and no rows.
+    Cursor& query(const QString& sql, const QVariantList& params = {});
+
+    // Receives the text of every failed statement after start-up.
+    void set_error_handler(ErrorHandler handler) { error_handler_ = std::move(handler); }
+
+    void _report_progress(int current, int total, const QString& message);
+
+    static bool is_catalogue_table(const QString& name);
+
+    Connection conn;
+    Cursor cursor;
+    ProgressCallback progress_callback;
+
+    // Seeding, inside the transaction of setup (nothing here commits).
+    SeedDocument load_badania_data() const;
+    void _load_badania_with_progress();
+    void _insert_tree(const QString& table_name, const SeedDocument& tree);
+    void _walk_tree(const QString& table_name, const SeedDocument& item, qint64 parent_id = 0);
+    qint64 _save_to_table(const QString& table_name, const QVariant& value, qint64 parent_id = 0);
+    void _ensure_preparaty_seeded();
+
+private:
+    friend class Connection;
+    void setup();
+    QSqlQuery& prepared(const QString& sql);
+    bool run(const QString& sql, const QVariantList& params, bool reportFailure);
+    void begin_if_needed(const QString& sql);
+    void fail(const QString& message);
+
+    Options options_;
+    QString connection_name_;
+    std::unordered_map<std::string, std::unique_ptr<QSqlQuery>> statements_;
+    ErrorHandler error_handler_;
+    bool in_setup_ = false;
+};
+
+// Progress messages reported while the database gets ready.
+namespace progress_messages {
+inline const QString checking = QStringLiteral("Sprawdzanie bazy danych...");
+inline const QString structure = QStringLiteral("Tworzenie struktury bazy danych...");
+inline const QString creating = QStringLiteral("Trwa tworzenie bazy danych...");
+inline const QString import_prefix = QStringLiteral("Import danych: ");
+inline const QString preparations = QStringLiteral("Import preparatów...");
+inline const QString ready = QStringLiteral("Baza danych gotowa.");
+}  // namespace progress_messages
+
+}  // namespace orvenna

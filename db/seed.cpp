@@ -1,0 +1,161 @@
+// First-start seeding: the two test catalogues and the default preparations.
+
+#include "db/baza.h"
+#include "db/default_preparaty.h"
+#include "ui/core/config.h"
+#include "ui/core/images.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+static void init_seed_resources()
+{
+    Q_INIT_RESOURCE(seed);
+}
+
+namespace orvenna {
+
+namespace {
+
+QByteArray gunzip(const QByteArray& input)
+{
+    z_stream zs{};
+    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
+        throw DbError(QStringLiteral("seed data: cannot start decompression"));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+    zs.avail_in = static_cast<uInt>(input.size());
+    QByteArray out;
+    char buffer[1 << 16];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(buffer);
+        zs.avail_out = sizeof buffer;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc == Z_OK || rc == Z_STREAM_END)
+            out.append(buffer, static_cast<int>(sizeof buffer - zs.avail_out));
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0)
+            break;  // truncated stream
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        throw DbError(QStringLiteral("seed data: the compressed stream is damaged"));
+    return out;
+}
+
+// A label as stored: text as it stands, numbers and booleans as their JSON
+// text; null stays NULL (which the NOT NULL column refuses).
+QVariant json_label(const SeedDocument& v)
+{
+    if (v.is_null())
+        return QVariant();
+    if (v.is_string())
+        return QVariant(QString::fromStdString(v.get_ref<const std::string&>()));
+    return QVariant(QString::fromStdString(v.dump()));
+}
+
+}  // namespace
+
+SeedDocument baza::load_badania_data() const
+{
+    if (options_.seed_loader)
+        return options_.seed_loader();
+    init_seed_resources();
+    QFile file(QStringLiteral(":/seed/badania.json.gz.b64"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("seed data is missing from the program"));
+    const QByteArray compressed = decode_stored_base64(file.readAll());
+    if (compressed.isEmpty())
+        throw DbError(QStringLiteral("seed data: not valid base64"));
+    const QByteArray json = gunzip(compressed);
+    try {
+        return SeedDocument::parse(json.constBegin(), json.constEnd());
+    } catch (const nlohmann::json::exception& e) {
+        throw DbError(QStringLiteral("seed data: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void baza::_load_badania_with_progress()
+{
+    const SeedDocument data = load_badania_data();
+    if (!data.is_object())
+        throw DbError(QStringLiteral("seed data: the top level is not an object"));
+
+    int steps = 0;
+    for (const auto& [table, entries] : data.items())
+        if (entries.is_array())
+            steps += static_cast<int>(entries.size());
+
+    _report_progress(25, 100, progress_messages::creating);
+    int k = 0;
+    for (const auto& [table, entries] : data.items()) {
+        if (!entries.is_array())
+            continue;
+        const QString table_name = QString::fromStdString(table);
+        for (const auto& entry : entries) {
+            ++k;
+            // The value is taken when an entry begins: the bar stands still while it is imported.
+            const QString file_name = entry.is_object() && entry.contains("file_name")
+                ? QString::fromStdString(entry["file_name"].is_string() ? entry["file_name"].get<std::string>()
+                                                                        : entry["file_name"].dump())
+                : QString();
+            _report_progress(25 + (k - 1) * 70 / std::max(steps, 1), 100,
+                             progress_messages::import_prefix + file_name);
+            const SeedDocument tree = entry.is_object() && entry.contains("tree") ? entry["tree"]
+                                                                                  : SeedDocument::array();
+            _insert_tree(table_name, tree);
+        }
+    }
+}
+
+void baza::_insert_tree(const QString& table_name, const SeedDocument& tree)
+{
+    _walk_tree(table_name, tree, 0);
+}
+
+void baza::_walk_tree(const QString& table_name, const SeedDocument& item, qint64 parent_id)
+{
+    if (item.is_array()) {
+        for (const auto& element : item)
+            _walk_tree(table_name, element, parent_id);
+        return;
+    }
+    if (item.is_object()) {
+        const auto label = item.find("label");
+        const qint64 id = _save_to_table(table_name, label == item.end() ? json_label(nullptr) : json_label(*label),
+                                         parent_id);
+        const auto children = item.find("children");
+        if (children != item.end())
+            _walk_tree(table_name, *children, id);
+        return;
+    }
+    _save_to_table(table_name, json_label(item), parent_id);
+}
+
+qint64 baza::_save_to_table(const QString& table_name, const QVariant& value, qint64 parent_id)
+{
+    // Only the two catalogue tables may take seed rows; the name is never
+    // taken from the data into a statement.
+    QString sql;
+    if (table_name == QLatin1String("lista_badan_polski"))
+        sql = QStringLiteral("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)");
+    else if (table_name == QLatin1String("lista_badan_english"))
+        sql = QStringLiteral("INSERT INTO lista_badan_english (nazwa, nadrzedny) VALUES (?, ?)");
+    else
+        throw DbError(QStringLiteral("seed data names an unknown table: ") + table_name);
+    query(sql, {value, parent_id});
+    return cursor.lastrowid;
+}
+
+void baza::_ensure_preparaty_seeded()
+{
+    query(QStringLiteral("SELECT count(*) FROM preparaty"));
+    if (cursor.fetchone().value_or(Row())[0].toInt() > 0)
+        return;
+    _report_progress(20, 100, progress_messages::preparations);
+    const QStringList& names = options_.preparaty ? *options_.preparaty : DEFAULT_PREPARATY;
+    for (const QString& name : names)
+        query(QStringLiteral("INSERT INTO preparaty (nazwa) VALUES (?)"), {name});
+}
+
+}  // namespace orvenna

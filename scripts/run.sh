@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it in a working
+# directory outside the tracked tree, prepared from the shipped data files.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DORVENNA_BUILD_TESTS=OFF -DORVENNA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$root/build" --target orvenna -j"$(nproc)"
+
+work="${ORVENNA_WORKDIR:-$root/run}"
+mkdir -p "$work/data/language"
+# Shipped files are copied once; what the program changes later stays in the working directory.
+[ -f "$work/data/setup.json" ] || cp "$root/data/setup.json" "$work/data/setup.json"
+for dir in "$root"/data/language/*/; do
+  code="$(basename "$dir")"
+  [ -d "$work/data/language/$code" ] || cp -r "$dir" "$work/data/language/$code"
+done
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: run it under a virtual display with: xvfb-run -a -s '-screen 0 1280x900x24' bash scripts/run.sh" >&2
+  exit 1
+fi
+cd "$work"
+exec "$root/build/orvenna" "$@"

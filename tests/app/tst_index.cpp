@@ -1,0 +1,299 @@
+// The main window: start-up, menu, screen switching, reload, exit and the
+// decisions taken when files or the database fail.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStackedWidget>
+
+#include "app/ekran_ladowania.h"
+#include "app/index.h"
+#include "common/testutil.h"
+#include "screens/clients/clients_view.h"
+#include "screens/examination/ekran_glowny.h"
+#include "screens/preparations/zavrin_suplements_view.h"
+#include "screens/settings/setup_view.h"
+
+using namespace orvenna;
+using MainWindow = orvenna::index;
+
+namespace {
+
+QStringList menu_texts(const MainWindow& w)
+{
+    return {w.program_menu->title(), w.settings_action->text(), w.exit_action->text(), w.main_page_action->text(),
+            w.clients_action->text(), w.zavrin_suplements_action->text()};
+}
+
+}  // namespace
+
+class TestIndex : public QObject {
+    Q_OBJECT
+private slots:
+    void startsOnExaminationScreen();
+    void progressMessagesAreTranslated_data();
+    void progressMessagesAreTranslated();
+    void menuTextsWithAndWithoutKeys();
+    void switchesScreens();
+    void reloadRebuildsScreens();
+    void exitQuestion();
+    void configurationProblemsEndStartUp_data();
+    void configurationProblemsEndStartUp();
+    void languageFileProblemsShowDefaults();
+    void reloadWithBrokenConfigurationKeepsScreens();
+    void databaseCannotBeOpened();
+    void failedStatementShowsWarning();
+    void backgroundFollowsWindow();
+};
+
+void TestIndex::startsOnExaminationScreen()
+{
+    test::WorkDir dir;
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+    QCOMPARE(w.windowTitle(), QString("Okno główne"));
+    QCOMPARE(w.stack->count(), 5);
+    QCOMPARE(w.stack->widget(0), static_cast<QWidget*>(w.widok_loading));
+    QCOMPARE(w.stack->widget(2), static_cast<QWidget*>(w.widok_clients));
+    QCOMPARE(w.stack->widget(4), static_cast<QWidget*>(w.widok_setup));
+    QCOMPARE(w.size(), QSize(1100, 800));
+    QCOMPARE(w.minimumSize(), QSize(1080, 720));
+    QCOMPARE(w.widok_loading->progress->value(), 100);
+    QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
+    QCOMPARE(w.widok_loading->title->text(), QString("Trwa tworzenie bazy danych"));
+    QVERIFY(QFile::exists("data/orvenna.db"));
+}
+
+void TestIndex::progressMessagesAreTranslated_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("checking") << "Sprawdzanie bazy danych..." << "Checking the database...";
+    QTest::newRow("structure") << "Tworzenie struktury bazy danych..." << "Creating the database structure...";
+    QTest::newRow("preparations") << "Import preparatów..." << "Importing preparations...";
+    QTest::newRow("ready key missing") << "Baza danych gotowa." << "Baza danych gotowa.";
+    QTest::newRow("import untranslated") << "Import danych: x.json" << "Import danych: x.json";
+    QTest::newRow("start untranslated") << "Trwa tworzenie bazy danych..." << "Trwa tworzenie bazy danych...";
+}
+
+void TestIndex::progressMessagesAreTranslated()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    test::WorkDir dir;
+    dir.write("data/setup.json", R"({"jezyk": {"value": "english"}})");
+    ConfigMap en;
+    QVERIFY(read_json_file("data/language/english/language.json", en, nullptr));
+    en.erase("db_progress_ready");
+    dir.write("data/language/english/language.json", serialize_config(en));
+    MainWindow w;
+    w.aktualizuj_postep_bazy(42, 200, message);
+    QCOMPARE(w.widok_loading->progress->maximum(), 200);
+    QCOMPARE(w.widok_loading->progress->value(), 42);
+    QCOMPARE(w.widok_loading->info->text(), shown);
+}
+
+void TestIndex::menuTextsWithAndWithoutKeys()
+{
+    test::WorkDir dir;
+    MainWindow w;
+    QCOMPARE(menu_texts(w), (QStringList{"Program", "Ustawienia", "Zakończ", "Strona główna", "Klienci",
+                                         "Suplementy Zavrin"}));
+    QCOMPARE(w.menuBar()->actions().size(), 4);
+    QCOMPARE(w.menuBar()->actions().at(0)->menu(), w.program_menu);
+    QCOMPARE(w.program_menu->actions(), (QList<QAction*>{w.settings_action, w.exit_action}));
+
+    // Only empty texts: a present key wins.
+    dir.write("data/language/polski/language.json", R"({"menu_setting": ""})");
+    w.przeladuj_ustawienia();
+    QCOMPARE(menu_texts(w), (QStringList{"Program", "", "Exit", "Main Page", "Clients", "Zavrin Supplements"}));
+
+    dir.write("data/language/polski/language.json", R"({"okno_glowne": "Główne"})");
+    MainWindow fresh;
+    QCOMPARE(menu_texts(fresh),
+             (QStringList{"Program", "Setting", "Exit", "Main Page", "Clients", "Zavrin Suplements"}));
+    QCOMPARE(fresh.windowTitle(), QString("Główne"));
+}
+
+void TestIndex::switchesScreens()
+{
+    test::WorkDir dir;
+    MainWindow w;
+    struct Step {
+        QAction* action;
+        QWidget* screen;
+        QString title;
+    };
+    for (const Step& s : {Step{w.clients_action, w.widok_clients, "Klienci"},
+                          Step{w.zavrin_suplements_action, w.widok_zavrin_suplements, "Preparaty"},
+                          Step{w.settings_action, w.widok_setup, "Ustawienia"},
+                          Step{w.main_page_action, w.widok_main, "Okno główne"}}) {
+        s.action->trigger();
+        QCOMPARE(w.stack->currentWidget(), s.screen);
+        QCOMPARE(w.windowTitle(), s.title);
+    }
+    // A visit that cannot be loaded leaves the window where it was.
+    w.pokaz_klientow();
+    test::BoxAnswers boxes;
+    w.edytuj_wizyte(12345);
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_clients));
+    QCOMPARE(w.windowTitle(), QString("Klienci"));
+}
+
+void TestIndex::reloadRebuildsScreens()
+{
+    test::WorkDir dir;
+    MainWindow w;
+    QPointer<QWidget> oldMain = w.widok_main.data();
+    QPointer<QWidget> oldSetup = w.widok_setup.data();
+    auto* dbBefore = w.db.get();
+    dir.write("data/setup.json", R"({"jezyk": {"value": "english"}, "kolor": "orvenna", "orvenna": {"first": "#123456", "second": "#3fa28c"}})");
+    w.przeladuj_ustawienia();
+    QCOMPARE(w.stack->count(), 5);
+    QVERIFY(w.widok_main.data() != oldMain.data());
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_setup));
+    QCOMPARE(w.windowTitle(), QString("Settings"));
+    QCOMPARE(w.main_page_action->text(), QString("Main Page"));
+    QCOMPARE(w.db.get(), dbBefore);
+    QVERIFY(w.menuBar()->styleSheet().contains("#3fa28c"));
+    QVERIFY(oldMain);  // deleted only once control is back in the event loop
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!oldMain);
+    QVERIFY(!oldSetup);
+}
+
+void TestIndex::exitQuestion()
+{
+    test::WorkDir dir;
+    test::BoxAnswers boxes;
+    MainWindow w;
+    w.exit_action->trigger();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QString("Zakończ"));
+    QCOMPARE(boxes.last().text, QString("Czy na pewno chcesz zamknąć program?"));
+    QCOMPARE(boxes.last().icon, QMessageBox::Question);
+    QCOMPARE(boxes.last().buttons.size(), 2);
+    QVERIFY(boxes.last().buttons.contains(QMessageBox::Yes));
+    QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
+    QVERIFY(w.isVisible());  // answered No
+    boxes.push(QMessageBox::Escape);
+    w.zamknij_program();
+    QVERIFY(w.isVisible());
+    boxes.push(QMessageBox::Yes);
+    w.zamknij_program();
+    QVERIFY(!w.isVisible());
+}
+
+void TestIndex::configurationProblemsEndStartUp_data()
+{
+    QTest::addColumn<QByteArray>("content");  // null: the file is missing
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("{jezyk");
+    QTest::newRow("no jezyk.value") << QByteArray(R"({"jezyk": {"kod": "polski"}})");
+}
+
+void TestIndex::configurationProblemsEndStartUp()
+{
+    QFETCH(QByteArray, content);
+    test::WorkDir dir;
+    QFile::remove("data/setup.json");
+    if (!content.isNull())
+        dir.write("data/setup.json", content);
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 1);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+    QVERIFY(boxes.last().text.contains("data/setup.json"));
+    QVERIFY(!QFile::exists("data/orvenna.db"));
+    QCOMPARE(dir.read("data/setup.json"), content.isNull() ? QByteArray() : content);
+}
+
+void TestIndex::languageFileProblemsShowDefaults()
+{
+    test::WorkDir dir;
+    dir.write("data/language/polski/language.json", "{\"menu_exit\": ");
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QVERIFY(boxes.last().text.contains("data/language/polski/language.json"));
+    QCOMPARE(w.exit_action->text(), QString("Exit"));
+    QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
+
+    // A chosen language without a file: the reload goes on with the defaults.
+    QVERIFY(QDir().mkpath("data/language/nowy"));
+    dir.write("data/setup.json", R"({"jezyk": {"value": "nowy"}})");
+    w.przeladuj_ustawienia();
+    QCOMPARE(boxes.count(), 2);
+    QVERIFY(boxes.last().text.contains("data/language/nowy/language.json"));
+    QCOMPARE(w.windowTitle(), QString("Ustawienia"));
+}
+
+void TestIndex::reloadWithBrokenConfigurationKeepsScreens()
+{
+    test::WorkDir dir;
+    MainWindow w;
+    w.pokaz_ustawienia();
+    QWidget* main = w.widok_main;
+    dir.write("data/setup.json", "[]");
+    test::BoxAnswers boxes;
+    w.przeladuj_ustawienia();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+    QCOMPARE(static_cast<QWidget*>(w.widok_main), main);
+    QCOMPARE(w.main_page_action->text(), QString("Strona główna"));
+    QCOMPARE(language_code(w.setup_list), QString("polski"));
+}
+
+void TestIndex::databaseCannotBeOpened()
+{
+    test::WorkDir dir;
+    QVERIFY(QDir().mkpath("data/orvenna.db"));  // a folder where the database file belongs
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 1);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+    QVERIFY(boxes.last().text.contains("data/orvenna.db"));
+    QVERIFY(boxes.last().text.size() > QString("data/orvenna.db").size() + 30);  // with SQLite's reason
+}
+
+void TestIndex::failedStatementShowsWarning()
+{
+    test::WorkDir dir;
+    MainWindow w;
+    test::BoxAnswers boxes;
+    w.db->query("INSERT INTO klienci (imie) VALUES (?)", {"Jan"});
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QString("Błąd"));
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QVERIFY(boxes.last().text.contains("NOT NULL", Qt::CaseInsensitive));
+    QCOMPARE(boxes.last().parent, w.stack->currentWidget());
+    QVERIFY(!w.db->conn.in_transaction());
+}
+
+void TestIndex::backgroundFollowsWindow()
+{
+    test::WorkDir dir;
+    MainWindow w;
+    QVERIFY(w.bg);
+    QCOMPARE(w.bg_opacity->opacity(), 0.2);
+    QCOMPARE(w.bg->geometry(), QRect(QPoint(0, 0), w.size()));
+    w.resize(1300, 900);
+    QCOMPARE(w.bg->geometry(), QRect(0, 0, 1300, 900));
+    QCOMPARE(w.children().indexOf(w.bg) < w.children().indexOf(w.stack), true);
+    QCOMPARE(w.styleSheet().contains("#ff66cc"), true);
+}
+
+QTEST_MAIN(TestIndex)
+#include "tst_index.moc"

@@ -1,0 +1,73 @@
+#include "common/testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace orvenna::test {
+
+QString shipped(const QString& relative)
+{
+    return QStringLiteral(ORVENNA_SOURCE_DIR "/data/") + relative;
+}
+
+WorkDir::WorkDir(bool withData) : previous_(QDir::currentPath())
+{
+    QDir::setCurrent(dir_.path());
+    if (!withData)
+        return;
+    QDir().mkpath(QStringLiteral("data/language"));
+    QFile::copy(shipped(QStringLiteral("setup.json")), QStringLiteral("data/setup.json"));
+    const QDir languages(shipped(QStringLiteral("language")));
+    for (const QString& code : languages.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDir().mkpath(QStringLiteral("data/language/") + code);
+        QFile::copy(languages.filePath(code + QStringLiteral("/language.json")),
+                    QStringLiteral("data/language/") + code + QStringLiteral("/language.json"));
+    }
+    // Copies of read-only sources must stay writable for the tests.
+    for (const QString& f : {QStringLiteral("data/setup.json")})
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+WorkDir::~WorkDir()
+{
+    QDir::setCurrent(previous_);
+}
+
+void WorkDir::write(const QString& relative, const QByteArray& bytes) const
+{
+    const QString path = dir_.filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    f.write(bytes);
+}
+
+QByteArray WorkDir::read(const QString& relative) const
+{
+    QFile f(dir_.filePath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+BoxAnswers::BoxAnswers()
+{
+    set_message_box_answerer([this](const ShownBox& box) {
+        shown_.append(box);
+        if (!queue_.isEmpty())
+            return queue_.takeFirst();
+        if (box.buttons.contains(QMessageBox::No))
+            return QMessageBox::No;
+        if (box.defaultButton != QMessageBox::NoButton)
+            return box.defaultButton;
+        return box.buttons.isEmpty() ? QMessageBox::Ok : box.buttons.first();
+    });
+}
+
+BoxAnswers::~BoxAnswers()
+{
+    set_message_box_answerer({});
+}
+
+}  // namespace orvenna::test

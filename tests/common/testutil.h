@@ -1,0 +1,58 @@
+#pragma once
+// Shared test helpers: a temporary working directory with the shipped data
+// files, and pre-answered message boxes.
+
+#include <QByteArray>
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "ui/message_boxes.h"
+
+namespace orvenna::test {
+
+// Path of a file shipped in the source tree's data/ folder.
+QString shipped(const QString& relative);
+
+// Makes a fresh temporary directory the working directory for the lifetime of
+// the object; with withData, data/setup.json and the language files are copied in.
+class WorkDir {
+public:
+    explicit WorkDir(bool withData = true);
+    ~WorkDir();
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const { return dir_.filePath(relative); }
+    void write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray read(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// Answers message boxes from a queue while it lives; a box with no queued
+// answer gets No when it offers No, else its default or first button.
+// Every box shown is recorded.
+class BoxAnswers {
+public:
+    BoxAnswers();
+    ~BoxAnswers();
+    BoxAnswers(const BoxAnswers&) = delete;
+    BoxAnswers& operator=(const BoxAnswers&) = delete;
+
+    void push(QMessageBox::StandardButton answer) { queue_.append(answer); }
+    const QList<ShownBox>& shown() const { return shown_; }
+    int count() const { return shown_.size(); }
+    const ShownBox& last() const { return shown_.last(); }
+    void clear() { shown_.clear(); }
+
+private:
+    QList<QMessageBox::StandardButton> queue_;
+    QList<ShownBox> shown_;
+};
+
+}  // namespace orvenna::test

@@ -1,0 +1,273 @@
+// Configuration and translation files: reading, lookup, rewrite.
+
+#include <QtTest>
+
+#include <QBuffer>
+#include <QDir>
+
+#include "common/testutil.h"
+#include "ui/core/config.h"
+
+using namespace orvenna;
+
+class TestConfig : public QObject {
+    Q_OBJECT
+private slots:
+    void shippedLanguageFilesHoldEveryKey_data();
+    void shippedLanguageFilesHoldEveryKey();
+    void translationLookup();
+    void paletteSelection_data();
+    void paletteSelection();
+    void readConfigRejects_data();
+    void readConfigRejects();
+    void rewrite_data();
+    void rewrite();
+    void rewriteFailureKeepsOldFile();
+    void installedLanguages();
+};
+
+namespace {
+
+// Accepts a number of bytes, then fails every write.
+class FailingDevice : public QIODevice {
+public:
+    explicit FailingDevice(qint64 accept) : accept_(accept) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        const qint64 n = std::min(len, accept_ - written.size());
+        if (n <= 0)
+            return -1;
+        written.append(data, n);
+        return n;
+    }
+
+private:
+    qint64 accept_;
+};
+
+ConfigMap parse(const QByteArray& text)
+{
+    ConfigMap m;
+    QString reason;
+    if (!parse_json(text, m, &reason))
+        qFatal("bad fixture: %s", qPrintable(reason));
+    return m;
+}
+
+const QByteArray kIndented = R"({
+  "jezyk": {
+    "value": "polski"
+  },
+  "notatka": "Zażółć \"gęślą\" jaźń\n",
+  "kolor": "primary",
+  "primary": {"first": "#df00ff63", "second": "#ff66ef"},
+  "orvenna": {"first": "#1f5f57", "second": "#3fa28c"},
+  "lista": [1, 2.5, true, null],
+  "website": {"value": "https://example.invalid/"}
+}
+)";
+
+}  // namespace
+
+
+void TestConfig::shippedLanguageFilesHoldEveryKey_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("polski") << "polski";
+    QTest::newRow("english") << "english";
+}
+
+void TestConfig::shippedLanguageFilesHoldEveryKey()
+{
+    QFETCH(QString, code);
+    static const QStringList keys = {
+        // main window
+        "loading_title", "loading_info", "menu_program", "menu_setting", "menu_exit", "menu_main_page",
+        "menu_clients", "menu_zavrin_suplements", "okno_glowne", "okno_ustawienia", "klienci", "preparaty",
+        "exit_confirm", "db_progress_checking", "db_progress_structure", "db_progress_preparations",
+        "db_progress_ready",
+        // examination screen
+        "accept", "badanie_zapisano", "blad", "brak_wynikow", "cancel", "click", "klient_nie_znaleziony",
+        "najpierw_wybierz_klienta", "nie_zapisano_wynikow_badania", "ok", "start_klient", "start_pole_aktywne",
+        "start_pozycja", "start_szukaj", "start_wyczysc", "start_wyszukaj_klienta", "start_zapisz",
+        "start_zapisz_wyczysc_pole", "start_zapisz_wynik", "usun", "usun_wynik",
+        // examination and clients screens
+        "klienci_adres", "klienci_dodaj", "klienci_email", "klienci_imie", "klienci_men", "klienci_nazwisko",
+        "klienci_plec", "klienci_telefon", "klienci_women", "start_zalecenia", "wizyta_nie_znaleziona",
+        "klienci_blad_dodania",
+        // clients screen
+        "data_badania", "dokument_zapisany", "download", "edit", "informacje_klienci", "klienci_dob",
+        "klienci_szukaj_nazwiska", "klienci_wizyty", "lista_klienci", "obsluga_klienci",
+        "podsumowanie_konsultacji", "print", "usun_wizyte", "wyniki", "zamknij", "zapisz_dokument",
+        "clear_form", "klienci_dodano",
+        // preparations screen
+        "lista_preparatow", "obsluga_preparaty", "preparat_dodaj", "preparat_nazwa", "preparat_opis",
+        "szukaj_preparat", "usun_preparat", "usun_preparat1", "zapisz_zmiany",
+        // settings screen
+        "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki",
+        "nowe_jezyki_info", "ustawienia", "uwaga", "zainstaluj"};
+    QCOMPARE(keys.size(), 86);
+
+    QFile f(test::shipped("language/" + code + "/language.json"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY2(!bytes.startsWith("\xEF\xBB\xBF"), "no byte-order mark");
+    ConfigMap m;
+    QString reason;
+    QVERIFY2(parse_json(bytes, m, &reason), qPrintable(reason));
+    QStringList got;
+    for (auto it = m.begin(); it != m.end(); ++it) {
+        got << QString::fromStdString(it.key());
+        QVERIFY2(it->is_string() && !it->get<std::string>().empty(), it.key().c_str());
+    }
+    QStringList want = keys;
+    got.sort();
+    want.sort();
+    QCOMPARE(got, want);
+}
+
+void TestConfig::translationLookup()
+{
+    const Translations t = Translations::from_json(parse(R"({"pusty": "", "ok": "Dobrze", "n": 5})"));
+    QCOMPARE(t.text("pusty", "domyślny"), QString(""));  // a present key wins even when empty
+    QCOMPARE(t.text("ok", "OK"), QString("Dobrze"));
+    QCOMPARE(t.text("brak", "domyślny"), QString("domyślny"));
+    QCOMPARE(t.text("n", "x"), QString("5"));
+    QCOMPARE(Translations().text("ok", "OK"), QString("OK"));
+}
+
+void TestConfig::paletteSelection_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("kolor names a scheme") << QByteArray(R"({"kolor": "orvenna", "primary": {"first": "#111111", "second": "#222222"}, "orvenna": {"first": "#333333", "second": "#444444"}})") << "#333333" << "#444444";
+    QTest::newRow("kolor missing") << QByteArray(R"({"primary": {"first": "#111111", "second": "#222222"}, "orvenna": {"first": "#333333"}})") << "#111111" << "#222222";
+    QTest::newRow("kolor names nothing") << QByteArray(R"({"kolor": "nic", "primary": {"first": "#111111", "second": "#222222"}})") << "#111111" << "#222222";
+    QTest::newRow("no primary either") << QByteArray(R"({"kolor": "nic"})") << "#df00ff63" << "#ff66ef";
+    QTest::newRow("member missing") << QByteArray(R"({"primary": {"first": "#111111"}})") << "#111111" << "#ff66ef";
+}
+
+void TestConfig::paletteSelection()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const SchemeColors c = palette_selection(parse(config));
+    QCOMPARE(c.first, first);
+    QCOMPARE(c.second, second);
+}
+
+void TestConfig::readConfigRejects_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("valid") << QByteArray(R"({"jezyk": {"value": "english"}})") << true;
+    QTest::newRow("not JSON") << QByteArray("{\"jezyk\": ") << false;
+    QTest::newRow("no jezyk") << QByteArray(R"({"kolor": "primary"})") << false;
+    QTest::newRow("jezyk without value") << QByteArray(R"({"jezyk": {}})") << false;
+    QTest::newRow("not an object") << QByteArray(R"(["jezyk"])") << false;
+}
+
+void TestConfig::readConfigRejects()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", content);
+    ConfigMap m;
+    FileError error;
+    QCOMPARE(read_config("data/setup.json", m, &error), ok);
+    if (ok) {
+        QCOMPARE(language_code(m), QString("english"));
+    } else {
+        QCOMPARE(error.file, QString("data/setup.json"));
+        QVERIFY(!error.reason.isEmpty());
+    }
+    QVERIFY(!read_config("data/missing.json", m, &error));
+    QVERIFY(!error.reason.isEmpty());
+}
+
+void TestConfig::rewrite_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QByteArray>("after");  // empty: the file is left untouched
+
+    const QByteArray oneLineTail =
+        R"(, "primary": {"first": "#df00ff63", "second": "#ff66ef"}, "orvenna": {"first": "#1f5f57", "second": "#3fa28c"}, "lista": [1, 2.5, true, null], "website": {"value": "https://example.invalid/"}})";
+    QTest::newRow("nothing changed") << kIndented << "polski" << "primary" << QByteArray();
+    QTest::newRow("empty choices") << kIndented << "  " << "" << QByteArray();
+    QTest::newRow("language changed")
+        << kIndented << " english " << "primary"
+        << QByteArray(R"({"jezyk": {"value": "english"}, "notatka": "Zażółć \"gęślą\" jaźń\n", "kolor": "primary")")
+               + oneLineTail;
+    QTest::newRow("scheme changed")
+        << kIndented << "" << "orvenna"
+        << QByteArray(R"({"jezyk": {"value": "polski"}, "notatka": "Zażółć \"gęślą\" jaźń\n", "kolor": "orvenna")")
+               + oneLineTail;
+    QTest::newRow("kolor added last")
+        << QByteArray("{\"jezyk\": {\"value\": \"polski\", \"x\": 1}, \"ü\": \"\\u00fc\\u0001\"}") << "polski" << "orvenna"
+        << QByteArray("{\"jezyk\": {\"value\": \"polski\", \"x\": 1}, \"ü\": \"ü\\u0001\", \"kolor\": \"orvenna\"}");
+}
+
+void TestConfig::rewrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, language);
+    QFETCH(QString, scheme);
+    QFETCH(QByteArray, after);
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", before);
+    ConfigMap m;
+    FileError error;
+    QVERIFY(read_config("data/setup.json", m, &error));
+    const RewriteResult r = rewrite_config(m, language, scheme);
+    if (after.isEmpty()) {
+        QCOMPARE(r, RewriteResult::Unchanged);
+        QCOMPARE(dir.read("data/setup.json"), before);
+    } else {
+        QCOMPARE(r, RewriteResult::Written);
+        QCOMPARE(dir.read("data/setup.json"), after);
+    }
+}
+
+void TestConfig::rewriteFailureKeepsOldFile()
+{
+    ConfigMap m = parse(kIndented);
+    FailingDevice device(10);
+    QVERIFY(!write_config(m, &device));
+
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", kIndented);
+    QVERIFY(read_config("data/setup.json", m, nullptr));
+    // The target's folder cannot hold the temporary file: nothing is replaced.
+    QString error;
+    QCOMPARE(rewrite_config(m, "english", "", "data/nowhere/setup.json", &error), RewriteResult::Failed);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(dir.read("data/setup.json"), kIndented);
+}
+
+void TestConfig::installedLanguages()
+{
+    test::WorkDir dir(false);
+    QCOMPARE(installed_languages(), QStringList());
+    for (const char* code : {"polski", "english", "Zulu", "ñandú", "deutsch"})
+        QVERIFY(QDir().mkpath(QString("data/language/") + QString::fromUtf8(code)));
+    dir.write("data/language/english/language.json", "{}");
+    dir.write("data/language/plik.txt", "");
+    // Code-point order; a folder without a language file is listed too.
+    QCOMPARE(installed_languages(), (QStringList{"Zulu", "deutsch", "english", "polski", "ñandú"}));
+
+    QString error;
+    QVERIFY(install_language("czech", "{\"ok\": \"Dobře\"}", &error));
+    QCOMPARE(dir.read("data/language/czech/language.json"), QByteArray("{\"ok\": \"Dobře\"}"));
+}
+
+QTEST_GUILESS_MAIN(TestConfig)
+#include "tst_config.moc"

@@ -1,0 +1,96 @@
+#pragma once
+// Configuration file data/setup.json and the translation files
+// data/language/<code>/language.json.
+
+#include <QHash>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+namespace orvenna {
+
+// The configuration map keeps its members in the order they were read, so that
+// a rewrite puts them back where they stood.
+using ConfigMap = nlohmann::ordered_json;
+
+inline const QString kSetupPath = QStringLiteral("data/setup.json");
+inline const QString kLanguageDir = QStringLiteral("data/language");
+
+// Reading failed: the file and the reason, for the message shown to the user.
+struct FileError {
+    QString file;
+    QString reason;
+};
+
+// Parses JSON text; on failure returns false and sets the reason.
+bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason);
+
+// Reads and parses a JSON file; the top level must be an object.
+bool read_json_file(const QString& path, ConfigMap& out, FileError* error);
+
+// Reads data/setup.json; it must hold jezyk.value as text.
+bool read_config(const QString& path, ConfigMap& out, FileError* error);
+
+// The language code: jezyk.value, or an empty text when missing.
+QString language_code(const ConfigMap& setup_list);
+
+// Path of the translation file of a language code.
+QString language_file_path(const QString& code);
+
+// Text of a member as shown to the user; numbers and booleans turn into text,
+// anything missing or structured gives an empty text.
+QString json_text(const ConfigMap& value);
+
+// The first and second colour texts of the active scheme.
+struct SchemeColors {
+    QString first;
+    QString second;
+};
+SchemeColors palette_selection(const ConfigMap& setup_list);
+
+// Installed languages: the subdirectories of data/language in code-point order.
+QStringList installed_languages(const QString& languageDir = kLanguageDir);
+
+// Writes a language file received from the web site, creating its directory.
+bool install_language(const QString& code, const QByteArray& utf8Text, QString* error,
+                      const QString& languageDir = kLanguageDir);
+
+// One-line form of the configuration: ", " between members, ": " after keys,
+// non-ASCII characters written as themselves.
+QByteArray serialize_config(const ConfigMap& setup_list);
+
+// Writes the one-line form to a device; false when the device fails.
+bool write_config(const ConfigMap& setup_list, QIODevice* device);
+
+enum class RewriteResult { Unchanged, Written, Failed };
+
+// Applies a language and scheme choice to the map and writes the file when
+// something changed. The old file stays whole when the write fails.
+RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme,
+                             const QString& path = kSetupPath, QString* error = nullptr);
+
+// The translation map: a flat key-to-text map of the configured language.
+class Translations {
+public:
+    Translations() = default;
+    explicit Translations(QHash<QString, QString> map) : map_(std::move(map)) {}
+
+    static Translations from_json(const ConfigMap& object);
+
+    // A present key wins even when its text is empty; only a missing key gives
+    // the default of the place of use.
+    QString text(const QString& key, const QString& fallback) const {
+        const auto it = map_.constFind(key);
+        return it == map_.constEnd() ? fallback : it.value();
+    }
+    bool contains(const QString& key) const { return map_.contains(key); }
+    int size() const { return map_.size(); }
+    bool isEmpty() const { return map_.isEmpty(); }
+
+private:
+    QHash<QString, QString> map_;
+};
+
+}  // namespace orvenna

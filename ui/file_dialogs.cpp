@@ -1,0 +1,28 @@
+#include "ui/file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace orvenna {
+
+namespace {
+SaveFileAnswerer& answerer()
+{
+    static SaveFileAnswerer instance;
+    return instance;
+}
+}  // namespace
+
+void set_save_file_answerer(SaveFileAnswerer a)
+{
+    answerer() = std::move(a);
+}
+
+QString get_save_file_name(QWidget* parent, const QString& caption, const QString& directory,
+                           const QString& filter)
+{
+    if (answerer())
+        return answerer()(caption, directory, filter);
+    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+}
+
+}  // namespace orvenna

@@ -1,0 +1,23 @@
+#pragma once
+// Every file dialog of the program runs through these calls, so tests can
+// answer them without opening a dialog.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace orvenna {
+
+// The chosen path, or an empty text when the dialog was cancelled.
+QString get_save_file_name(QWidget* parent, const QString& caption, const QString& directory,
+                           const QString& filter);
+
+// Test hook: while set, no dialog opens; the answerer gets the caption,
+// directory and filter and returns the path (empty for a cancel).
+using SaveFileAnswerer = std::function<QString(const QString& caption, const QString& directory,
+                                               const QString& filter)>;
+void set_save_file_answerer(SaveFileAnswerer answerer);
+
+}  // namespace orvenna

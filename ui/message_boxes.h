@@ -1,0 +1,43 @@
+#pragma once
+// Every modal message box of the program runs through exec_message_box, so
+// tests can answer boxes without a nested event loop.
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace orvenna {
+
+// What a box showed, as recorded for tests.
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QStringList buttonTexts;
+    QString styleSheet;
+    QWidget* parent = nullptr;
+};
+
+// Shows the box modally and returns the standard button that closed it
+// (Escape and the close button give the escape button's answer).
+QMessageBox::StandardButton exec_message_box(QMessageBox& box);
+
+// Convenience: a box with a title, a text, an icon and standard buttons.
+QMessageBox::StandardButton show_message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                             const QString& text,
+                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                             const QString& styleSheet = QString());
+
+// Test hook: while set, boxes are not shown; the answerer gets what the box
+// showed and returns the button that answers it.
+using MessageBoxAnswerer = std::function<QMessageBox::StandardButton(const ShownBox&)>;
+void set_message_box_answerer(MessageBoxAnswerer answerer);
+bool has_message_box_answerer();
+
+}  // namespace orvenna
