@@ -1,0 +1,275 @@
+// The themed dropdown button and its popup list.
+
+#include <QtTest>
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "ui/setup_dropdown.h"
+
+using namespace orvenna;
+
+namespace {
+
+// A shown window holding one dropdown, away from the screen's corner.
+struct Host {
+    QWidget window;
+    SetupDropdown* dropdown;
+
+    Host() : dropdown(new SetupDropdown(&window))
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(30, 40, 30, 40);
+        layout->addWidget(dropdown);
+        window.resize(320, 140);
+        window.move(100, 80);
+        window.show();
+    }
+};
+
+int expected_height(const DropdownPopup& popup, int rows, int row)
+{
+    const QMargins m = popup.list_widget()->contentsMargins();
+    return rows * row + popup.card()->frameWidth() * 2 + m.top() + m.bottom() + 8;
+}
+
+}  // namespace
+
+class TestSetupDropdown : public QObject {
+    Q_OBJECT
+
+private slots:
+    void starts_empty();
+    void set_items_data();
+    void set_items();
+    void set_current_value_outside_the_items();
+    void set_current_value_without_signal();
+    void popup_lists_values_and_selects_the_last_match();
+    void popup_without_palette_uses_the_default();
+    void popup_height_without_items();
+    void popup_height_counts_every_row();
+    void popup_geometry_follows_the_button();
+    void popup_uses_the_theme();
+    void toggling_while_open_closes_without_change();
+    void mouse_click_on_the_button_while_open_shuts_the_popup();
+    void click_on_a_row_picks_it();
+};
+
+void TestSetupDropdown::starts_empty()
+{
+    const SetupDropdown dropdown;
+    QCOMPARE(dropdown.objectName(), QStringLiteral("setup_dropdown"));
+    QCOMPARE(dropdown.current_value(), QString());
+    QCOMPARE(dropdown.text(), QString());
+    QVERIFY(dropdown.items().isEmpty());
+    QVERIFY(dropdown.popup().isNull());
+    QCOMPARE(dropdown.theme(), theme_colors(ConfigMap::object()));
+}
+
+void TestSetupDropdown::set_items_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("contains the current value") << "Mężczyzna" << QStringList{"Kobieta", "Mężczyzna"} << "Mężczyzna";
+    QTest::newRow("lacks the current value") << "Inna" << QStringList{"Kobieta", "Mężczyzna"} << "Kobieta";
+    QTest::newRow("nothing chosen yet") << "" << QStringList{"polski", "english"} << "polski";
+    QTest::newRow("empty list keeps the value") << "Inna" << QStringList{} << "Inna";
+}
+
+void TestSetupDropdown::set_items()
+{
+    QFETCH(QString, current);
+    QFETCH(QStringList, items);
+    QFETCH(QString, expected);
+
+    SetupDropdown dropdown;
+    dropdown.set_current_value(current, false);
+    QSignalSpy changed(&dropdown, &SetupDropdown::value_changed);
+    dropdown.set_items(items);
+    QCOMPARE(dropdown.items(), items);
+    QCOMPARE(dropdown.current_value(), expected);
+    QCOMPARE(dropdown.text(), expected);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestSetupDropdown::set_current_value_outside_the_items()
+{
+    SetupDropdown dropdown;
+    dropdown.set_items({"a", "b"});
+    QSignalSpy changed(&dropdown, &SetupDropdown::value_changed);
+    dropdown.set_current_value("zzz");
+    QCOMPARE(dropdown.current_value(), QStringLiteral("zzz"));
+    QCOMPARE(dropdown.text(), QStringLiteral("zzz"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("zzz"));
+    QCOMPARE(dropdown.items(), QStringList({"a", "b"}));
+}
+
+void TestSetupDropdown::set_current_value_without_signal()
+{
+    SetupDropdown dropdown;
+    QSignalSpy changed(&dropdown, &SetupDropdown::value_changed);
+    dropdown.set_current_value("b", false);
+    QCOMPARE(dropdown.text(), QStringLiteral("b"));
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestSetupDropdown::popup_lists_values_and_selects_the_last_match()
+{
+    const DropdownPopup popup({"a", "b", "a", "c"}, "a");
+    const QListWidget* list = popup.list_widget();
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->item(3)->text(), QStringLiteral("c"));
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(popup.card()->objectName(), QStringLiteral("dropdown_popup"));
+    QCOMPARE(popup.card()->parentWidget(), &popup);
+    QVERIFY(popup.windowFlags().testFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint));
+    QVERIFY(popup.testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(list->spacing(), 0);
+}
+
+void TestSetupDropdown::popup_without_palette_uses_the_default()
+{
+    const DropdownPopup popup({}, QString());
+    QCOMPARE(popup.colors(), theme_colors(ConfigMap::object()));
+    QVERIFY(popup.card()->styleSheet().contains("background: #ffedfd"));
+    QVERIFY(popup.card()->styleSheet().contains("1px solid #ffbff8"));
+    QCOMPARE(popup.list_widget()->currentRow(), -1);
+}
+
+void TestSetupDropdown::popup_height_without_items()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    host.dropdown->click();
+    const QPointer<DropdownPopup> popup = host.dropdown->popup();
+    QVERIFY(popup);
+    QCOMPARE(popup->list_widget()->sizeHintForRow(0), -1);
+    QCOMPARE(popup->height(), expected_height(*popup, 1, 28));
+    QCOMPARE(popup->preferred_height(), popup->height());
+}
+
+void TestSetupDropdown::popup_height_counts_every_row()
+{
+    QStringList many;
+    for (int i = 0; i < 30; ++i)
+        many << QStringLiteral("item %1").arg(i);
+    DropdownPopup popup(many, "item 3");
+    const int row = popup.list_widget()->sizeHintForRow(0);
+    QVERIFY(row >= 24);
+    QCOMPARE(popup.preferred_height(), expected_height(popup, 30, row));
+}
+
+void TestSetupDropdown::popup_geometry_follows_the_button()
+{
+    Host host;
+    host.dropdown->set_items({"polski", "english"});
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    host.dropdown->click();
+    const QPointer<DropdownPopup> popup = host.dropdown->popup();
+    QVERIFY(popup);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->parentWidget(), &host.window);
+    QCOMPARE(popup->width(), host.dropdown->width());
+    QCOMPARE(popup->height(), popup->preferred_height());
+    const QPoint buttonBottomLeft = host.dropdown->mapToGlobal(QPoint(0, host.dropdown->height()));
+    QCOMPARE(popup->mapToGlobal(QPoint(0, 0)), buttonBottomLeft + QPoint(0, 6));
+    QCOMPARE(popup->list_widget()->currentItem()->text(), QStringLiteral("polski"));
+
+    // A later opening takes the button's width at that moment.
+    host.dropdown->click();
+    QTRY_VERIFY(popup.isNull());
+    host.window.resize(500, 140);
+    QTRY_COMPARE(host.dropdown->width(), 440);
+    host.dropdown->click();
+    QVERIFY(host.dropdown->popup());
+    QCOMPARE(host.dropdown->popup()->width(), 440);
+}
+
+void TestSetupDropdown::popup_uses_the_theme()
+{
+    Host host;
+    const Palette green = theme_colors(ConfigMap::parse(R"({"primary": {"first": "#2e7d6b", "second": "#7fb8a4"}})"));
+    const QString buttonSheet = host.dropdown->styleSheet();
+    host.dropdown->set_theme(green);
+    QCOMPARE(host.dropdown->styleSheet(), buttonSheet);
+    host.dropdown->set_items({"a"});
+    host.dropdown->click();
+    QVERIFY(host.dropdown->popup());
+    QCOMPARE(host.dropdown->popup()->colors(), green);
+    QVERIFY(host.dropdown->popup()->card()->styleSheet().contains(green.value("soft_hover")));
+}
+
+void TestSetupDropdown::toggling_while_open_closes_without_change()
+{
+    Host host;
+    host.dropdown->set_items({"a", "b"});
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QSignalSpy changed(host.dropdown, &SetupDropdown::value_changed);
+
+    host.dropdown->click();
+    const QPointer<DropdownPopup> first = host.dropdown->popup();
+    QVERIFY(first && first->isVisible());
+    host.dropdown->click();
+    QVERIFY(host.dropdown->popup().isNull());
+    QVERIFY(!first || !first->isVisible());
+    QTRY_VERIFY(first.isNull());  // a closed popup is destroyed
+    QCOMPARE(host.dropdown->current_value(), QStringLiteral("a"));
+    QCOMPARE(changed.count(), 0);
+
+    // The next click opens a fresh popup.
+    host.dropdown->click();
+    QVERIFY(host.dropdown->popup());
+    QVERIFY(host.dropdown->popup()->isVisible());
+}
+
+void TestSetupDropdown::mouse_click_on_the_button_while_open_shuts_the_popup()
+{
+    Host host;
+    host.dropdown->set_items({"a", "b"});
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QTest::mouseClick(host.dropdown, Qt::LeftButton);
+    const QPointer<DropdownPopup> popup = host.dropdown->popup();
+    QVERIFY(popup && popup->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    // The press lands outside the popup, which closes; nothing is picked.
+    QTest::mouseClick(host.dropdown, Qt::LeftButton);
+    QTRY_VERIFY(popup.isNull());
+    QVERIFY(host.dropdown->popup().isNull());
+    QCOMPARE(host.dropdown->current_value(), QStringLiteral("a"));
+}
+
+void TestSetupDropdown::click_on_a_row_picks_it()
+{
+    Host host;
+    host.dropdown->set_items({"polski", "english", "deutsch"});
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QSignalSpy changed(host.dropdown, &SetupDropdown::value_changed);
+
+    host.dropdown->click();
+    const QPointer<DropdownPopup> popup = host.dropdown->popup();
+    QVERIFY(popup);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QSignalSpy picked(popup.data(), &DropdownPopup::value_picked);
+    QListWidget* list = popup->list_widget();
+    const QRect row = list->visualItemRect(list->item(1));
+    QVERIFY(row.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("english"));
+    QCOMPARE(host.dropdown->current_value(), QStringLiteral("english"));
+    QCOMPARE(host.dropdown->text(), QStringLiteral("english"));
+    QVERIFY(host.dropdown->popup().isNull());
+    QTRY_VERIFY(popup.isNull());
+    QCOMPARE(changed.count(), 1);
+}
+
+QTEST_MAIN(TestSetupDropdown)
+#include "tst_setup_dropdown.moc"

@@ -1,0 +1,138 @@
+#include "ui/setup_dropdown.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace orvenna {
+
+const QString DropdownPopup::CARD_STYLE_TEMPLATE = QStringLiteral(R"(
+QFrame#dropdown_popup { background: $soft; border: 1px solid $border; border-radius: 10px; }
+QListWidget {
+    background: transparent; border: none; outline: none;
+    color: #222222; font-size: 14px; padding: 4px 0px;
+}
+QListWidget::item { min-height: 24px; padding: 4px 10px; margin: 0px; background: transparent; }
+QListWidget::item:selected { background: $soft_hover; color: #222222; }
+QListWidget::item:hover { background: $soft_hover; }
+)");
+
+DropdownPopup::DropdownPopup(const QStringList& values, const QString& selected_value,
+                             const std::optional<Palette>& colors, QWidget* parent)
+    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      values_(values),
+      selected_value_(selected_value),
+      colors_(colors ? *colors : theme_colors(ConfigMap::object())),
+      card_(new QFrame(this)),
+      list_widget_(new QListWidget(card_))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    card_->setObjectName(QStringLiteral("dropdown_popup"));
+    card_->setStyleSheet(fill_template(CARD_STYLE_TEMPLATE, colors_));
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(card_);
+    auto* cardLayout = new QVBoxLayout(card_);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(list_widget_);
+
+    list_widget_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_widget_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_widget_->setSpacing(0);
+    for (const QString& value : values_) {
+        list_widget_->addItem(value);
+        if (value == selected_value_)
+            list_widget_->setCurrentRow(list_widget_->count() - 1);  // the last match wins
+    }
+    connect(list_widget_, &QListWidget::itemClicked, this, &DropdownPopup::_handle_item_clicked);
+}
+
+int DropdownPopup::preferred_height() const
+{
+    // The card's border and the list's padding come from the style sheet.
+    card_->ensurePolished();
+    list_widget_->ensurePolished();
+    const int rows = std::max(1, list_widget_->count());
+    int row = list_widget_->sizeHintForRow(0);
+    if (row <= 0)
+        row = 28;
+    const int frame = card_->frameWidth() * 2;
+    const QMargins margins = list_widget_->contentsMargins();
+    return rows * row + frame + margins.top() + margins.bottom() + 8;
+}
+
+void DropdownPopup::_handle_item_clicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    emit value_picked(item->text());
+    close();
+}
+
+void DropdownPopup::mousePressEvent(QMouseEvent* event)
+{
+    if (no_replay_for_ && !rect().contains(event->position().toPoint())) {
+        const QRect target(no_replay_for_->mapToGlobal(QPoint(0, 0)), no_replay_for_->size());
+        setAttribute(Qt::WA_NoMouseReplay, target.contains(event->globalPosition().toPoint()));
+    }
+    QFrame::mousePressEvent(event);
+}
+
+SetupDropdown::SetupDropdown(QWidget* parent)
+    : QPushButton(parent), _theme_colors(theme_colors(ConfigMap::object()))
+{
+    setObjectName(QStringLiteral("setup_dropdown"));
+    connect(this, &QPushButton::clicked, this, &SetupDropdown::toggle_popup);
+}
+
+void SetupDropdown::set_theme(const Palette& colors)
+{
+    _theme_colors = colors;
+}
+
+void SetupDropdown::set_items(const QStringList& items)
+{
+    _items = items;
+    if (!_items.isEmpty() && !_items.contains(_current_value))
+        set_current_value(_items.first(), false);
+}
+
+void SetupDropdown::set_current_value(const QString& value, bool emit_signal)
+{
+    _current_value = value;
+    setText(value);
+    if (emit_signal)
+        emit value_changed(value);
+}
+
+void SetupDropdown::toggle_popup()
+{
+    if (_popup && _popup->isVisible()) {
+        _popup->close();
+        _popup.clear();
+        return;
+    }
+    if (_popup)
+        _popup->deleteLater();  // hidden without closing: it is never shown again
+    auto* popup = new DropdownPopup(_items, _current_value, _theme_colors, window());
+    popup->set_no_replay_for(this);
+    connect(popup, &DropdownPopup::value_picked, this, &SetupDropdown::_on_value_picked);
+    popup->setFixedWidth(width());
+    popup->setFixedHeight(popup->preferred_height());
+    popup->move(mapToGlobal(QPoint(0, height() + 6)));
+    _popup = popup;
+    popup->show();
+}
+
+void SetupDropdown::_on_value_picked(const QString& value)
+{
+    set_current_value(value);
+    _popup.clear();
+}
+
+}  // namespace orvenna
