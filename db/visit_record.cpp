@@ -1,0 +1,148 @@
+#include "db/visit_record.h"
+
+#include "db/baza.h"
+
+namespace orvenna {
+
+QString join_visit_results(const QStringList& findings)
+{
+    return findings.join(RESULT_SEPARATOR);
+}
+
+bool is_visit_line_break(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x000A:  // line feed
+    case 0x000B:  // vertical tab
+    case 0x000C:  // form feed
+    case 0x000D:  // carriage return
+    case 0x001C:  // file separator
+    case 0x001D:  // group separator
+    case 0x001E:  // record separator
+    case 0x0085:  // next line
+    case 0x2028:  // line separator
+    case 0x2029:  // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The lines of a text split at every line break; CR LF is one break. A
+// break at the very end opens no further line.
+QStringList split_lines(const QString& text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (!is_visit_line_break(c)) {
+            ++i;
+            continue;
+        }
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        ++i;
+        start = i;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+}  // namespace
+
+// QString::trimmed removes exactly the characters with Unicode's White_Space
+// property (QChar::isSpace), which is the white space meant here.
+QStringList _parse_visit_results(const QVariant& wynik)
+{
+    const QString text = (wynik.isValid() && !wynik.isNull() ? wynik.toString() : QString()).trimmed();
+    if (text.isEmpty())
+        return {};
+
+    QStringList findings;
+    if (text.contains(RESULT_SEPARATOR)) {
+        const QStringList pieces = text.split(RESULT_SEPARATOR, Qt::KeepEmptyParts);
+        for (const QString& piece : pieces) {
+            const QString finding = piece.trimmed();
+            if (!finding.isEmpty())
+                findings.append(finding);
+        }
+        return findings;
+    }
+
+    for (const QString& line : split_lines(text)) {
+        QString finding = line.trimmed();
+        if (finding.isEmpty())
+            continue;
+        if (finding.startsWith(QLatin1Char('-')))
+            finding = finding.mid(1).trimmed();
+        findings.append(finding);
+    }
+    return findings;
+}
+
+QString visit_date_text(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings,
+                             const QString& recommendations, std::optional<qint64> visit_id,
+                             const QDate& today)
+{
+    const QString wynik = join_visit_results(findings);
+    const QString zalecenia = recommendations.trimmed();
+    VisitWriteResult result;
+
+    if (visit_id) {
+        Cursor& cursor = db.query(QStringLiteral("UPDATE wizyty SET klient = ?, wynik = ?, zalecenia = ? WHERE id = ?"),
+                                  {client_id, wynik, zalecenia, *visit_id});
+        if (!cursor.ok)
+            return result;
+        const int changed = cursor.rowcount;
+        if (!db.conn.commit())
+            return result;
+        if (changed < 1) {
+            result.outcome = VisitWrite::Missing;
+            return result;
+        }
+        result.outcome = VisitWrite::Updated;
+        result.visit_id = *visit_id;
+        return result;
+    }
+
+    Cursor& cursor = db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
+                              {client_id, visit_date_text(today), wynik, zalecenia});
+    if (!cursor.ok)
+        return result;
+    const qint64 id = cursor.lastrowid;
+    if (!db.conn.commit())
+        return result;
+    result.outcome = VisitWrite::Inserted;
+    result.visit_id = id;
+    return result;
+}
+
+std::optional<StoredVisit> read_visit(baza& db, qint64 visit_id)
+{
+    const std::optional<Row> row =
+        db.query(QStringLiteral("SELECT * FROM wizyty WHERE id = ?"), {visit_id}).fetchone();
+    if (!row)
+        return std::nullopt;
+    StoredVisit visit;
+    visit.id = (*row)["id"].toLongLong();
+    visit.client_id = (*row)["klient"].toLongLong();
+    visit.date = (*row)["data"].toString();
+    visit.findings = _parse_visit_results((*row)["wynik"]);
+    const QVariant zalecenia = (*row)["zalecenia"];
+    visit.recommendations = zalecenia.isNull() ? QString() : zalecenia.toString();
+    return visit;
+}
+
+}  // namespace orvenna

@@ -1,0 +1,68 @@
+#pragma once
+// A visit row of `wizyty`: how its findings are joined into the one text
+// column `wynik` and read back, and how a visit is written and read.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace orvenna {
+
+class baza;
+
+// Stands between two neighbouring findings in `wynik`; 22 characters.
+inline const QString RESULT_SEPARATOR = QStringLiteral("\n---ORVENNA_RESULT---\n");
+
+// The findings in list order with RESULT_SEPARATOR between neighbours; a
+// single finding is stored alone, without any separator.
+QString join_visit_results(const QStringList& findings);
+
+// The findings of a stored `wynik` (a null or invalid value counts as the
+// empty text). Reads the separator form, and otherwise the older form of one
+// finding per line, each line optionally led by one "-".
+QStringList _parse_visit_results(const QVariant& wynik);
+
+// True for the characters that end a line in the older form of `wynik`:
+// LF, CR (CR LF counts once), VT, FF, U+001C..U+001E, U+0085, U+2028, U+2029.
+bool is_visit_line_break(QChar c);
+
+// The local calendar date as stored in `wizyty.data`: YYYY-MM-DD.
+QString visit_date_text(const QDate& date);
+
+// What writing a visit came to.
+enum class VisitWrite {
+    Inserted,  // a new row, dated today
+    Updated,   // the edited row, its date kept
+    Missing,   // the edited row no longer exists; nothing was written
+    Failed,    // the database refused a statement (already reported)
+};
+
+struct VisitWriteResult {
+    VisitWrite outcome = VisitWrite::Failed;
+    qint64 visit_id = 0;  // the row written; 0 unless Inserted or Updated
+};
+
+// Writes a visit and commits: `wynik` = the joined findings, `zalecenia` =
+// the recommendations trimmed at both ends. Without a visit id a row dated
+// `today` is inserted; with one that row's client, findings and
+// recommendations are updated and its date stays.
+VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings,
+                             const QString& recommendations, std::optional<qint64> visit_id,
+                             const QDate& today);
+
+// A stored visit as reopened for editing.
+struct StoredVisit {
+    qint64 id = 0;
+    qint64 client_id = 0;
+    QString date;
+    QStringList findings;
+    QString recommendations;  // as stored; empty when the column holds none
+};
+
+// The visit row by id; empty when there is none.
+std::optional<StoredVisit> read_visit(baza& db, qint64 visit_id);
+
+}  // namespace orvenna
