@@ -1,0 +1,52 @@
+#pragma once
+// The add-client form of the examination screen: names, contact, gender and
+// address of a new client; the screen stores it.
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantMap>
+
+#include "ui/core/config.h"
+#include "ui/core/palette.h"
+
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace orvenna {
+
+class SetupDropdown;
+
+class AddClientDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AddClientDialog(const Translations& jezyk_list, const ConfigMap& setup_list = ConfigMap::object(),
+                             QWidget* parent = nullptr);
+
+    static constexpr int WIDTH = 460;
+
+    // The dialog's style; palette keys as $key.
+    static const QString STYLE_TEMPLATE;
+
+    // imie, nazwisko, email, telefon and adres trimmed at both ends, and plec:
+    // the value of the gender label on show, 1 when none matches.
+    QVariantMap get_payload() const;
+
+    Translations jl;
+    Palette colors;
+    // (label, value): man 1, woman 2, in this order.
+    QList<QPair<QString, int>> gender_options;
+
+    QLineEdit* first_name;
+    QLineEdit* last_name;
+    QLineEdit* email;
+    QLineEdit* phone;
+    SetupDropdown* gender;
+    QTextEdit* address;
+    QPushButton* ok_button;
+    QPushButton* cancel_button;
+};
+
+}  // namespace orvenna

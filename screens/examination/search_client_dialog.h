@@ -1,0 +1,64 @@
+#pragma once
+// The pick-client dialog of the examination screen: a filter over the clients
+// table and the list of the matching clients.
+
+#include <QDialog>
+#include <QString>
+#include <QVariantMap>
+
+#include "db/baza.h"
+#include "ui/core/config.h"
+#include "ui/core/palette.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace orvenna {
+
+class SearchClientDialog : public QDialog {
+    Q_OBJECT
+public:
+    SearchClientDialog(const Translations& jezyk_list, baza& db, const ConfigMap& setup_list = ConfigMap::object(),
+                       QWidget* parent = nullptr);
+
+    // At most this many clients are listed; the filter narrows the list.
+    static constexpr int MAX_ROWS = 50;
+
+    // Item data roles of a list row.
+    static constexpr int ID_ROLE = Qt::UserRole;
+    static constexpr int IMIE_ROLE = Qt::UserRole + 1;
+    static constexpr int NAZWISKO_ROLE = Qt::UserRole + 2;
+
+    // The dialog's style; palette keys as $key.
+    static const QString STYLE_TEMPLATE;
+
+    // The statement and its parameters that list the clients for a filter
+    // text (trimmed first): the whole filter in either name order, and every
+    // word in a name; ordered by last name, then first name; at most MAX_ROWS.
+    struct ClientQuery {
+        QString sql;
+        QVariantList params;
+    };
+    static ClientQuery client_query(const QString& filter);
+
+    Translations jl;
+    baza& db;
+    Palette colors;
+    // id, imie and nazwisko of the accepted client; empty until accepted.
+    QVariantMap selected_client;
+
+    QLineEdit* search_input;
+    QListWidget* clients_list;
+    QPushButton* accept_button;
+
+public slots:
+    // Refills the list from the filter; afterwards no row is current.
+    void load_clients();
+    // Enabled exactly when the list has a current row.
+    void update_accept_button();
+    // Takes the current row as the selected client and accepts.
+    void accept_selected();
+};
+
+}  // namespace orvenna

@@ -1,0 +1,528 @@
+// The pick-client and add-client dialogs of the examination screen.
+
+#include <QtTest>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "common/testutil.h"
+#include "db/baza.h"
+#include "screens/examination/add_client_dialog.h"
+#include "screens/examination/search_client_dialog.h"
+#include "ui/setup_dropdown.h"
+
+using namespace orvenna;
+
+class TestClientDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void pickBuildsItsWindow();
+    void listsAllOrderedBySurnameThenName();
+    void listsAtMostFifty();
+    void blanksOnlyListsAll();
+    void filter_data();
+    void filter();
+    void filterValuesAreBoundParameters();
+    void sameClientsAsLiteralRule_data();
+    void sameClientsAsLiteralRule();
+    void filterWithQuoteFindsClient();
+    void rowCarriesIdAndNames();
+    void acceptEnabledOnlyWithCurrentRow();
+    void refillLeavesNoCurrentRow();
+    void acceptWithoutRowDoesNothing();
+    void acceptButtonTakesCurrentRow();
+    void doubleClickAccepts();
+    void pickStyleFollowsPalette();
+
+    void addBuildsItsForm();
+    void addFixedWidth();
+    void addGenderStartsWithFirstLabel();
+    void addPayloadTrimmed();
+    void addGenderValues();
+    void addTranslatedTexts();
+    void addButtonsAcceptAndReject();
+    void addStyleFollowsPalette();
+
+private:
+    std::unique_ptr<test::WorkDir> dir;
+    std::unique_ptr<baza> db;
+    qint64 add(const QString& imie, const QString& nazwisko);
+    QStringList shown(const SearchClientDialog& d) const;
+};
+
+namespace {
+
+baza::Options small_options()
+{
+    baza::Options o;
+    o.seed_loader = [] {
+        return SeedDocument::parse(
+            "{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": [\"A\"]}],"
+            " \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": [\"X\"]}]}");
+    };
+    o.preparaty = QStringList{QStringLiteral("P1")};
+    return o;
+}
+
+ConfigMap orvenna_scheme()
+{
+    return ConfigMap::parse(R"({"jezyk": {"value": "polski"}, "kolor": "orvenna",
+        "primary": {"first": "#df00ff63", "second": "#ff66ef"},
+        "orvenna": {"first": "#123456", "second": "#3366aa"}})");
+}
+
+}  // namespace
+
+qint64 TestClientDialogs::add(const QString& imie, const QString& nazwisko)
+{
+    Cursor& c = db->query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
+                                         "email, plec) VALUES (?, ?, '0000-00-00', '', '', '', 1)"),
+                          {imie, nazwisko});
+    const qint64 id = c.lastrowid;
+    db->conn.commit();
+    return id;
+}
+
+QStringList TestClientDialogs::shown(const SearchClientDialog& d) const
+{
+    QStringList out;
+    for (int i = 0; i < d.clients_list->count(); ++i)
+        out << d.clients_list->item(i)->text();
+    return out;
+}
+
+void TestClientDialogs::init()
+{
+    dir = std::make_unique<test::WorkDir>(false);
+    db = std::make_unique<baza>(ProgressCallback{}, small_options());
+}
+
+void TestClientDialogs::cleanup()
+{
+    db.reset();
+    dir.reset();
+}
+
+void TestClientDialogs::pickBuildsItsWindow()
+{
+    SearchClientDialog d(Translations{}, *db);
+    QCOMPARE(d.windowTitle(), QStringLiteral("szukaj klienta"));
+    QCOMPARE(d.search_input->placeholderText(), QStringLiteral("szukaj klienta"));
+    QCOMPARE(d.accept_button->text(), QStringLiteral("accept"));
+    QVERIFY(!d.accept_button->isEnabled());
+    QCOMPARE(d.size(), QSize(380, 420));
+    QCOMPARE(d.minimumSize(), QSize(380, 420));
+    QCOMPARE(d.maximumSize(), QSize(380, 420));
+    QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(d.selected_client.isEmpty());
+    QCOMPARE(d.search_input->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(d.search_input->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(d.clients_list->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    const QMargins m = d.layout()->contentsMargins();
+    QCOMPARE(m, QMargins(16, 16, 16, 16));
+    QCOMPARE(d.layout()->spacing(), 10);
+}
+
+void TestClientDialogs::listsAllOrderedBySurnameThenName()
+{
+    add(QStringLiteral("Zofia"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Adam"), QStringLiteral("Wiśniewski"));
+    add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Piotr"), QStringLiteral("Kowalski"));
+    SearchClientDialog d(Translations{}, *db);
+    QCOMPARE(shown(d), (QStringList{"Kowalski Piotr", "Nowak Anna", "Nowak Zofia", QString::fromUtf8("Wiśniewski Adam")}));
+    QCOMPARE(d.clients_list->currentRow(), -1);
+    QVERIFY(!d.accept_button->isEnabled());
+}
+
+void TestClientDialogs::listsAtMostFifty()
+{
+    for (int i = 59; i >= 0; --i)
+        add(QStringLiteral("Imie%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Nazwisko%1").arg(i % 30, 2, 10, QLatin1Char('0')));
+    SearchClientDialog d(Translations{}, *db);
+    QCOMPARE(d.clients_list->count(), 50);
+    QCOMPARE(d.clients_list->item(0)->text(), QStringLiteral("Nazwisko00 Imie00"));
+    QCOMPARE(d.clients_list->item(1)->text(), QStringLiteral("Nazwisko00 Imie30"));
+    QCOMPARE(d.clients_list->item(49)->text(), QStringLiteral("Nazwisko24 Imie54"));
+    d.search_input->setText(QStringLiteral("imie"));
+    QCOMPARE(d.clients_list->count(), 50);
+    d.search_input->setText(QStringLiteral("Nazwisko2"));
+    QCOMPARE(d.clients_list->count(), 20);
+}
+
+void TestClientDialogs::blanksOnlyListsAll()
+{
+    add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Jan"), QStringLiteral("Kowal"));
+    SearchClientDialog d(Translations{}, *db);
+    d.search_input->setText(QStringLiteral("x"));
+    QCOMPARE(d.clients_list->count(), 0);
+    d.search_input->setText(QStringLiteral("   \t  "));
+    QCOMPARE(shown(d), (QStringList{"Kowal Jan", "Nowak Anna"}));
+}
+
+void TestClientDialogs::filter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("surname then name") << "Nowak Anna" << QStringList{"Nowak Anna", "Nowak Anna Maria"};
+    QTest::newRow("name then surname") << "Anna Nowak" << QStringList{"Nowak Anna"};
+    QTest::newRow("blanks around the phrase") << "   Nowak Anna  " << QStringList{"Nowak Anna", "Nowak Anna Maria"};
+    QTest::newRow("ascii letters ignore case") << "nowak ANNA" << QStringList{"Nowak Anna", "Nowak Anna Maria"};
+    QTest::newRow("parts of both names") << "wak Ann" << QStringList{"Nowak Anna", "Nowak Anna Maria"};
+    QTest::newRow("one word in either name")
+        << "anna" << QStringList{"Kowalska Anna", "Nowak Anna", "Nowak Anna Maria", "Nowakowska Annabel"};
+    QTest::newRow("one word in a surname") << "Nowak"
+                                           << QStringList{"Nowak Anna", "Nowak Anna Maria", "Nowak Jan", "Nowakowska Annabel"};
+    QTest::newRow("phrase across a longer surname is no match") << "Nowak Annabel" << QStringList{};
+    QTest::newRow("third word not in a name") << "Nowak Anna Xyz" << QStringList{};
+    QTest::newRow("words apart but phrase absent") << "Jan Anna" << QStringList{};
+    QTest::newRow("double blank inside the phrase") << "Nowak  Anna" << QStringList{};
+    QTest::newRow("nothing matches") << "qqq" << QStringList{};
+}
+
+void TestClientDialogs::filter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, listed);
+    add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Jan"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Anna"), QStringLiteral("Kowalska"));
+    add(QStringLiteral("Annabel"), QStringLiteral("Nowakowska"));
+    add(QStringLiteral("Anna Maria"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Ewa"), QStringLiteral("Annowska"));
+    SearchClientDialog d(Translations{}, *db);
+    d.search_input->setText(filter);
+    QCOMPARE(shown(d), listed);
+    QVERIFY(!d.accept_button->isEnabled());
+}
+
+void TestClientDialogs::filterValuesAreBoundParameters()
+{
+    const auto q = SearchClientDialog::client_query(QStringLiteral(" Nowak   O'Hara "));
+    QVERIFY(!q.sql.contains(QStringLiteral("Nowak")));
+    QVERIFY(!q.sql.contains(QStringLiteral("Hara")));
+    QCOMPARE(q.params,
+             (QVariantList{"%Nowak%", "%Nowak%", "%O'Hara%", "%O'Hara%", "%Nowak   O'Hara%", "%Nowak   O'Hara%"}));
+    QCOMPARE(q.sql.count(QLatin1Char('?')), q.params.size());
+    QVERIFY(q.sql.endsWith(QStringLiteral("ORDER BY nazwisko, imie LIMIT 50")));
+    const auto all = SearchClientDialog::client_query(QStringLiteral(" \t "));
+    QVERIFY(all.params.isEmpty());
+    QVERIFY(!all.sql.contains(QStringLiteral("WHERE")));
+}
+
+void TestClientDialogs::sameClientsAsLiteralRule_data()
+{
+    QTest::addColumn<QString>("filter");
+    for (const char* f : {"a", "an", "Anna", "nowak anna", "anna nowak", "k a", "a a", "n_a", "k_A", "%", "_", "a%n",
+                          "Maria Nowak", "Anna Maria", "Maria Anna", "o' h", "Ż", "żak", "ak ł", "x y z", "  Jan   Kowal ",
+                          "Jan Kowal", "an ow", "n a n"})
+        QTest::newRow(f) << QString::fromUtf8(f);
+}
+
+// The list holds exactly the clients of the rule written out plainly: the
+// whole filter in a name or in either joined form, and every word in a name.
+void TestClientDialogs::sameClientsAsLiteralRule()
+{
+    QFETCH(QString, filter);
+    for (const auto& [imie, nazwisko] : QList<QPair<const char*, const char*>>{
+             {"Anna", "Nowak"}, {"Jan", "Nowak"}, {"Anna Maria", "Nowak"}, {"Maria", "Anna Nowak"},
+             {"Annabel", "Nowakowska"}, {"Jan", "Kowal"}, {"Jan", "Kowalski"}, {"Liam", "O' Hara"},
+             {"Łucja", "Żak"}, {"ANNA", "KOWAL"}, {"a_n", "b%c"}, {"Ewa", "Annowska"}, {"A", "A"}}) {
+        add(QString::fromUtf8(imie), QString::fromUtf8(nazwisko));
+    }
+    const QString text = filter.trimmed();
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QString sql = QStringLiteral("SELECT nazwisko || ' ' || imie FROM klienci WHERE (imie LIKE ? OR nazwisko LIKE ? "
+                                 "OR nazwisko || ' ' || imie LIKE ? OR imie || ' ' || nazwisko LIKE ?)");
+    const QString phrase = QLatin1Char('%') + text + QLatin1Char('%');
+    QVariantList params{phrase, phrase, phrase, phrase};
+    for (const QString& w : words) {
+        sql += QStringLiteral(" AND (imie LIKE ? OR nazwisko LIKE ?)");
+        params << QLatin1Char('%') + w + QLatin1Char('%') << QLatin1Char('%') + w + QLatin1Char('%');
+    }
+    sql += QStringLiteral(" ORDER BY nazwisko, imie");
+    QStringList expected;
+    for (const Row& r : db->query(sql, params).fetchall())
+        expected << r[0].toString();
+
+    SearchClientDialog d(Translations{}, *db);
+    d.search_input->setText(filter);
+    QCOMPARE(shown(d), expected);
+}
+
+void TestClientDialogs::filterWithQuoteFindsClient()
+{
+    add(QStringLiteral("Liam"), QStringLiteral("O'Hara"));
+    add(QStringLiteral("Robert'); DROP TABLE klienci; --"), QStringLiteral("Tables"));
+    test::BoxAnswers boxes;
+    SearchClientDialog d(Translations{}, *db);
+    d.search_input->setText(QStringLiteral("o'hara liam"));
+    QCOMPARE(shown(d), QStringList{"O'Hara Liam"});
+    d.search_input->setText(QStringLiteral("'); DROP"));
+    QCOMPARE(d.clients_list->count(), 1);
+    d.search_input->clear();
+    QCOMPARE(d.clients_list->count(), 2);
+    QCOMPARE(boxes.count(), 0);
+}
+
+void TestClientDialogs::rowCarriesIdAndNames()
+{
+    const qint64 id = add(QStringLiteral("Łucja"), QStringLiteral("Żak"));
+    SearchClientDialog d(Translations{}, *db);
+    QCOMPARE(d.clients_list->count(), 1);
+    const QListWidgetItem* item = d.clients_list->item(0);
+    QCOMPARE(item->text(), QString::fromUtf8("Żak Łucja"));
+    QCOMPARE(item->data(Qt::UserRole).toLongLong(), id);
+    QCOMPARE(item->data(Qt::UserRole + 1).toString(), QString::fromUtf8("Łucja"));
+    QCOMPARE(item->data(Qt::UserRole + 2).toString(), QString::fromUtf8("Żak"));
+}
+
+void TestClientDialogs::acceptEnabledOnlyWithCurrentRow()
+{
+    add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Jan"), QStringLiteral("Kowal"));
+    SearchClientDialog d(Translations{}, *db);
+    QVERIFY(!d.accept_button->isEnabled());
+    d.clients_list->setCurrentRow(1);
+    QVERIFY(d.accept_button->isEnabled());
+    d.clients_list->setCurrentItem(nullptr);
+    QVERIFY(!d.accept_button->isEnabled());
+    d.clients_list->setCurrentRow(0);
+    QVERIFY(d.accept_button->isEnabled());
+}
+
+void TestClientDialogs::refillLeavesNoCurrentRow()
+{
+    add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Jan"), QStringLiteral("Nowak"));
+    SearchClientDialog d(Translations{}, *db);
+    d.clients_list->setCurrentRow(0);
+    QVERIFY(d.accept_button->isEnabled());
+    d.search_input->setText(QStringLiteral("Nowak"));
+    QCOMPARE(d.clients_list->count(), 2);
+    QCOMPARE(d.clients_list->currentRow(), -1);
+    QVERIFY(!d.accept_button->isEnabled());
+}
+
+void TestClientDialogs::acceptWithoutRowDoesNothing()
+{
+    add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    SearchClientDialog d(Translations{}, *db);
+    d.show();
+    d.accept_selected();
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(d.selected_client.isEmpty());
+}
+
+void TestClientDialogs::acceptButtonTakesCurrentRow()
+{
+    add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    const qint64 jan = add(QStringLiteral("Jan"), QStringLiteral("Kowal"));
+    SearchClientDialog d(Translations{}, *db);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.clients_list->setCurrentRow(0);
+    QTest::mouseClick(d.accept_button, Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.selected_client.value("id").toLongLong(), jan);
+    QCOMPARE(d.selected_client.value("imie").toString(), QStringLiteral("Jan"));
+    QCOMPARE(d.selected_client.value("nazwisko").toString(), QStringLiteral("Kowal"));
+    QCOMPARE(d.selected_client.size(), 3);
+}
+
+void TestClientDialogs::doubleClickAccepts()
+{
+    const qint64 anna = add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    add(QStringLiteral("Jan"), QStringLiteral("Kowal"));
+    SearchClientDialog d(Translations{}, *db);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QRect rect = d.clients_list->visualItemRect(d.clients_list->item(1));
+    // A real double click: press and release, then the second press.
+    QTest::mouseClick(d.clients_list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(d.clients_list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.selected_client.value("id").toLongLong(), anna);
+    QCOMPARE(d.selected_client.value("imie").toString(), QStringLiteral("Anna"));
+    QCOMPARE(d.selected_client.value("nazwisko").toString(), QStringLiteral("Nowak"));
+}
+
+void TestClientDialogs::pickStyleFollowsPalette()
+{
+    const ConfigMap config = orvenna_scheme();
+    SearchClientDialog d(Translations{}, *db, config);
+    const Palette p = theme_colors(config);
+    QCOMPARE(d.colors, p);
+    QCOMPARE(d.styleSheet(), fill_template(SearchClientDialog::STYLE_TEMPLATE, p));
+    QVERIFY(!d.styleSheet().contains(QLatin1Char('$')));
+    QVERIFY(d.styleSheet().contains(p["soft"]));
+    QVERIFY(d.styleSheet().contains(QStringLiteral("#d3d3d3")));
+    SearchClientDialog plain(Translations{}, *db);
+    QCOMPARE(plain.colors, theme_colors(ConfigMap::object()));
+}
+
+void TestClientDialogs::addBuildsItsForm()
+{
+    AddClientDialog d(Translations{});
+    QCOMPARE(d.windowTitle(), QStringLiteral("Dodaj klienta"));
+    QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+    auto* grid = d.findChild<QGridLayout*>();
+    QVERIFY(grid);
+    QCOMPARE(grid->rowCount(), 6);
+    QCOMPARE(grid->horizontalSpacing(), 10);
+    QCOMPARE(grid->verticalSpacing(), 10);
+    const QStringList captions{"Imie", "Nazwisko", "Email", "Telefon", QString::fromUtf8("Płeć"), "Adres"};
+    const QList<QWidget*> fields{d.first_name, d.last_name, d.email, d.phone, d.gender, d.address};
+    for (int i = 0; i < 6; ++i) {
+        auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(i, 0)->widget());
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), captions.at(i));
+        QCOMPARE(grid->itemAtPosition(i, 1)->widget(), fields.at(i));
+    }
+    QCOMPARE(d.address->height(), 90);
+    QCOMPARE(d.address->minimumHeight(), 90);
+    QCOMPARE(d.address->maximumHeight(), 90);
+    QCOMPARE(d.ok_button->text(), QStringLiteral("OK"));
+    QCOMPARE(d.cancel_button->text(), QStringLiteral("Cancel"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // 72 px wide; the style's minimum width of 72 px counts without padding
+    // and border, so Qt may widen both buttons alike.
+    QCOMPARE(d.ok_button->width(), d.cancel_button->width());
+    QVERIFY(d.ok_button->width() >= 72);
+    QVERIFY(d.ok_button->width() < 100);
+    QCOMPARE(d.gender->objectName(), QStringLiteral("setup_dropdown"));
+    QCOMPARE(d.layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    QCOMPARE(d.layout()->spacing(), 10);
+}
+
+void TestClientDialogs::addFixedWidth()
+{
+    AddClientDialog d(Translations{});
+    QCOMPARE(d.minimumWidth(), 460);
+    QCOMPARE(d.maximumWidth(), 460);
+    QCOMPARE(d.minimumHeight(), d.maximumHeight());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.width(), 460);
+    QVERIFY(d.height() >= d.layout()->minimumSize().height());
+}
+
+void TestClientDialogs::addGenderStartsWithFirstLabel()
+{
+    AddClientDialog d(Translations{});
+    QCOMPARE(d.gender_options.size(), 2);
+    QCOMPARE(d.gender_options.at(0), qMakePair(QString::fromUtf8("mężczyzna"), 1));
+    QCOMPARE(d.gender_options.at(1), qMakePair(QStringLiteral("kobieta"), 2));
+    QCOMPARE(d.gender->items(), (QStringList{QString::fromUtf8("mężczyzna"), "kobieta"}));
+    QCOMPARE(d.gender->current_value(), QString::fromUtf8("mężczyzna"));
+    QCOMPARE(d.gender->text(), QString::fromUtf8("mężczyzna"));
+    QCOMPARE(d.gender->theme(), d.colors);
+    QCOMPARE(d.get_payload().value("plec").toInt(), 1);
+}
+
+void TestClientDialogs::addPayloadTrimmed()
+{
+    AddClientDialog d(Translations{});
+    d.first_name->setText(QStringLiteral("  Anna "));
+    d.last_name->setText(QStringLiteral("\tNowak  "));
+    d.email->setText(QStringLiteral(" a@b.pl "));
+    d.phone->setText(QStringLiteral(" 123 456 "));
+    d.address->setPlainText(QStringLiteral("\n  ul. Długa 1\n00-001 Warszawa \n\n"));
+    const QVariantMap p = d.get_payload();
+    QCOMPARE(p.size(), 6);
+    QCOMPARE(p.value("imie").toString(), QStringLiteral("Anna"));
+    QCOMPARE(p.value("nazwisko").toString(), QStringLiteral("Nowak"));
+    QCOMPARE(p.value("email").toString(), QStringLiteral("a@b.pl"));
+    QCOMPARE(p.value("telefon").toString(), QStringLiteral("123 456"));
+    QCOMPARE(p.value("adres").toString(), QString::fromUtf8("ul. Długa 1\n00-001 Warszawa"));
+    QCOMPARE(p.value("plec").toInt(), 1);
+}
+
+void TestClientDialogs::addGenderValues()
+{
+    AddClientDialog d(Translations{});
+    d.gender->set_current_value(QStringLiteral("kobieta"), false);
+    QCOMPARE(d.get_payload().value("plec").toInt(), 2);
+    d.gender->set_current_value(QString::fromUtf8("mężczyzna"), false);
+    QCOMPARE(d.get_payload().value("plec").toInt(), 1);
+    d.gender->set_current_value(QStringLiteral("inna"), false);
+    QCOMPARE(d.get_payload().value("plec").toInt(), 1);
+}
+
+void TestClientDialogs::addTranslatedTexts()
+{
+    const Translations jl(QHash<QString, QString>{
+        {"klienci_dodaj", "Add client"}, {"klienci_imie", "First name"}, {"klienci_men", "man"},
+        {"klienci_women", "woman"}, {"ok", "Ok!"}, {"cancel", ""}});
+    AddClientDialog d(jl);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Add client"));
+    QCOMPARE(d.ok_button->text(), QStringLiteral("Ok!"));
+    QCOMPARE(d.cancel_button->text(), QString());
+    QCOMPARE(d.gender->current_value(), QStringLiteral("man"));
+    d.gender->set_current_value(QStringLiteral("woman"), false);
+    QCOMPARE(d.get_payload().value("plec").toInt(), 2);
+    auto* grid = d.findChild<QGridLayout*>();
+    QCOMPARE(qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget())->text(), QStringLiteral("First name"));
+    QCOMPARE(qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget())->text(), QStringLiteral("Nazwisko"));
+
+    const Translations pick(QHash<QString, QString>{{"start_wyszukaj_klienta", "find client"}, {"accept", "take"}});
+    SearchClientDialog s(pick, *db);
+    QCOMPARE(s.windowTitle(), QStringLiteral("find client"));
+    QCOMPARE(s.search_input->placeholderText(), QStringLiteral("find client"));
+    QCOMPARE(s.accept_button->text(), QStringLiteral("take"));
+}
+
+void TestClientDialogs::addButtonsAcceptAndReject()
+{
+    {
+        AddClientDialog d(Translations{});
+        d.show();
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    {
+        AddClientDialog d(Translations{});
+        d.show();
+        QTest::mouseClick(d.cancel_button, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+    {
+        // Enter in a field accepts the form instead of opening the gender list.
+        AddClientDialog d(Translations{});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.first_name->setFocus();
+        QVERIFY(!d.gender->autoDefault());
+        QTest::keyClick(d.first_name, Qt::Key_Return);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(!d.gender->popup());
+    }
+}
+
+void TestClientDialogs::addStyleFollowsPalette()
+{
+    const ConfigMap config = orvenna_scheme();
+    AddClientDialog d(Translations{}, config);
+    const Palette p = theme_colors(config);
+    QCOMPARE(d.colors, p);
+    QCOMPARE(d.styleSheet(), fill_template(AddClientDialog::STYLE_TEMPLATE, p));
+    QVERIFY(!d.styleSheet().contains(QLatin1Char('$')));
+    QVERIFY(d.styleSheet().contains(QStringLiteral("QPushButton#setup_dropdown")));
+    AddClientDialog plain(Translations{});
+    QCOMPARE(plain.colors, theme_colors(ConfigMap::object()));
+}
+
+QTEST_MAIN(TestClientDialogs)
+#include "tst_client_dialogs.moc"
