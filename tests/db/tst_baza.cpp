@@ -102,9 +102,9 @@ void TestBaza::schemaAndDeclaredTypes()
                                    "idx_lista_badan_polski_nadrzedny@lista_badan_polski",
                                    "idx_lista_badan_english_nazwa@lista_badan_english",
                                    "idx_lista_badan_english_nadrzedny@lista_badan_english"}));
-    for (const QString idx : {QStringLiteral("idx_lista_badan_polski_nazwa"), QStringLiteral("idx_lista_badan_english_nadrzedny")}) {
+    for (const char* idx : {"idx_lista_badan_polski_nazwa", "idx_lista_badan_english_nadrzedny"}) {
         db.query(QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"),
-                 {QString(idx).section('_', 1, 3), idx});
+                 {QString::fromLatin1(idx).section('_', 1, 3), QString::fromLatin1(idx)});
         QCOMPARE(db.cursor.fetchone().value_or(Row())[0].toInt(), 0);
     }
 
