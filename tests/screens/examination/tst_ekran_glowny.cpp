@@ -1,0 +1,939 @@
+// The examination screen driven as a user drives it: clicks and double clicks
+// on the catalogue rows, typing, and the keys taken by the screen.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "common/testutil.h"
+#include "screens/examination/ekran_glowny.h"
+#include "screens/examination/trash_icon_label.h"
+
+using namespace orvenna;
+
+class TestEkranGlowny : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fresh_screen();
+    void columns_stay_equal_thirds();
+    void catalogue_table_follows_language_data();
+    void catalogue_table_follows_language();
+    void three_levels_down_and_back();
+    void right_button_goes_back();
+    void single_click_on_group_row_takes_label();
+    void double_click_on_group_row();
+    void double_click_on_leaf_row_adds_once();
+    void double_click_with_switch_off_opens_only();
+    void labels_shown_as_stored_and_entered_trimmed();
+    void rows_in_byte_order();
+    void empty_level_shows_info_row();
+    void short_search_shows_click_row_data();
+    void short_search_shows_click_row();
+    void search_without_hits();
+    void search_with_one_hit_shows_path();
+    void search_shows_at_most_ten_hits();
+    void search_ignores_case_of_ascii_only_data();
+    void search_ignores_case_of_ascii_only();
+    void emptying_search_reloads_level();
+    void opening_group_hit_then_back();
+    void manual_lines_never_repeat_the_last();
+    void save_result_twice();
+    void nothing_to_save_from_blank_lines();
+    void delete_drops_trailing_blank_lines_and_one_line();
+    void manual_input_grows_up_to_its_limit();
+    void switch_off_locks_all_but_clear_field();
+    void trash_question_no_and_yes_on_duplicates();
+    void copying_finding_back_skips_repeated_line();
+    void clear_all_keeps_catalogue_state();
+    void set_current_client_label();
+    void keys_in_search_field();
+    void keys_in_manual_input();
+    void keys_in_recommendations();
+    void enter_and_right_on_group_and_leaf();
+    void up_down_stop_at_ends();
+    void keys_on_info_row_change_nothing();
+    void left_and_right_button_at_top_and_during_search_data();
+    void left_and_right_button_at_top_and_during_search();
+    void message_boxes_look();
+
+private:
+    ekran_glowny& screen() { return *screen_; }
+    QTreeWidgetItem* row_labelled(const QString& label) const;
+    QStringList row_labels() const;
+    QString current_label() const;
+    void click_row(QTreeWidgetItem* item, Qt::MouseButton button = Qt::LeftButton);
+    void double_click_row(QTreeWidgetItem* item);
+    void open(const QString& label);
+    void press(Qt::Key key);
+    void type_search(const QString& text);
+
+    std::unique_ptr<test::WorkDir> dir_;
+    std::unique_ptr<baza> db_;
+    ConfigMap setup_;
+    Translations jl_;
+    std::unique_ptr<ekran_glowny> screen_;
+};
+
+namespace {
+
+SeedDocument group(const std::string& label, SeedDocument children)
+{
+    SeedDocument g = SeedDocument::object();
+    g["label"] = label;
+    g["children"] = std::move(children);
+    return g;
+}
+
+// A small catalogue whose shape the tests know:
+//   Alergeny > Pyłki > Drzewa > Brzoza, Olcha; Pyłki > Trawy; Alergeny > Roztocza
+//   Anatomia > "  Wątroba  ", Kość 01..12, Serce, Układy > Krążenie, Nerwowy > Mózg, Nerwy
+//   Zapachy, Zioła, apteka, Źródła (leaves)
+SeedDocument test_catalogue()
+{
+    SeedDocument anatomy = SeedDocument::array();
+    anatomy.push_back("Serce");
+    anatomy.push_back("  Wątroba  ");
+    for (int i = 12; i >= 1; --i)
+        anatomy.push_back(std::string("Kość ") + (i < 10 ? "0" : "") + std::to_string(i));
+    anatomy.push_back(group("Układy", {"Krążenie", group("Nerwowy", {"Nerwy", "Mózg"})}));
+
+    SeedDocument top = SeedDocument::array();
+    top.push_back("Źródła");
+    top.push_back("apteka");
+    top.push_back(group("Alergeny", {group("Pyłki", {group("Drzewa", {"Olcha", "Brzoza"}), "Trawy"}), "Roztocza"}));
+    top.push_back("Zioła");
+    top.push_back(group("Anatomia", anatomy));
+    top.push_back("Zapachy");
+
+    SeedDocument english = SeedDocument::array();
+    english.push_back("Heart");
+    english.push_back("Allergens");
+
+    SeedDocument doc = SeedDocument::object();
+    doc["lista_badan_polski"] = SeedDocument::array({SeedDocument{{"file_name", "test"}, {"tree", top}}});
+    doc["lista_badan_english"] = SeedDocument::array({SeedDocument{{"file_name", "test"}, {"tree", english}}});
+    return doc;
+}
+
+const QString kClickRow = QStringLiteral("kliknij by załadować główną listę");
+const QString kNoHits = QStringLiteral("brak wyników - kliknij by załadować główną listę");
+const QString kInfoLine = QStringLiteral("Pozycja zostanie dodana do aktualnie wybranej grupy");
+
+// Types text key by key; characters outside ASCII arrive as key text alone.
+void type_into(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QString manual_text(const ekran_glowny& s)
+{
+    return s.manual_input->toPlainText();
+}
+
+}  // namespace
+
+void TestEkranGlowny::init()
+{
+    dir_ = std::make_unique<test::WorkDir>();
+    baza::Options options;
+    options.seed_loader = [] { return test_catalogue(); };
+    db_ = std::make_unique<baza>(ProgressCallback{}, options);
+    FileError error;
+    QVERIFY(read_config(kSetupPath, setup_, &error));
+    ConfigMap language;
+    QVERIFY(read_json_file(language_file_path(language_code(setup_)), language, &error));
+    jl_ = Translations::from_json(language);
+    screen_ = std::make_unique<ekran_glowny>(jl_, *db_, setup_);
+    screen_->resize(1100, 760);
+    screen_->show();
+    QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
+}
+
+void TestEkranGlowny::cleanup()
+{
+    screen_.reset();
+    db_.reset();
+    dir_.reset();
+}
+
+QTreeWidgetItem* TestEkranGlowny::row_labelled(const QString& label) const
+{
+    QTreeWidget* tree = screen_->tree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->data(0, ekran_glowny::TREE_LABEL_ROLE).toString() == label)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList TestEkranGlowny::row_labels() const
+{
+    QStringList out;
+    QTreeWidget* tree = screen_->tree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        const QVariant label = item->data(0, ekran_glowny::TREE_LABEL_ROLE);
+        out << (label.isValid() ? label.toString() : QStringLiteral("[info] ") + item->text(0));
+    }
+    return out;
+}
+
+QString TestEkranGlowny::current_label() const
+{
+    QTreeWidgetItem* item = screen_->tree->currentItem();
+    if (!item)
+        return QStringLiteral("[none]");
+    if (!item->isSelected())
+        return QStringLiteral("[not selected]");
+    return item->data(0, ekran_glowny::TREE_LABEL_ROLE).toString();
+}
+
+void TestEkranGlowny::click_row(QTreeWidgetItem* item, Qt::MouseButton button)
+{
+    QVERIFY(item);
+    QTreeWidget* tree = screen_->tree;
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
+}
+
+// A user's double click: press, release, then the double-click press and its release.
+void TestEkranGlowny::double_click_row(QTreeWidgetItem* item)
+{
+    QVERIFY(item);
+    QTreeWidget* tree = screen_->tree;
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TestEkranGlowny::open(const QString& label)
+{
+    double_click_row(row_labelled(label));
+}
+
+void TestEkranGlowny::press(Qt::Key key)
+{
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, key);
+}
+
+void TestEkranGlowny::type_search(const QString& text)
+{
+    screen().search_input->setFocus();
+    screen().search_input->clear();
+    type_into(screen().search_input, text);
+}
+
+// ---------------------------------------------------------------------------
+
+void TestEkranGlowny::fresh_screen()
+{
+    ekran_glowny& s = screen();
+    QCOMPARE(row_labels(), QStringList({"Alergeny", "Anatomia", "Zapachy", "Zioła", "apteka", "Źródła"}));
+    QCOMPARE(current_label(), QString("Alergeny"));
+    QCOMPARE(s.current_parent_id, qint64(0));
+    QVERIFY(s.tree_return_stack.isEmpty());
+    QCOMPARE(s.path_label->text(), QString());
+    QCOMPARE(s.active_label->text(), kInfoLine);
+    QCOMPARE(s.active_field_switch->text(), QString("ON"));
+    QVERIFY(s.active_field_switch->isChecked());
+    QVERIFY(s.manual_field_active);
+    QCOMPARE(manual_text(s), QString());
+    QCOMPARE(s.manual_input->height(), 44);
+    QCOMPARE(s.selected_list->count(), 0);
+    QVERIFY(s.selected_entries.isEmpty());
+    QCOMPARE(s.recommendations->toPlainText(), QString());
+    QCOMPARE(s.client_info_label->text(), QString("klient:"));
+    QVERIFY(!s.current_client_id);
+    QVERIFY(!s.current_visit_id);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    QCOMPARE(s.table_name, QString("lista_badan_polski"));
+
+    // Catalogue rows carry their data; the label is not item text.
+    QTreeWidgetItem* group_row = row_labelled("Alergeny");
+    const QVariantMap data = group_row->data(0, Qt::UserRole).toMap();
+    QVERIFY(data.value("has_children").toBool());
+    QVERIFY(data.value("id").toLongLong() > 0);
+    QCOMPARE(group_row->text(0), QString());
+    QVERIFY(!row_labelled("Zapachy")->data(0, Qt::UserRole).toMap().value("has_children").toBool());
+}
+
+void TestEkranGlowny::columns_stay_equal_thirds()
+{
+    ekran_glowny& s = screen();
+    s.add_result_entry(QString(400, QLatin1Char('W')));
+    for (int width : {1100, 1400, 1080}) {
+        s.resize(width, 760);
+        QCoreApplication::processEvents();
+        const int l = s.left_panel->width(), c = s.center_panel->width(), r = s.right_panel->width();
+        QVERIFY2(qAbs(l - c) <= 1 && qAbs(c - r) <= 1, qPrintable(QString("%1 %2 %3").arg(l).arg(c).arg(r)));
+    }
+}
+
+void TestEkranGlowny::catalogue_table_follows_language_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("first_row");
+    QTest::newRow("polski") << "polski" << "lista_badan_polski" << "Alergeny";
+    QTest::newRow("english") << "english" << "lista_badan_english" << "Allergens";
+    QTest::newRow("other code") << "deutsch" << "lista_badan_english" << "Allergens";
+    QTest::newRow("code like a statement") << "polski; DROP TABLE klienci" << "lista_badan_english" << "Allergens";
+}
+
+void TestEkranGlowny::catalogue_table_follows_language()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, table);
+    QFETCH(QString, first_row);
+    ConfigMap setup = setup_;
+    setup["jezyk"]["value"] = code.toStdString();
+    ekran_glowny other(jl_, *db_, setup);
+    QCOMPARE(other.table_name, table);
+    QCOMPARE(other.tree->topLevelItem(0)->data(0, ekran_glowny::TREE_LABEL_ROLE).toString(), first_row);
+}
+
+void TestEkranGlowny::three_levels_down_and_back()
+{
+    ekran_glowny& s = screen();
+    open("Anatomia");
+    QCOMPARE(current_label(), QString("  Wątroba  "));
+    open("Układy");
+    QCOMPARE(row_labels(), QStringList({"Krążenie", "Nerwowy"}));
+    open("Nerwowy");
+    QCOMPARE(row_labels(), QStringList({"Mózg", "Nerwy"}));
+    QCOMPARE(current_label(), QString("Mózg"));
+    QCOMPARE(s.tree_return_stack.size(), 3);
+
+    const QStringList back_to = {"Nerwowy", "Układy", "Anatomia"};
+    for (const QString& expected : back_to) {
+        press(Qt::Key_Left);
+        QCOMPARE(current_label(), expected);
+        QVERIFY(s.tree->visualItemRect(s.tree->currentItem()).intersects(s.tree->viewport()->rect()));
+    }
+    QCOMPARE(s.current_parent_id, qint64(0));
+    QVERIFY(s.tree_return_stack.isEmpty());
+    press(Qt::Key_Left);  // the top level has no back
+    QCOMPARE(current_label(), QString("Anatomia"));
+    QCOMPARE(s.current_parent_id, qint64(0));
+}
+
+void TestEkranGlowny::right_button_goes_back()
+{
+    ekran_glowny& s = screen();
+    open("Alergeny");
+    const QString manual_before = manual_text(s);
+    QTreeWidgetItem* under_pointer = row_labelled("Roztocza");
+    click_row(under_pointer, Qt::RightButton);
+    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(current_label(), QString("Alergeny"));
+    QCOMPARE(manual_text(s), manual_before);  // the row under the pointer was not clicked
+}
+
+void TestEkranGlowny::single_click_on_group_row_takes_label()
+{
+    ekran_glowny& s = screen();
+    click_row(row_labelled("Anatomia"));
+    QCOMPARE(manual_text(s), QString("Anatomia"));
+    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(row_labels().size(), 6);
+    QCOMPARE(current_label(), QString("Anatomia"));
+}
+
+void TestEkranGlowny::double_click_on_group_row()
+{
+    ekran_glowny& s = screen();
+    open("Alergeny");
+    QCOMPARE(manual_text(s), QString("Alergeny"));
+    QCOMPARE(row_labels(), QStringList({"Pyłki", "Roztocza"}));
+    QCOMPARE(current_label(), QString("Pyłki"));
+}
+
+void TestEkranGlowny::double_click_on_leaf_row_adds_once()
+{
+    ekran_glowny& s = screen();
+    double_click_row(row_labelled("Zioła"));
+    QCOMPARE(manual_text(s), QString("Zioła"));
+    QCOMPARE(s.current_parent_id, qint64(0));
+}
+
+void TestEkranGlowny::double_click_with_switch_off_opens_only()
+{
+    ekran_glowny& s = screen();
+    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
+    open("Alergeny");
+    QCOMPARE(row_labels(), QStringList({"Pyłki", "Roztocza"}));
+    QCOMPARE(manual_text(s), QString());
+}
+
+void TestEkranGlowny::labels_shown_as_stored_and_entered_trimmed()
+{
+    ekran_glowny& s = screen();
+    open("Anatomia");
+    QTest::mouseClick(s.clear_field_button, Qt::LeftButton);
+    QTreeWidgetItem* liver = row_labelled("  Wątroba  ");
+    QVERIFY(liver);
+    click_row(liver);
+    QCOMPARE(manual_text(s), QString("Wątroba"));
+    click_row(row_labelled("Serce"));
+    click_row(liver);
+    QCOMPARE(s._manual_lines(), QStringList({"Wątroba", "Serce", "Wątroba"}));
+}
+
+void TestEkranGlowny::rows_in_byte_order()
+{
+    // Capitals before small letters, a leading blank before any letter,
+    // letters with diacritics after every unaccented letter.
+    ekran_glowny& s = screen();
+    s.db.query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {"zioła", 0});
+    s.db.query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {" Zioła", 0});
+    s.db.query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {"ZIOŁA", 0});
+    s.db.conn.commit();
+    s.load_tree_level(0);
+    QCOMPARE(row_labels(), QStringList({" Zioła", "Alergeny", "Anatomia", "ZIOŁA", "Zapachy", "Zioła", "apteka",
+                                        "zioła", "Źródła"}));
+    // The order is the database's, so the level inside is ordered the same way.
+    open("Anatomia");
+    QCOMPARE(row_labels().mid(0, 3), QStringList({"  Wątroba  ", "Kość 01", "Kość 02"}));
+    QCOMPARE(row_labels().mid(12), QStringList({"Kość 12", "Serce", "Układy"}));
+}
+
+void TestEkranGlowny::empty_level_shows_info_row()
+{
+    ekran_glowny& s = screen();
+    s.load_tree_level(987654);
+    QCOMPARE(row_labels(), QStringList({"[info] brak wyników"}));
+    QTreeWidgetItem* info = s.tree->topLevelItem(0);
+    QVERIFY(!(info->flags() & Qt::ItemIsEnabled));
+    QVERIFY(!info->data(0, Qt::UserRole).isValid());
+    click_row(info);
+    double_click_row(info);
+    QCOMPARE(manual_text(s), QString());
+    QCOMPARE(s.current_parent_id, qint64(987654));
+}
+
+void TestEkranGlowny::short_search_shows_click_row_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("one character") << "Z";
+    QTest::newRow("two characters") << "Zi";
+    QTest::newRow("two characters among blanks") << "  Zi  ";
+    QTest::newRow("two letters, one with a diacritic") << "Źr";
+}
+
+void TestEkranGlowny::short_search_shows_click_row()
+{
+    QFETCH(QString, typed);
+    ekran_glowny& s = screen();
+    type_search(typed);
+    QCOMPARE(row_labels(), QStringList({"[info] " + kClickRow}));
+    QVERIFY(!(s.tree->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(s.path_label->text(), QString());
+    click_row(s.tree->topLevelItem(0));
+    QCOMPARE(manual_text(s), QString());
+    QCOMPARE(s.current_parent_id, qint64(0));
+}
+
+void TestEkranGlowny::search_without_hits()
+{
+    ekran_glowny& s = screen();
+    type_search("Brzoz");
+    QCOMPARE(s.path_label->text(), QString("Alergeny / Pyłki / Drzewa / Brzoza"));
+    type_search("xyzq");
+    QCOMPARE(row_labels(), QStringList({"[info] " + kNoHits}));
+    QCOMPARE(s.path_label->text(), QString());
+}
+
+void TestEkranGlowny::search_with_one_hit_shows_path()
+{
+    ekran_glowny& s = screen();
+    type_search("Mó");
+    QCOMPARE(s.path_label->text(), QString());
+    QTest::keyClick(s.search_input, Qt::Key_Z);
+    QCOMPARE(row_labels(), QStringList({"Mózg"}));
+    QCOMPARE(current_label(), QString("Mózg"));
+    QCOMPARE(s.path_label->text(), QString("Anatomia / Układy / Nerwowy / Mózg"));
+    // A blank after the phrase does not count; two hits leave the path empty.
+    QTest::keyClick(s.search_input, Qt::Key_Space);
+    QCOMPARE(s.path_label->text(), QString("Anatomia / Układy / Nerwowy / Mózg"));
+    type_search("Nerw");
+    QCOMPARE(row_labels(), QStringList({"Nerwowy", "Nerwy"}));
+    QCOMPARE(s.path_label->text(), QString());
+    // Going back to a single hit and then to a short text clears the path.
+    type_search("Brzoza");
+    QVERIFY(!s.path_label->text().isEmpty());
+    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    QCOMPARE(s.search_input->text(), QString("Br"));
+    QCOMPARE(s.path_label->text(), QString());
+    // A hit clicked gives its label to the manual input.
+    type_search("apte");
+    click_row(row_labelled("apteka"));
+    QCOMPARE(manual_text(s), QString("apteka"));
+}
+
+void TestEkranGlowny::search_shows_at_most_ten_hits()
+{
+    type_search("Kość");
+    QCOMPARE(row_labels(), QStringList({"Kość 01", "Kość 02", "Kość 03", "Kość 04", "Kość 05", "Kość 06", "Kość 07",
+                                        "Kość 08", "Kość 09", "Kość 10"}));
+    QCOMPARE(current_label(), QString("Kość 01"));
+    QCOMPARE(screen().path_label->text(), QString());
+}
+
+void TestEkranGlowny::search_ignores_case_of_ascii_only_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QStringList>("hits");
+    QTest::newRow("capitals find small letters") << "APTEK" << QStringList({"apteka"});
+    QTest::newRow("small letters find capitals") << "alerg" << QStringList({"Alergeny"});
+    QTest::newRow("same case with diacritic") << "Źró" << QStringList({"Źródła"});
+    QTest::newRow("small ź does not find Ź") << "źró" << QStringList({"[info] " + kNoHits});
+    QTest::newRow("capital Ł does not find ł") << "PYŁK" << QStringList({"[info] " + kNoHits});
+    QTest::newRow("underscore is a wildcard") << "K_ść 1" << QStringList({"Kość 10", "Kość 11", "Kość 12"});
+}
+
+void TestEkranGlowny::search_ignores_case_of_ascii_only()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, hits);
+    type_search(phrase);
+    QCOMPARE(row_labels(), hits);
+}
+
+void TestEkranGlowny::emptying_search_reloads_level()
+{
+    ekran_glowny& s = screen();
+    open("Anatomia");
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    type_search("Brzoza");
+    QCOMPARE(s.current_parent_id, s.tree_return_stack.last().second);
+    s.search_input->selectAll();
+    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    QCOMPARE(row_labels().size(), 15);
+    QCOMPARE(current_label(), QString("  Wątroba  "));
+    QCOMPARE(s.path_label->text(), QString());
+    QCOMPARE(s.tree_return_stack.size(), 1);
+    // Blanks alone count as empty.
+    type_into(s.search_input, "   ");
+    QCOMPARE(row_labels().size(), 15);
+}
+
+void TestEkranGlowny::opening_group_hit_then_back()
+{
+    ekran_glowny& s = screen();
+    open("Alergeny");
+    type_search("Układ");
+    QCOMPARE(s.path_label->text(), QString("Anatomia / Układy"));
+    press(Qt::Key_Right);
+    QCOMPARE(row_labels(), QStringList({"Krążenie", "Nerwowy"}));
+    QCOMPARE(s.path_label->text(), QString());
+    QCOMPARE(s.search_input->text(), QString("Układ"));
+    QCOMPARE(s.tree_return_stack.size(), 2);
+    press(Qt::Key_Left);  // no back while the field holds text
+    QCOMPARE(row_labels(), QStringList({"Krążenie", "Nerwowy"}));
+
+    s.search_input->clear();
+    QCOMPARE(row_labels(), QStringList({"Krążenie", "Nerwowy"}));
+    press(Qt::Key_Left);  // back to the level shown before the search, first row current
+    QCOMPARE(row_labels(), QStringList({"Pyłki", "Roztocza"}));
+    QCOMPARE(current_label(), QString("Pyłki"));
+}
+
+void TestEkranGlowny::manual_lines_never_repeat_the_last()
+{
+    ekran_glowny& s = screen();
+    for (const char* label : {"Zioła", "Zioła", "apteka", "Zioła"})
+        click_row(row_labelled(label));
+    QCOMPARE(manual_text(s), QString("Zioła\napteka\nZioła"));
+    QCOMPARE(s.manual_input->textCursor().position(), manual_text(s).size());
+}
+
+void TestEkranGlowny::save_result_twice()
+{
+    ekran_glowny& s = screen();
+    for (const char* label : {"Zioła", "apteka", "Zapachy"})
+        click_row(row_labelled(label));
+    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
+    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
+    const QString finding = QString::fromUtf8("Zioła • apteka • Zapachy");
+    QCOMPARE(s.selected_entries, QStringList({finding, finding}));
+    QCOMPARE(s.selected_list->count(), 2);
+    QCOMPARE(s.selected_list->item(0)->text(), QString());
+    auto* label = s.selected_list->itemWidget(s.selected_list->item(1))->findChild<QLabel*>();
+    QVERIFY(label && !qobject_cast<TrashIconLabel*>(label));
+    QCOMPARE(label->text(), finding);
+    QCOMPARE(manual_text(s), QString("Zioła\napteka\nZapachy"));
+}
+
+void TestEkranGlowny::nothing_to_save_from_blank_lines()
+{
+    ekran_glowny& s = screen();
+    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
+    s.manual_input->setPlainText("  \n\n \t");
+    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
+    press(Qt::Key_Insert);
+    QCOMPARE(s.selected_list->count(), 0);
+    // A row clicked into blank-only content replaces it.
+    click_row(row_labelled("Zioła"));
+    QCOMPARE(manual_text(s), QString("Zioła"));
+}
+
+void TestEkranGlowny::delete_drops_trailing_blank_lines_and_one_line()
+{
+    ekran_glowny& s = screen();
+    s.manual_input->setPlainText("A\n  B  x\n\nC\n   \n");
+    s.manual_input->setFocus();
+    press(Qt::Key_Delete);
+    QCOMPARE(manual_text(s), QString("A\n  B  x\n"));
+    press(Qt::Key_Delete);
+    QCOMPARE(manual_text(s), QString("A"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    press(Qt::Key_Delete);
+    press(Qt::Key_Delete);
+    QCOMPARE(manual_text(s), QString());
+}
+
+void TestEkranGlowny::manual_input_grows_up_to_its_limit()
+{
+    ekran_glowny& s = screen();
+    QCOMPARE(s.manual_input->height(), 44);
+    QStringList labels;
+    int previous = 44;
+    for (int i = 0; i < 14; ++i) {
+        s.manual_input->setPlainText(labels.join('\n'));
+        labels << QString("line %1").arg(i);
+        QVERIFY(s.manual_input->height() >= previous);
+        previous = s.manual_input->height();
+    }
+    QVERIFY(previous > 44);
+    QCOMPARE(previous, 180);
+}
+
+void TestEkranGlowny::switch_off_locks_all_but_clear_field()
+{
+    ekran_glowny& s = screen();
+    click_row(row_labelled("Zioła"));
+    s.add_result_entry(QString::fromUtf8("X • Y"));
+    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
+    QCOMPARE(s.active_field_switch->text(), QString("OFF"));
+    QVERIFY(!s.manual_field_active);
+    QVERIFY(s.manual_input->isReadOnly());
+    QVERIFY(!s.manual_input->isEnabled());
+    QVERIFY(s.manual_input->styleSheet().contains("#f8d7da"));
+    QVERIFY(s.manual_input->styleSheet().contains("#842029"));
+    QVERIFY(s.manual_input->styleSheet().contains("1px solid #dc3545"));
+
+    click_row(row_labelled("apteka"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Insert);
+    press(Qt::Key_Delete);
+    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
+    QListWidgetItem* finding = s.selected_list->item(0);
+    const QPoint at = s.selected_list->visualItemRect(finding).center();
+    QTest::mouseClick(s.selected_list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(s.selected_list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(manual_text(s), QString("Zioła"));
+    QCOMPARE(s.selected_entries.size(), 1);
+    press(Qt::Key_Down);  // the arrows still walk the catalogue
+    QCOMPARE(current_label(), QString("Źródła"));
+
+    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
+    QCOMPARE(s.active_field_switch->text(), QString("ON"));
+    QVERIFY(s.manual_input->isEnabled() && !s.manual_input->isReadOnly());
+    QCOMPARE(s.manual_input->styleSheet(), QString());
+    QCOMPARE(manual_text(s), QString("Zioła"));
+
+    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
+    s.active_label->setText("something else");
+    QTest::mouseClick(s.clear_field_button, Qt::LeftButton);
+    QCOMPARE(manual_text(s), QString());
+    QCOMPARE(s.active_label->text(), kInfoLine);
+}
+
+void TestEkranGlowny::trash_question_no_and_yes_on_duplicates()
+{
+    ekran_glowny& s = screen();
+    for (const char* text : {"A", "A", "B"})
+        s.add_result_entry(text);
+    QListWidgetItem* first = s.selected_list->item(0);
+    QListWidgetItem* last = s.selected_list->item(2);
+    auto trash_of = [&](int row) {
+        return s.selected_list->itemWidget(s.selected_list->item(row))->findChild<TrashIconLabel*>();
+    };
+    test::BoxAnswers boxes;
+    boxes.push(QMessageBox::No);
+    QTest::mouseClick(trash_of(1), Qt::LeftButton);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QString("Usuń"));
+    QCOMPARE(boxes.last().text, QString("Usunąć wynik?"));
+    QCOMPARE(boxes.last().icon, QMessageBox::Question);
+    QCOMPARE(boxes.last().buttons, QList<QMessageBox::StandardButton>({QMessageBox::Yes, QMessageBox::No}));
+    QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
+    QCOMPARE(boxes.last().parent, static_cast<QWidget*>(&s));
+    QCOMPARE(s.selected_entries, QStringList({"A", "A", "B"}));
+
+    boxes.push(QMessageBox::Yes);
+    QTest::mouseClick(trash_of(1), Qt::LeftButton);
+    QCOMPARE(s.selected_entries, QStringList({"A", "B"}));
+    QCOMPARE(s.selected_list->count(), 2);
+    QCOMPARE(s.selected_list->item(0), first);
+    QCOMPARE(s.selected_list->item(1), last);
+
+    // An item no longer in the list asks nothing.
+    s.confirm_remove_selected_entry(nullptr);
+    QCOMPARE(boxes.count(), 2);
+}
+
+void TestEkranGlowny::copying_finding_back_skips_repeated_line()
+{
+    ekran_glowny& s = screen();
+    s.add_result_entry(QString::fromUtf8("A •  B  • "));
+    s.manual_input->setPlainText("X\nA");
+    QListWidgetItem* finding = s.selected_list->item(0);
+    const QPoint at = s.selected_list->visualItemRect(finding).center();
+    QTest::mouseClick(s.selected_list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(s.selected_list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(s.selected_list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(manual_text(s), QString("X\nA\nB"));
+    QCOMPARE(s.selected_entries.size(), 1);
+}
+
+void TestEkranGlowny::clear_all_keeps_catalogue_state()
+{
+    ekran_glowny& s = screen();
+    open("Alergeny");
+    type_search("Tra");
+    s.set_current_client(7, "Anna", "Nowak", 3);
+    s.add_result_entry("A");
+    s.recommendations->setPlainText("rest");
+    s.manual_input->setPlainText("line");
+    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
+    QTest::mouseClick(s.clear_button, Qt::LeftButton);
+    QVERIFY(!s.current_client_id);
+    QVERIFY(!s.current_visit_id);
+    QCOMPARE(s.client_info_label->text(), QString("klient:"));
+    QVERIFY(s.selected_entries.isEmpty());
+    QCOMPARE(s.selected_list->count(), 0);
+    QCOMPARE(s.recommendations->toPlainText(), QString());
+    QCOMPARE(manual_text(s), QString());
+    QCOMPARE(s.search_input->text(), QString("Tra"));
+    QCOMPARE(s.tree_return_stack.size(), 1);
+    QCOMPARE(row_labels(), QStringList({"Trawy"}));
+    QVERIFY(!s.active_field_switch->isChecked());
+}
+
+void TestEkranGlowny::set_current_client_label()
+{
+    ekran_glowny& s = screen();
+    s.set_current_client(5, "Jan", "Kowalski", 9);
+    QCOMPARE(s.client_info_label->text(), QString("klient: Jan Kowalski"));
+    QCOMPARE(*s.current_visit_id, qint64(9));
+    s.set_current_client(6, "Ewa", "Lis");
+    QCOMPARE(*s.current_client_id, qint64(6));
+    QVERIFY(!s.current_visit_id);
+}
+
+void TestEkranGlowny::keys_in_search_field()
+{
+    ekran_glowny& s = screen();
+    s.manual_input->setPlainText("A\nB");
+    type_search("Aler");
+    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    type_into(s.search_input, "r1");
+    QCOMPARE(s.search_input->text(), QString("Aler1"));
+    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    QCOMPARE(current_label(), QString("Alergeny"));
+
+    s.search_input->setCursorPosition(2);
+    QTest::keyClick(s.search_input, Qt::Key_Left);
+    QCOMPARE(s.search_input->cursorPosition(), 2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+
+    s.search_input->setFocus();
+    press(Qt::Key_Delete);
+    QCOMPARE(s.search_input->text(), QString("Aler"));
+    QCOMPARE(manual_text(s), QString("A"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+
+    s.search_input->setFocus();
+    press(Qt::Key_Right);  // opens the current hit
+    QCOMPARE(s.search_input->cursorPosition(), 2);
+    QCOMPARE(row_labels(), QStringList({"Pyłki", "Roztocza"}));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+}
+
+void TestEkranGlowny::keys_in_manual_input()
+{
+    ekran_glowny& s = screen();
+    s.manual_input->setFocus();
+    type_into(s.manual_input, "typed text");
+    QCOMPARE(manual_text(s), QString("typed text"));
+    press(Qt::Key_Return);  // takes the current row's label instead of a new line
+    QCOMPARE(manual_text(s), QString("typed text\nAlergeny"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    s.manual_input->setFocus();
+    press(Qt::Key_Enter);  // keypad Enter: the same, and the same label is not repeated
+    QCOMPARE(manual_text(s), QString("typed text\nAlergeny"));
+    s.manual_input->setFocus();
+    press(Qt::Key_Insert);
+    QCOMPARE(s.selected_entries, QStringList({QString::fromUtf8("typed text • Alergeny")}));
+    s.manual_input->setFocus();
+    press(Qt::Key_Delete);
+    QCOMPARE(manual_text(s), QString("typed text"));
+}
+
+void TestEkranGlowny::keys_in_recommendations()
+{
+    ekran_glowny& s = screen();
+    s.recommendations->setFocus();
+    type_into(s.recommendations, "one");
+    press(Qt::Key_Return);
+    type_into(s.recommendations, "two");
+    QCOMPARE(s.recommendations->toPlainText(), QString("one\ntwo"));
+    QCOMPARE(manual_text(s), QString());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.recommendations));
+
+    press(Qt::Key_Down);
+    QCOMPARE(current_label(), QString("Anatomia"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    press(Qt::Key_Return);  // the list has the focus now
+    s.recommendations->setFocus();
+    press(Qt::Key_Insert);
+    QCOMPARE(s.selected_entries, QStringList({"Anatomia"}));
+    s.recommendations->setFocus();
+    press(Qt::Key_Delete);
+    QCOMPARE(manual_text(s), QString());
+    QCOMPARE(s.recommendations->toPlainText(), QString("one\ntwo"));
+}
+
+void TestEkranGlowny::enter_and_right_on_group_and_leaf()
+{
+    ekran_glowny& s = screen();
+    press(Qt::Key_Return);  // group row: label taken, not opened
+    QCOMPARE(manual_text(s), QString("Alergeny"));
+    QCOMPARE(s.current_parent_id, qint64(0));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(current_label(), QString("Zapachy"));
+    press(Qt::Key_Right);  // leaf row: nothing
+    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(manual_text(s), QString("Alergeny"));
+    press(Qt::Key_Up);
+    press(Qt::Key_Right);
+    QCOMPARE(row_labels().first(), QString("  Wątroba  "));
+    QCOMPARE(s.tree_return_stack.size(), 1);
+}
+
+void TestEkranGlowny::up_down_stop_at_ends()
+{
+    ekran_glowny& s = screen();
+    press(Qt::Key_Up);
+    QCOMPARE(current_label(), QString("Alergeny"));
+    for (int i = 0; i < 10; ++i)
+        press(Qt::Key_Down);
+    QCOMPARE(current_label(), QString("Źródła"));
+    QCOMPARE(s.tree->selectedItems().size(), 1);
+
+    // In a level taller than the list, the current row stays in view.
+    open("Anatomia");
+    for (int i = 0; i < 20; ++i)
+        press(Qt::Key_Down);
+    QCOMPARE(current_label(), QString("Układy"));
+    QVERIFY(s.tree->viewport()->rect().contains(s.tree->visualItemRect(s.tree->currentItem())));
+}
+
+void TestEkranGlowny::keys_on_info_row_change_nothing()
+{
+    ekran_glowny& s = screen();
+    type_search("xyzq");
+    const QStringList before = row_labels();
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Right, Qt::Key_Left}) {
+        press(key);
+        QCOMPARE(row_labels(), before);
+    }
+    type_search("x");
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Right})
+        press(key);
+    QCOMPARE(row_labels(), QStringList({"[info] " + kClickRow}));
+    QCOMPARE(manual_text(s), QString());
+    QCOMPARE(s.current_parent_id, qint64(0));
+}
+
+void TestEkranGlowny::left_and_right_button_at_top_and_during_search_data()
+{
+    QTest::addColumn<bool>("open_level_first");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("right_button");
+    QTest::newRow("Left at the top level") << false << "" << false;
+    QTest::newRow("right button at the top level") << false << "" << true;
+    QTest::newRow("Left during a search") << true << "Roztocza" << false;
+    QTest::newRow("right button during a search") << true << "Roztocza" << true;
+    QTest::newRow("Left with a short search") << true << "Ro" << false;
+}
+
+void TestEkranGlowny::left_and_right_button_at_top_and_during_search()
+{
+    QFETCH(bool, open_level_first);
+    QFETCH(QString, search);
+    QFETCH(bool, right_button);
+    ekran_glowny& s = screen();
+    if (open_level_first)
+        open("Alergeny");
+    if (!search.isEmpty())
+        type_search(search);
+    const QStringList rows = row_labels();
+    const qint64 parent = s.current_parent_id;
+    const int stack = s.tree_return_stack.size();
+    const QString manual = manual_text(s);
+    if (right_button)
+        click_row(s.tree->topLevelItem(0), Qt::RightButton);
+    else
+        press(Qt::Key_Left);
+    QCOMPARE(row_labels(), rows);
+    QCOMPARE(s.current_parent_id, parent);
+    QCOMPARE(s.tree_return_stack.size(), stack);
+    QCOMPARE(manual_text(s), manual);
+}
+
+void TestEkranGlowny::message_boxes_look()
+{
+    ekran_glowny& s = screen();
+    test::BoxAnswers boxes;
+    s._show_info_message("T", "text", QMessageBox::Warning);
+    QCOMPARE(boxes.last().buttons, QList<QMessageBox::StandardButton>({QMessageBox::Ok}));
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    const QString style = boxes.last().styleSheet;
+    QVERIFY(style.contains("#d3d3d3"));
+    QVERIFY(style.contains("min-width: 72px"));
+    QVERIFY(!style.contains('$'));
+    boxes.push(QMessageBox::Yes);
+    QCOMPARE(s._show_confirm_message("T", "q", QMessageBox::Question), QMessageBox::Yes);
+    boxes.push(QMessageBox::NoButton);  // closed without an answer
+    QCOMPARE(s._show_confirm_message("T", "q", QMessageBox::Question), QMessageBox::No);
+}
+
+QTEST_MAIN(TestEkranGlowny)
+#include "tst_ekran_glowny.moc"
