@@ -112,7 +112,7 @@ void ekran_glowny::_build_ui()
     center_panel = _build_center_panel();
     right_panel = _build_right_panel();
     // Equal thirds whatever the content: no column asks for more width.
-    for (QWidget* column : {left_panel, center_panel, right_panel}) {
+    for (QWidget* column : {static_cast<QWidget*>(left_panel), center_panel, right_panel}) {
         column->setMinimumWidth(0);
         column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(column, 1);
@@ -120,7 +120,7 @@ void ekran_glowny::_build_ui()
     _resize_manual_input();
 }
 
-QWidget* ekran_glowny::_build_left_panel()
+QGroupBox* ekran_glowny::_build_left_panel()
 {
     auto* box = new QGroupBox(QString(), this);
     box->setObjectName(QStringLiteral("left_panel_box"));

@@ -58,7 +58,7 @@ public:
     bool manual_field_active = true;
 
     // --- widgets ---
-    QWidget* left_panel = nullptr;  // a QGroupBox
+    QGroupBox* left_panel = nullptr;
     QWidget* center_panel = nullptr;
     QWidget* right_panel = nullptr;
     QTreeWidget* tree = nullptr;
@@ -135,7 +135,7 @@ public slots:
 
 private:
     void _build_ui();
-    QWidget* _build_left_panel();
+    QGroupBox* _build_left_panel();
     QWidget* _build_center_panel();
     QWidget* _build_right_panel();
     QString t(const QString& key, const QString& fallback) const { return jl.text(key, fallback); }

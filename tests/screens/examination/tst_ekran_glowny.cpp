@@ -4,10 +4,13 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -38,6 +41,7 @@ private slots:
     void double_click_with_switch_off_opens_only();
     void labels_shown_as_stored_and_entered_trimmed();
     void rows_in_byte_order();
+    void catalogue_rows_look_like_row_widgets();
     void empty_level_shows_info_row();
     void short_search_shows_click_row_data();
     void short_search_shows_click_row();
@@ -50,6 +54,7 @@ private slots:
     void opening_group_hit_then_back();
     void manual_lines_never_repeat_the_last();
     void save_result_twice();
+    void long_finding_wraps_in_its_row();
     void nothing_to_save_from_blank_lines();
     void delete_drops_trailing_blank_lines_and_one_line();
     void manual_input_grows_up_to_its_limit();
@@ -417,6 +422,54 @@ void TestEkranGlowny::rows_in_byte_order()
     QCOMPARE(row_labels().mid(12), QStringList({"Kość 12", "Serce", "Układy"}));
 }
 
+// A catalogue row is painted exactly as a row widget set in it would look:
+// label and round arrow, each in its place, over the row's frame.
+void TestEkranGlowny::catalogue_rows_look_like_row_widgets()
+{
+    ekran_glowny& s = screen();
+    QTreeWidget* tree = s.tree;
+    QTest::mouseMove(s.search_input);  // no row under the mouse
+    tree->setStyleSheet(QString("QWidget#tree_item_content { background: transparent; }"
+                                "QLabel#tree_item_label { color: #333333; font-size: 10pt; background: transparent; }"
+                                "QLabel#tree_item_arrow { min-width: 18px; max-width: 18px; min-height: 18px;"
+                                " max-height: 18px; border-radius: 9px; background: %1; color: %2; font-size: 10pt;"
+                                " font-weight: 700; padding: 0px; }")
+                            .arg(s.colors["second"], s.colors["button_text"]));
+    QCoreApplication::processEvents();
+    auto row_image = [tree](int row) {
+        return tree->viewport()->grab(tree->visualItemRect(tree->topLevelItem(row))).toImage();
+    };
+    // Row 0 is current; rows 1 and 2 are group rows, 3 to 5 leaf rows.
+    QList<QImage> painted;
+    for (int row = 1; row <= 5; ++row)
+        painted << row_image(row);
+
+    tree->setItemDelegate(new QStyledItemDelegate(tree));
+    for (int row = 1; row <= 5; ++row) {
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        auto* content = new QWidget();
+        content->setObjectName("tree_item_content");
+        content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* layout = new QHBoxLayout(content);
+        layout->setContentsMargins(6, 0, 6, 0);
+        layout->setSpacing(6);
+        auto* label = new QLabel(item->data(0, ekran_glowny::TREE_LABEL_ROLE).toString(), content);
+        label->setObjectName("tree_item_label");
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->addWidget(label, 1);
+        if (item->data(0, Qt::UserRole).toMap().value("has_children").toBool()) {
+            auto* arrow = new QLabel(QString::fromUtf8("\u203A"), content);
+            arrow->setObjectName("tree_item_arrow");
+            arrow->setAlignment(Qt::AlignCenter);
+            layout->addWidget(arrow, 0, Qt::AlignRight);
+        }
+        tree->setItemWidget(item, 0, content);
+    }
+    QCoreApplication::processEvents();
+    for (int row = 1; row <= 5; ++row)
+        QVERIFY2(row_image(row) == painted.at(row - 1), qPrintable(QString("row %1").arg(row)));
+}
+
 void TestEkranGlowny::empty_level_shows_info_row()
 {
     ekran_glowny& s = screen();
@@ -586,6 +639,23 @@ void TestEkranGlowny::save_result_twice()
     QVERIFY(label && !qobject_cast<TrashIconLabel*>(label));
     QCOMPARE(label->text(), finding);
     QCOMPARE(manual_text(s), QString("Zioła\napteka\nZapachy"));
+}
+
+void TestEkranGlowny::long_finding_wraps_in_its_row()
+{
+    ekran_glowny& s = screen();
+    s.add_result_entry("short");
+    s.add_result_entry(QString("very long finding ").repeated(20).trimmed());
+    const int viewport_width = s.selected_list->viewport()->width();
+    for (int row = 0; row < 2; ++row) {
+        QListWidgetItem* item = s.selected_list->item(row);
+        QWidget* content = s.selected_list->itemWidget(item);
+        auto* label = content->findChild<QLabel*>();
+        QCOMPARE(label->width(), qMax(viewport_width - 24, 120) - 36);
+        QCOMPARE(item->sizeHint(), QSize(viewport_width - 2, qMax(label->heightForWidth(label->width()), 16) + 13));
+        QCOMPARE(content->size(), item->sizeHint());
+    }
+    QVERIFY(s.selected_list->item(1)->sizeHint().height() > 3 * s.selected_list->item(0)->sizeHint().height());
 }
 
 void TestEkranGlowny::nothing_to_save_from_blank_lines()
