@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -20,8 +22,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "app/index.h"
+#include "db/baza.h"
+#include "ui/core/config.h"
 #include "screens/examination/ekran_glowny.h"
 
 using namespace orvenna;
@@ -106,6 +111,86 @@ void fail(const char* what)
     std::exit(1);
 }
 
+// Peak resident memory of this process so far, in MiB.
+double peak_rss_mb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The settings screen asks the web site for its language list while it is
+// built; a refused local port answers at once.
+void point_website_at_refused_port()
+{
+    ConfigMap config;
+    if (!read_json_file(QStringLiteral("data/setup.json"), config, nullptr))
+        fail("the shipped configuration cannot be read");
+    config["website"] = {{"value", "http://127.0.0.1:9/"}};
+    QFile file(QStringLiteral("data/setup.json"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !write_config(config, &file))
+        fail("the working configuration cannot be written");
+}
+
+// The group row holding the largest level: its id, the level it stands on and
+// the number of rows under it.
+struct LargestLevel {
+    qint64 group_id = 0;
+    qint64 outer_level = 0;
+    int rows = 0;
+};
+
+LargestLevel find_largest_level(ekran_glowny& screen)
+{
+    const QString table = screen.table_name;
+    const auto largest = screen.db
+                             .query(QStringLiteral("SELECT nadrzedny, count(*) AS n FROM %1 GROUP BY nadrzedny "
+                                                   "ORDER BY n DESC LIMIT 1")
+                                        .arg(table))
+                             .fetchone();
+    if (!largest)
+        fail("the catalogue is empty");
+    LargestLevel out;
+    out.group_id = (*largest)[0].toLongLong();
+    out.rows = (*largest)[1].toInt();
+    const auto group_row =
+        screen.db.query(QStringLiteral("SELECT nadrzedny FROM %1 WHERE id = ?").arg(table), {out.group_id}).fetchone();
+    out.outer_level = group_row ? (*group_row)[0].toLongLong() : 0;
+    return out;
+}
+
+// Run in a child process so that the peak covers nothing but a warm start
+// and, after it, the largest level: prints both peaks on one line.
+int rss_probe(const QString& work_dir)
+{
+    QDir::setCurrent(work_dir);
+    orvenna::index window;
+    if (window.startup_exit_code() != 0 || !window.widok_main)
+        fail("the main window did not start");
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        fail("the main window was not shown");
+    window.repaint();
+    settle();
+    const double after_start = peak_rss_mb();
+    ekran_glowny& screen = *window.widok_main;
+    const LargestLevel largest = find_largest_level(screen);
+    screen.load_tree_level(largest.outer_level);
+    QTreeWidgetItem* group = item_with_id(screen.tree, largest.group_id);
+    if (!group)
+        fail("the group row of the largest level is not on show");
+    screen.handle_tree_activation(group);
+    window.repaint();
+    settle();
+    std::printf("%.2f %.2f\n", after_start, peak_rss_mb());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -113,6 +198,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--rss-probe")
+        return rss_probe(QString::fromLocal8Bit(argv[2]));
 
     QString data_dir = QStringLiteral(ORVENNA_SOURCE_DIR "/data");
     int runs = 21;
@@ -127,9 +214,41 @@ int main(int argc, char** argv)
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
 
+    // --- first start: a new working directory until the database is ready ---
+    Figure first_start{QStringLiteral("first_start_ms"), QStringLiteral("ms"), {}};
+    for (int run = 0; run < 1 + qMax(3, runs / 3); ++run) {
+        QTemporaryDir fresh;
+        QDir::setCurrent(fresh.path());
+        copy_data(data_dir);
+        const double t = time_ms([] { baza db; });
+        if (run > 0)
+            first_start.samples << t;
+        QDir::setCurrent(QDir::tempPath());
+    }
+    print_figure(first_start);
+
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     copy_data(data_dir);
+    point_website_at_refused_port();
+    { baza seeded; }
+
+    // --- warm start: main window construction until the examination screen is painted ---
+    Figure warm_start{QStringLiteral("warm_start_ms"), QStringLiteral("ms"), {}};
+    for (int run = 0; run < 1 + qMax(3, runs / 3); ++run) {
+        std::unique_ptr<orvenna::index> window;
+        const double t = time_ms([&] {
+            window = std::make_unique<orvenna::index>();
+            if (window->startup_exit_code() != 0 || window->stack->currentWidget() != window->widok_main)
+                fail("the main window did not start on the examination screen");
+            window->repaint();
+        });
+        window.reset();
+        settle();
+        if (run > 0)
+            warm_start.samples << t;
+    }
+    print_figure(warm_start);
 
     orvenna::index window;
     if (window.startup_exit_code() != 0 || !window.widok_main)
@@ -143,18 +262,10 @@ int main(int argc, char** argv)
 
     // The largest level and the level holding its group row.
     const QString table = screen.table_name;
-    const auto largest = screen.db
-                             .query(QStringLiteral("SELECT nadrzedny, count(*) AS n FROM %1 GROUP BY nadrzedny "
-                                                   "ORDER BY n DESC LIMIT 1")
-                                        .arg(table))
-                             .fetchone();
-    if (!largest)
-        fail("the catalogue is empty");
-    const qint64 group_id = (*largest)[0].toLongLong();
-    const int level_rows = (*largest)[1].toInt();
-    const auto group_row =
-        screen.db.query(QStringLiteral("SELECT nadrzedny FROM %1 WHERE id = ?").arg(table), {group_id}).fetchone();
-    const qint64 outer_level = group_row ? (*group_row)[0].toLongLong() : 0;
+    const LargestLevel largest = find_largest_level(screen);
+    const qint64 group_id = largest.group_id;
+    const int level_rows = largest.rows;
+    const qint64 outer_level = largest.outer_level;
     std::fprintf(stderr, "largest level: %d rows under row %lld of %s\n", level_rows,
                  static_cast<long long>(group_id), qPrintable(table));
 
@@ -293,5 +404,22 @@ int main(int argc, char** argv)
     const auto [base_lo, base_hi] = std::minmax_element(baseline.samples.begin(), baseline.samples.end());
     print_figure(QStringLiteral("level_speedup_x"), median(baseline.samples) / median(open.samples),
                  *base_lo / *open_hi, *base_hi / *open_lo, baseline.samples.size(), QStringLiteral("x"), 1);
+
+    // --- peak resident memory, each probe a process of its own ---
+    Figure rss_start{QStringLiteral("rss_after_start_mb"), QStringLiteral("MB"), {}};
+    Figure rss_level{QStringLiteral("rss_after_largest_level_mb"), QStringLiteral("MB"), {}};
+    for (int run = 0; run < 3; ++run) {
+        QProcess probe;
+        probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--rss-probe"), work.path()});
+        if (!probe.waitForFinished(120000) || probe.exitCode() != 0)
+            fail("the memory probe failed");
+        const QList<QByteArray> peaks = probe.readAllStandardOutput().trimmed().split(' ');
+        if (peaks.size() != 2)
+            fail("the memory probe printed no figures");
+        rss_start.samples << peaks[0].toDouble();
+        rss_level.samples << peaks[1].toDouble();
+    }
+    print_figure(rss_start, 1);
+    print_figure(rss_level, 1);
     return 0;
 }
