@@ -19,8 +19,11 @@
 
 #include <cmath>
 
+#include "db/visit_record.h"
+#include "screens/examination/add_client_dialog.h"
 #include "screens/examination/catalogue_tree.h"
 #include "screens/examination/ekran_glowny_style.h"
+#include "screens/examination/search_client_dialog.h"
 #include "screens/examination/trash_icon_label.h"
 #include "ui/core/images.h"
 #include "ui/message_boxes.h"
@@ -340,16 +343,122 @@ QMessageBox::StandardButton ekran_glowny::_show_confirm_message(const QString& t
     return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
 }
 
-bool ekran_glowny::load_visit_for_edit(qint64)
+// ---------------------------------------------------------------------------
+// Saving and editing visits
+
+void ekran_glowny::save_visit()
 {
-    return false;
+    const auto warn = [this](const QString& key, const QString& fallback) {
+        _show_info_message(t(QStringLiteral("blad"), QString::fromUtf8("Błąd")), t(key, fallback),
+                           QMessageBox::Warning);
+    };
+    if (!current_client_id || *current_client_id == 0) {
+        warn(QStringLiteral("najpierw_wybierz_klienta"), QStringLiteral("najpierw wybierz klienta"));
+        return;
+    }
+    if (selected_entries.isEmpty()) {
+        warn(QStringLiteral("nie_zapisano_wynikow_badania"), QStringLiteral("nie zapisano zadnych wynikow badania"));
+        return;
+    }
+
+    const VisitWriteResult written = write_visit(db, *current_client_id, selected_entries,
+                                                 recommendations->toPlainText(), current_visit_id, today());
+    switch (written.outcome) {
+    case VisitWrite::Failed:
+        // Already reported by the database; the visit stays on the screen.
+        return;
+    case VisitWrite::Missing:
+        // The visit was deleted while it was open here. Its findings stay on
+        // the screen and the edit ends, so the next Save stores a new visit.
+        current_visit_id.reset();
+        warn(QStringLiteral("wizyta_nie_znaleziona"), QStringLiteral("Nie znaleziono wizyty"));
+        return;
+    case VisitWrite::Inserted:
+    case VisitWrite::Updated:
+        break;
+    }
+    _show_info_message(t(QStringLiteral("ok"), QStringLiteral("ok")),
+                       t(QStringLiteral("badanie_zapisano"), QStringLiteral("Wyniki badania zapisano.")),
+                       QMessageBox::Information);
+    clear_all();
 }
 
-void ekran_glowny::search_client() {}
+bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
+{
+    const auto warn = [this](const QString& key, const QString& fallback) {
+        _show_info_message(t(QStringLiteral("blad"), QString::fromUtf8("Błąd")), t(key, fallback),
+                           QMessageBox::Warning);
+    };
+    const std::optional<StoredVisit> visit = read_visit(db, visit_id);
+    if (!db.cursor.ok)
+        return false;  // already reported by the database
+    if (!visit) {
+        warn(QStringLiteral("wizyta_nie_znaleziona"), QStringLiteral("Nie znaleziono wizyty"));
+        return false;
+    }
+    const std::optional<Row> client =
+        db.query(QStringLiteral("SELECT id, imie, nazwisko FROM klienci WHERE id = ?"), {visit->client_id}).fetchone();
+    if (!db.cursor.ok)
+        return false;
+    if (!client) {
+        warn(QStringLiteral("klient_nie_znaleziony"), QStringLiteral("Nie znaleziono klienta"));
+        return false;
+    }
 
-void ekran_glowny::save_visit() {}
+    set_current_client((*client)["id"].toLongLong(), (*client)["imie"].toString(), (*client)["nazwisko"].toString(),
+                       visit_id);
+    selected_entries.clear();
+    selected_list->clear();
+    for (const QString& finding : visit->findings)
+        add_result_entry(finding);
+    recommendations->setPlainText(visit->recommendations);
+    clear_active_field();
+    return true;
+}
 
-void ekran_glowny::add_client() {}
+// ---------------------------------------------------------------------------
+// Choosing and adding the client
+
+void ekran_glowny::search_client()
+{
+    SearchClientDialog dialog(jl, db, setup_list, this);
+    if (run_dialog(dialog) != QDialog::Accepted || dialog.selected_client.isEmpty())
+        return;
+    const QVariantMap& client = dialog.selected_client;
+    set_current_client(client.value(QStringLiteral("id")).toLongLong(),
+                       client.value(QStringLiteral("imie")).toString(),
+                       client.value(QStringLiteral("nazwisko")).toString());
+}
+
+void ekran_glowny::add_client()
+{
+    QVariantMap payload;
+    {
+        AddClientDialog dialog(jl, setup_list, this);
+        if (run_dialog(dialog) != QDialog::Accepted)
+            return;
+        payload = dialog.get_payload();
+    }
+    const QString imie = payload.value(QStringLiteral("imie")).toString();
+    const QString nazwisko = payload.value(QStringLiteral("nazwisko")).toString();
+    if (character_count(imie) < 2 || character_count(nazwisko) < 2) {
+        _show_info_message(t(QStringLiteral("blad"), QString::fromUtf8("Błąd")),
+                           t(QStringLiteral("klienci_blad_dodania"), QString::fromUtf8("Błąd dodawania klienta")),
+                           QMessageBox::Warning);
+        return;
+    }
+    Cursor& cursor = db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
+                                             "email, plec) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                              {imie, nazwisko, QStringLiteral("0000-00-00"), payload.value(QStringLiteral("adres")),
+                               payload.value(QStringLiteral("telefon")), payload.value(QStringLiteral("email")),
+                               payload.value(QStringLiteral("plec"))});
+    if (!cursor.ok)
+        return;
+    const qint64 client_id = cursor.lastrowid;
+    if (!db.conn.commit())
+        return;
+    set_current_client(client_id, imie, nazwisko);
+}
 
 // ---------------------------------------------------------------------------
 // Catalogue browsing

@@ -4,11 +4,14 @@
 // manual input; centre: the client, the findings and the recommendations;
 // right: the logo and the visit actions.
 
+#include <QDate>
+#include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 #include "db/baza.h"
@@ -87,7 +90,14 @@ public:
     void _show_info_message(const QString& title, const QString& text, QMessageBox::Icon icon);
     QMessageBox::StandardButton _show_confirm_message(const QString& title, const QString& text,
                                                       QMessageBox::Icon icon);
+    // --- visits and clients ---
+    // Shows the stored visit for editing; false, after telling the user why,
+    // when the visit or its client no longer exists.
     bool load_visit_for_edit(qint64 visit_id);
+    // The local calendar date that a new visit is dated with.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // Runs the pick and add dialogs modally; tests answer them here.
+    std::function<int(QDialog&)> run_dialog = [](QDialog& dialog) { return dialog.exec(); };
 
     // --- catalogue browsing ---
     void load_tree_level(qint64 parent_id, bool keep_path = false, std::optional<qint64> active_id = std::nullopt);
