@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "app/index.h"
+#include "bench/bench_clients.h"
 #include "db/baza.h"
 #include "ui/core/config.h"
 #include "screens/examination/ekran_glowny.h"
@@ -421,5 +422,9 @@ int main(int argc, char** argv)
     }
     print_figure(rss_start, 1);
     print_figure(rss_level, 1);
+
+    // --- a keystroke in the pick-client dialog among 100,000 clients ---
+    print_figure(Figure{QStringLiteral("client_filter_100k_ms"), QStringLiteral("ms"),
+                        bench::client_filter_100k_samples(1 + qMax(1, runs / 7))});
     return 0;
 }
