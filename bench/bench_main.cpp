@@ -165,17 +165,23 @@ LargestLevel find_largest_level(ekran_glowny& screen)
     return out;
 }
 
+// The main window has started and is on screen.
+void wait_until_shown(orvenna::index& window)
+{
+    if (window.startup_exit_code() != 0 || !window.widok_main)
+        fail("the main window did not start");
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        fail("the main window was not shown");
+}
+
 // Run in a child process so that the peak covers nothing but a warm start
 // and, after it, the largest level: prints both peaks on one line.
 int rss_probe(const QString& work_dir)
 {
     QDir::setCurrent(work_dir);
     orvenna::index window;
-    if (window.startup_exit_code() != 0 || !window.widok_main)
-        fail("the main window did not start");
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        fail("the main window was not shown");
+    wait_until_shown(window);
     window.repaint();
     settle();
     const double after_start = peak_rss_mb();
@@ -252,11 +258,7 @@ int main(int argc, char** argv)
     print_figure(warm_start);
 
     orvenna::index window;
-    if (window.startup_exit_code() != 0 || !window.widok_main)
-        fail("the main window did not start");
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        fail("the main window was not shown");
+    wait_until_shown(window);
     settle();
     ekran_glowny& screen = *window.widok_main;
     QTreeWidget* tree = screen.tree;

@@ -11,6 +11,18 @@ QString shipped(const QString& relative)
     return QStringLiteral(ORVENNA_SOURCE_DIR "/data/") + relative;
 }
 
+baza::Options small_catalogue(const QByteArray& polishTree, const QStringList& preparaty)
+{
+    baza::Options o;
+    o.seed_loader = [polishTree] {
+        return SeedDocument::parse("{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": "
+                                   + polishTree.toStdString()
+                                   + "}], \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": [\"X\"]}]}");
+    };
+    o.preparaty = preparaty;
+    return o;
+}
+
 WorkDir::WorkDir(bool withData) : previous_(QDir::currentPath())
 {
     QDir::setCurrent(dir_.path());

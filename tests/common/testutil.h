@@ -8,12 +8,19 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "db/baza.h"
 #include "ui/message_boxes.h"
 
 namespace orvenna::test {
 
 // Path of a file shipped in the source tree's data/ folder.
 QString shipped(const QString& relative);
+
+// Options for a database seeded with a small catalogue in place of the
+// shipped one: polishTree is the JSON array of the Polish entry's tree; the
+// English catalogue holds one item.
+baza::Options small_catalogue(const QByteArray& polishTree = QByteArrayLiteral("[\"A\"]"),
+                              const QStringList& preparaty = {QStringLiteral("P1")});
 
 // Makes a fresh temporary directory the working directory for the lifetime of
 // the object; with withData, data/setup.json and the language files are copied in.

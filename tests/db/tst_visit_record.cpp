@@ -35,17 +35,6 @@ QString ch(char16_t c)
 
 const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
 
-baza::Options small_options()
-{
-    baza::Options o;
-    o.seed_loader = [] {
-        return SeedDocument::parse(
-            "{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": [\"A\"]}],"
-            " \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": [\"X\"]}]}");
-    };
-    o.preparaty = QStringList{QStringLiteral("P1")};
-    return o;
-}
 
 Row visit_row(baza& db, qint64 id)
 {
@@ -181,7 +170,7 @@ void TestVisitRecord::roundTrip()
 void TestVisitRecord::insertsDatedAndTrimmed()
 {
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    baza db({}, test::small_catalogue());
     const VisitWriteResult r = write_visit(db, 7, {QStringLiteral("A"), QStringLiteral("B")},
                                            QStringLiteral("  drink water\n\n twice \n"), std::nullopt,
                                            QDate(2024, 3, 5));
@@ -198,7 +187,7 @@ void TestVisitRecord::insertsDatedAndTrimmed()
 void TestVisitRecord::updateKeepsDate()
 {
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    baza db({}, test::small_catalogue());
     const qint64 id =
         write_visit(db, 1, {QStringLiteral("A")}, QString(), std::nullopt, QDate(2023, 12, 31)).visit_id;
     const VisitWriteResult r =
@@ -216,7 +205,7 @@ void TestVisitRecord::updateKeepsDate()
 void TestVisitRecord::updateOfMissingRowWritesNothing()
 {
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    baza db({}, test::small_catalogue());
     const VisitWriteResult r = write_visit(db, 1, {QStringLiteral("A")}, QString(), 42, QDate(2024, 1, 1));
     QCOMPARE(r.outcome, VisitWrite::Missing);
     QCOMPARE(r.visit_id, 0);
@@ -227,7 +216,7 @@ void TestVisitRecord::updateOfMissingRowWritesNothing()
 void TestVisitRecord::readsStoredVisit()
 {
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    baza db({}, test::small_catalogue());
     db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
              {5, QStringLiteral("2020-02-02"), QStringLiteral("- a\r\n- b"), QStringLiteral("  keep  ")});
     QVERIFY(db.conn.commit());
@@ -245,7 +234,7 @@ void TestVisitRecord::readsStoredVisit()
 void TestVisitRecord::readsMissingColumnsAsEmpty()
 {
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    baza db({}, test::small_catalogue());
     // Rows written by other programs may lack the texts; the schema of such
     // a file need not forbid it.
     db.query(QStringLiteral("DROP TABLE wizyty"));

@@ -59,17 +59,6 @@ private:
 
 namespace {
 
-baza::Options small_options()
-{
-    baza::Options o;
-    o.seed_loader = [] {
-        return SeedDocument::parse(
-            "{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": [\"A\"]}],"
-            " \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": [\"X\"]}]}");
-    };
-    o.preparaty = QStringList{QStringLiteral("P1")};
-    return o;
-}
 
 ConfigMap orvenna_scheme()
 {
@@ -101,7 +90,7 @@ QStringList TestClientDialogs::shown(const SearchClientDialog& d) const
 void TestClientDialogs::init()
 {
     dir = std::make_unique<test::WorkDir>(false);
-    db = std::make_unique<baza>(ProgressCallback{}, small_options());
+    db = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue());
 }
 
 void TestClientDialogs::cleanup()

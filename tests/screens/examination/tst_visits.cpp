@@ -85,18 +85,6 @@ private:
 
 namespace {
 
-baza::Options small_options()
-{
-    baza::Options o;
-    o.seed_loader = [] {
-        return SeedDocument::parse(
-            "{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": ["
-            "{\"label\": \"Narządy\", \"children\": [\"Serce\", \"Wątroba\"]}, \"Toksyny\"]}],"
-            " \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": [\"X\"]}]}");
-    };
-    o.preparaty = QStringList{QStringLiteral("P1")};
-    return o;
-}
 
 const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
 
@@ -105,7 +93,7 @@ const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
 void TestVisits::init()
 {
     dir = std::make_unique<test::WorkDir>(false);
-    db = std::make_unique<baza>(ProgressCallback{}, small_options());
+    db = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue("[{\"label\": \"Narządy\", \"children\": [\"Serce\", \"Wątroba\"]}, \"Toksyny\"]"));
     db_errors.clear();
     db->set_error_handler([this](const QString& message) { db_errors << message; });
     boxes = std::make_unique<test::BoxAnswers>();
