@@ -241,7 +241,7 @@ QWidget* ekran_glowny::_build_center_panel()
 
     client_info_label = new QLabel(panel);
     client_info_label->setObjectName(QStringLiteral("client_info_box"));
-    client_info_label->setText(t(QStringLiteral("start_klient"), QStringLiteral("klient")) + QLatin1Char(':'));
+    client_info_label->setText(client_label_head());
     client_info_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(client_info_label);
 
@@ -309,7 +309,7 @@ void ekran_glowny::clear_all()
 {
     current_client_id.reset();
     current_visit_id.reset();
-    client_info_label->setText(t(QStringLiteral("start_klient"), QStringLiteral("klient")) + QLatin1Char(':'));
+    client_info_label->setText(client_label_head());
     selected_entries.clear();
     selected_list->clear();
     recommendations->clear();
@@ -321,8 +321,7 @@ void ekran_glowny::set_current_client(qint64 client_id, const QString& first_nam
 {
     current_client_id = client_id;
     current_visit_id = visit_id;
-    client_info_label->setText(t(QStringLiteral("start_klient"), QStringLiteral("klient")) + QStringLiteral(": ")
-                               + first_name + QLatin1Char(' ') + last_name);
+    client_info_label->setText(client_label_head() + QLatin1Char(' ') + first_name + QLatin1Char(' ') + last_name);
 }
 
 void ekran_glowny::_show_info_message(const QString& title, const QString& text, QMessageBox::Icon icon)

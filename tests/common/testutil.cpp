@@ -23,6 +23,16 @@ baza::Options small_catalogue(const QByteArray& polishTree, const QStringList& p
     return o;
 }
 
+qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko, const QString& data_urodzenia, int plec)
+{
+    Cursor& c = db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                        "plec) VALUES (?, ?, ?, '', '', '', ?)"),
+                         {imie, nazwisko, data_urodzenia, plec});
+    const qint64 id = c.lastrowid;
+    db.conn.commit();
+    return id;
+}
+
 WorkDir::WorkDir(bool withData) : previous_(QDir::currentPath())
 {
     QDir::setCurrent(dir_.path());

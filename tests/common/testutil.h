@@ -22,6 +22,10 @@ QString shipped(const QString& relative);
 baza::Options small_catalogue(const QByteArray& polishTree = QByteArrayLiteral("[\"A\"]"),
                               const QStringList& preparaty = {QStringLiteral("P1")});
 
+// Inserts and commits a client row; returns its id.
+qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko,
+                     const QString& data_urodzenia = QStringLiteral("0000-00-00"), int plec = 1);
+
 // Makes a fresh temporary directory the working directory for the lifetime of
 // the object; with withData, data/setup.json and the language files are copied in.
 class WorkDir {

@@ -71,12 +71,7 @@ ConfigMap orvenna_scheme()
 
 qint64 TestClientDialogs::add(const QString& imie, const QString& nazwisko)
 {
-    Cursor& c = db->query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
-                                         "email, plec) VALUES (?, ?, '0000-00-00', '', '', '', 1)"),
-                          {imie, nazwisko});
-    const qint64 id = c.lastrowid;
-    db->conn.commit();
-    return id;
+    return test::insert_client(*db, imie, nazwisko);
 }
 
 QStringList TestClientDialogs::shown(const SearchClientDialog& d) const

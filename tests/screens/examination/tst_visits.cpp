@@ -117,12 +117,7 @@ std::unique_ptr<ekran_glowny> TestVisits::screen(const Translations& jl)
 
 qint64 TestVisits::add_client_row(const QString& imie, const QString& nazwisko)
 {
-    Cursor& c = db->query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
-                                         "email, plec) VALUES (?, ?, '1980-01-01', '', '', '', 2)"),
-                          {imie, nazwisko});
-    const qint64 id = c.lastrowid;
-    db->conn.commit();
-    return id;
+    return test::insert_client(*db, imie, nazwisko, QStringLiteral("1980-01-01"), 2);
 }
 
 qint64 TestVisits::add_visit_row(qint64 client, const QString& date, const QString& wynik, const QString& zalecenia)
