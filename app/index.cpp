@@ -62,8 +62,9 @@ index::index()
 
     // 8. Database, with progress on the loading screen.
     try {
-        db = std::make_unique<baza>(
-            [this](int current, int total, const QString& message) { aktualizuj_postep_bazy(current, total, message); });
+        db = std::make_unique<baza>([this](int current, int total, const QString& message) {
+            aktualizuj_postep_bazy(current, total, message);
+        });
     } catch (const DbError& e) {
         show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
                          QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db:\n%1").arg(e.text));
@@ -236,9 +237,10 @@ void index::przeladuj_ustawienia()
 
 void index::zamknij_program()
 {
-    const auto answer = show_message_box(this, QMessageBox::Question, t(QStringLiteral("menu_exit"), QStringLiteral("Exit")),
-                                         t(QStringLiteral("exit_confirm"), QStringLiteral("Czy na pewno chcesz zamknąć program?")),
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        show_message_box(this, QMessageBox::Question, t(QStringLiteral("menu_exit"), QStringLiteral("Exit")),
+                         t(QStringLiteral("exit_confirm"), QStringLiteral("Czy na pewno chcesz zamknąć program?")),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         close();
 }

@@ -32,9 +32,8 @@ baza::Options clients_only()
 {
     baza::Options options;
     options.seed_loader = [] {
-        return SeedDocument::parse(
-            "{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": []}],"
-            " \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": []}]}");
+        return SeedDocument::parse("{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": []}],"
+                                   " \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": []}]}");
     };
     options.preparaty = QStringList{};
     return options;
@@ -44,17 +43,18 @@ baza::Options clients_only()
 // names from common stems and endings, many of them shared.
 void fill_clients(baza& db)
 {
-    const QStringList women{"Anna", "Maria", "Katarzyna", "Małgorzata", "Agnieszka", "Barbara", "Ewa", "Krystyna",
-                            "Elżbieta", "Magdalena", "Joanna", "Zofia", "Monika", "Teresa", "Danuta", "Natalia",
-                            "Karolina", "Marta", "Beata", "Dorota", "Alicja", "Łucja", "Julia", "Zuzanna"};
-    const QStringList men{"Piotr", "Krzysztof", "Andrzej", "Tomasz", "Paweł", "Jan", "Michał", "Marcin",
-                          "Stanisław", "Jakub", "Adam", "Marek", "Łukasz", "Grzegorz", "Mateusz", "Wojciech",
-                          "Mariusz", "Dariusz", "Zbigniew", "Jerzy", "Maciej", "Rafał", "Robert", "Kamil"};
-    const QStringList stems{"Nowak", "Kowal", "Wiśniew", "Wójc", "Kamiń", "Lewandow", "Zieliń", "Szymań",
-                            "Woźni", "Dąbrow", "Kozłow", "Jankow", "Mazur", "Krawcz", "Piotrow", "Grabow",
-                            "Pawłow", "Michal", "Król", "Wieczor", "Jabłoń", "Wróbl", "Nowic", "Majew",
-                            "Olszew", "Stępień", "Malinow", "Jaworsk", "Adamczy", "Dudek", "Nowakow", "Sikor",
-                            "Walczak", "Baran", "Rutkow", "Michalak", "Szewczy", "Ostrow", "Tomaszew", "Pietrzak"};
+    const QStringList women{"Anna",   "Maria",    "Katarzyna", "Małgorzata", "Agnieszka", "Barbara",
+                            "Ewa",    "Krystyna", "Elżbieta",  "Magdalena",  "Joanna",    "Zofia",
+                            "Monika", "Teresa",   "Danuta",    "Natalia",    "Karolina",  "Marta",
+                            "Beata",  "Dorota",   "Alicja",    "Łucja",      "Julia",     "Zuzanna"};
+    const QStringList men{"Piotr",     "Krzysztof", "Andrzej",  "Tomasz", "Paweł",  "Jan",      "Michał",  "Marcin",
+                          "Stanisław", "Jakub",     "Adam",     "Marek",  "Łukasz", "Grzegorz", "Mateusz", "Wojciech",
+                          "Mariusz",   "Dariusz",   "Zbigniew", "Jerzy",  "Maciej", "Rafał",    "Robert",  "Kamil"};
+    const QStringList stems{"Nowak",   "Kowal",   "Wiśniew", "Wójc",     "Kamiń",   "Lewandow", "Zieliń",   "Szymań",
+                            "Woźni",   "Dąbrow",  "Kozłow",  "Jankow",   "Mazur",   "Krawcz",   "Piotrow",  "Grabow",
+                            "Pawłow",  "Michal",  "Król",    "Wieczor",  "Jabłoń",  "Wróbl",    "Nowic",    "Majew",
+                            "Olszew",  "Stępień", "Malinow", "Jaworsk",  "Adamczy", "Dudek",    "Nowakow",  "Sikor",
+                            "Walczak", "Baran",   "Rutkow",  "Michalak", "Szewczy", "Ostrow",   "Tomaszew", "Pietrzak"};
     const QStringList endings{"ski", "ska", "ak", "czyk", "ewicz", "ik", "", "owski", "owska", "iec"};
 
     std::mt19937 random(20240601);
@@ -93,9 +93,9 @@ QList<double> client_filter_100k_samples(int passes)
         filter->setFocus();
 
         // Two words in either order, one word, non-ASCII letters, no match.
-        const QStringList phrases{QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"),
-                                  QStringLiteral("piotr wiśniewski"), QStringLiteral("Łucja Król"),
-                                  QStringLiteral("xqzwv"), QStringLiteral("an ski")};
+        const QStringList phrases{
+            QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"), QStringLiteral("piotr wiśniewski"),
+            QStringLiteral("Łucja Król"), QStringLiteral("xqzwv"),    QStringLiteral("an ski")};
         for (int pass = 0; pass < passes; ++pass) {
             for (const QString& phrase : phrases) {
                 filter->clear();

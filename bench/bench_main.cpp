@@ -238,7 +238,9 @@ int main(int argc, char** argv)
     QDir::setCurrent(work.path());
     copy_data(data_dir);
     point_website_at_refused_port();
-    { baza seeded; }
+    {
+        baza seeded;
+    }
 
     // --- warm start: main window construction until the examination screen is painted ---
     Figure warm_start{QStringLiteral("warm_start_ms"), QStringLiteral("ms"), {}};
@@ -269,8 +271,8 @@ int main(int argc, char** argv)
     const qint64 group_id = largest.group_id;
     const int level_rows = largest.rows;
     const qint64 outer_level = largest.outer_level;
-    std::fprintf(stderr, "largest level: %d rows under row %lld of %s\n", level_rows,
-                 static_cast<long long>(group_id), qPrintable(table));
+    std::fprintf(stderr, "largest level: %d rows under row %lld of %s\n", level_rows, static_cast<long long>(group_id),
+                 qPrintable(table));
 
     // --- opening the largest level and going back ---
     Figure open{QStringLiteral("level_open_largest_ms"), QStringLiteral("ms"), {}};
@@ -343,12 +345,13 @@ int main(int argc, char** argv)
                        .arg(table),
                    {group_id})
             .fetchall();
-    const QString row_widget_rules = QStringLiteral(
-        "QWidget#tree_item_content { background: transparent; }"
-        "QLabel#tree_item_label { color: #333333; font-size: 10pt; background: transparent; }"
-        "QLabel#tree_item_arrow { min-width: 18px; max-width: 18px; min-height: 18px; max-height: 18px;"
-        " border-radius: 9px; background: %1; color: %2; font-size: 10pt; font-weight: 700; padding: 0px; }")
-        .arg(screen.colors.value(QStringLiteral("second")), screen.colors.value(QStringLiteral("button_text")));
+    const QString row_widget_rules =
+        QStringLiteral(
+            "QWidget#tree_item_content { background: transparent; }"
+            "QLabel#tree_item_label { color: #333333; font-size: 10pt; background: transparent; }"
+            "QLabel#tree_item_arrow { min-width: 18px; max-width: 18px; min-height: 18px; max-height: 18px;"
+            " border-radius: 9px; background: %1; color: %2; font-size: 10pt; font-weight: 700; padding: 0px; }")
+            .arg(screen.colors.value(QStringLiteral("second")), screen.colors.value(QStringLiteral("button_text")));
     for (int run = 0; run < baseline_runs; ++run) {
         // Inside the screen, so that the screen's style sheet applies, in the list's place.
         auto* slow = new QTreeWidget(tree->parentWidget());
@@ -367,8 +370,9 @@ int main(int argc, char** argv)
         const double t = time_ms([&] {
             for (const Row& r : rows) {
                 auto* item = new QTreeWidgetItem(slow);
-                item->setData(0, Qt::UserRole,
-                              QVariantMap{{QStringLiteral("id"), r[0]}, {QStringLiteral("has_children"), r[2].toBool()}});
+                item->setData(
+                    0, Qt::UserRole,
+                    QVariantMap{{QStringLiteral("id"), r[0]}, {QStringLiteral("has_children"), r[2].toBool()}});
                 item->setData(0, ekran_glowny::TREE_LABEL_ROLE, r[1]);
                 item->setText(0, QString());
                 auto* content = new QWidget();

@@ -95,7 +95,9 @@ bool is_change(const QString& sql)
 
 }  // namespace
 
-baza::baza(ProgressCallback progress_callback) : baza(std::move(progress_callback), Options{}) {}
+baza::baza(ProgressCallback progress_callback) : baza(std::move(progress_callback), Options{})
+{
+}
 
 baza::baza(ProgressCallback callback, Options options)
     : conn(*this), progress_callback(std::move(callback)), options_(std::move(options))

@@ -23,7 +23,9 @@ class Row {
 public:
     Row() = default;
     Row(std::shared_ptr<const QStringList> columns, QVariantList values)
-        : columns_(std::move(columns)), values_(std::move(values)) {}
+        : columns_(std::move(columns)), values_(std::move(values))
+    {
+    }
 
     QVariant operator[](int index) const { return values_.value(index); }
     QVariant operator[](const QString& column) const;
@@ -44,8 +46,8 @@ public:
     QList<Row> fetchall();
 
     qint64 lastrowid = 0;
-    int rowcount = -1;    // rows changed by an INSERT, UPDATE or DELETE
-    bool ok = true;       // false when the statement failed (already reported)
+    int rowcount = -1;  // rows changed by an INSERT, UPDATE or DELETE
+    bool ok = true;  // false when the statement failed (already reported)
     QString error;
 
 private:
@@ -59,7 +61,7 @@ private:
 // Raised when the database cannot be opened or its schema created.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
+    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), text(message) { }
     QString text;
 };
 
@@ -82,7 +84,7 @@ public:
 
 private:
     friend class baza;
-    explicit Connection(baza& owner) : owner_(owner) {}
+    explicit Connection(baza& owner) : owner_(owner) { }
     baza& owner_;
     QSqlDatabase db_;
     bool in_transaction_ = false;

@@ -98,10 +98,9 @@ void baza::_load_badania_with_progress()
                 ? QString::fromStdString(entry["file_name"].is_string() ? entry["file_name"].get<std::string>()
                                                                         : entry["file_name"].dump())
                 : QString();
-            _report_progress(25 + (k - 1) * 70 / std::max(steps, 1), 100,
-                             progress_messages::import_prefix + file_name);
-            const SeedDocument tree = entry.is_object() && entry.contains("tree") ? entry["tree"]
-                                                                                  : SeedDocument::array();
+            _report_progress(25 + (k - 1) * 70 / std::max(steps, 1), 100, progress_messages::import_prefix + file_name);
+            const SeedDocument tree =
+                entry.is_object() && entry.contains("tree") ? entry["tree"] : SeedDocument::array();
             _insert_tree(table_name, tree);
         }
     }
@@ -121,8 +120,8 @@ void baza::_walk_tree(const QString& table_name, const SeedDocument& item, qint6
     }
     if (item.is_object()) {
         const auto label = item.find("label");
-        const qint64 id = _save_to_table(table_name, label == item.end() ? json_label(nullptr) : json_label(*label),
-                                         parent_id);
+        const qint64 id =
+            _save_to_table(table_name, label == item.end() ? json_label(nullptr) : json_label(*label), parent_id);
         const auto children = item.find("children");
         if (children != item.end())
             _walk_tree(table_name, *children, id);

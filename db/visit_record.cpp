@@ -92,9 +92,8 @@ QString visit_date_text(const QDate& date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings,
-                             const QString& recommendations, std::optional<qint64> visit_id,
-                             const QDate& today)
+VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings, const QString& recommendations,
+                             std::optional<qint64> visit_id, const QDate& today)
 {
     const QString wynik = join_visit_results(findings);
     const QString zalecenia = recommendations.trimmed();
@@ -131,8 +130,7 @@ VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& find
 
 std::optional<StoredVisit> read_visit(baza& db, qint64 visit_id)
 {
-    const std::optional<Row> row =
-        db.query(QStringLiteral("SELECT * FROM wizyty WHERE id = ?"), {visit_id}).fetchone();
+    const std::optional<Row> row = db.query(QStringLiteral("SELECT * FROM wizyty WHERE id = ?"), {visit_id}).fetchone();
     if (!row)
         return std::nullopt;
     StoredVisit visit;

@@ -35,9 +35,9 @@ QString visit_date_text(const QDate& date);
 // What writing a visit came to.
 enum class VisitWrite {
     Inserted,  // a new row, dated today
-    Updated,   // the edited row, its date kept
-    Missing,   // the edited row no longer exists; nothing was written
-    Failed,    // the database refused a statement (already reported)
+    Updated,  // the edited row, its date kept
+    Missing,  // the edited row no longer exists; nothing was written
+    Failed,  // the database refused a statement (already reported)
 };
 
 struct VisitWriteResult {
@@ -49,9 +49,8 @@ struct VisitWriteResult {
 // the recommendations trimmed at both ends. Without a visit id a row dated
 // `today` is inserted; with one that row's client, findings and
 // recommendations are updated and its date stays.
-VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings,
-                             const QString& recommendations, std::optional<qint64> visit_id,
-                             const QDate& today);
+VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings, const QString& recommendations,
+                             std::optional<qint64> visit_id, const QDate& today);
 
 // A stored visit as reopened for editing.
 struct StoredVisit {

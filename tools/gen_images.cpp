@@ -51,16 +51,25 @@ std::uint32_t hash_u32(std::uint32_t x)
 // Uniform value in [0, 1) for an integer lattice point.
 double lattice(int x, int y, std::uint32_t seed)
 {
-    const std::uint32_t h = hash_u32(static_cast<std::uint32_t>(x) * 0x9e3779b1U ^
-                                     hash_u32(static_cast<std::uint32_t>(y) + seed * 0x85ebca6bU));
+    const std::uint32_t h = hash_u32(static_cast<std::uint32_t>(x) * 0x9e3779b1U
+                                     ^ hash_u32(static_cast<std::uint32_t>(y) + seed * 0x85ebca6bU));
     return (h >> 8) * (1.0 / 16777216.0);
 }
 
-double smooth(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
+double smooth(double t)
+{
+    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+}
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 double smoothstep(double e0, double e1, double x)
 {
@@ -101,7 +110,7 @@ double fbm(double x, double y, std::uint32_t seed, int octaves, double gain = 0.
 // Small deterministic generator for the grain and the trees.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
+    explicit Rng(std::uint64_t seed) : state_(seed) { }
     std::uint64_t next()
     {
         std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
@@ -131,7 +140,10 @@ Rgb mixc(const Rgb& a, const Rgb& b, double t)
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t)};
 }
 
-Rgb scale(const Rgb& a, double f) { return {a.r * f, a.g * f, a.b * f}; }
+Rgb scale(const Rgb& a, double f)
+{
+    return {a.r * f, a.g * f, a.b * f};
+}
 
 Rgb hex(unsigned v)
 {
@@ -141,14 +153,14 @@ Rgb hex(unsigned v)
 // ---------------------------------------------------------------- background
 
 struct Layer {
-    double base;        // ridge height as a fraction of the image height
-    double amplitude;   // ridge swing as a fraction of the image height
-    double frequency;   // ridge features across the width
+    double base;  // ridge height as a fraction of the image height
+    double amplitude;  // ridge swing as a fraction of the image height
+    double frequency;  // ridge features across the width
     std::uint32_t seed;
-    Rgb color;          // colour before the atmosphere
-    double distance;    // 0 near .. 1 far: how much haze covers the layer
-    double trees;       // height of the tree line in pixels (0: bare)
-    double treeDensity; // trees per 100 px
+    Rgb color;  // colour before the atmosphere
+    double distance;  // 0 near .. 1 far: how much haze covers the layer
+    double trees;  // height of the tree line in pixels (0: bare)
+    double treeDensity;  // trees per 100 px
 };
 
 // Height profile of one layer in pixel rows: the bare ridge line, and the top
@@ -262,8 +274,8 @@ QImage draw_background()
                 const double tex = fbm(x / detailScale, y / (detailScale * 0.6), L.seed + 900U, 5);
                 const double crown = 3.0 + 9.0 * (1.0 - L.distance);
                 const double canopy = fbm(x / crown, y / (crown * 0.8), L.seed + 1300U, 3);
-                const double woods = L.trees > 0.0 ? smoothstep(0.40, 0.62, fbm(x / 300.0, y / 90.0, L.seed + 5U, 3))
-                                                   : 0.0;
+                const double woods =
+                    L.trees > 0.0 ? smoothstep(0.40, 0.62, fbm(x / 300.0, y / 90.0, L.seed + 5U, 3)) : 0.0;
                 // Light from the sun side: compare the ridge a little to the left and right.
                 const size_t xl = static_cast<size_t>(std::max(0, x - 40));
                 const size_t xr = static_cast<size_t>(std::min(W - 1, x + 40));
@@ -313,9 +325,7 @@ QImage draw_background()
             const double vignette = 1.0 - 0.10 * std::pow(vx * vx * 0.8 + vy * vy, 1.4);
             c = scale(c, vignette);
             const double g = grain.gaussian() * 0.009;
-            auto channel = [g](double v) {
-                return std::clamp(static_cast<int>(std::lround((v + g) * 255.0)), 0, 255);
-            };
+            auto channel = [g](double v) { return std::clamp(static_cast<int>(std::lround((v + g) * 255.0)), 0, 255); };
             line[x] = qRgb(channel(c.r), channel(c.g), channel(c.b));
         }
     }
@@ -507,8 +517,8 @@ int run(const QStringList& args)
         std::fprintf(stderr, "encoding failed\n");
         return 1;
     }
-    if (!write_file(outDir + QStringLiteral("/logo.png.b64"), encode_lines(png)) ||
-        !write_file(outDir + QStringLiteral("/background.jpg.b64"), encode_lines(jpg)))
+    if (!write_file(outDir + QStringLiteral("/logo.png.b64"), encode_lines(png))
+        || !write_file(outDir + QStringLiteral("/background.jpg.b64"), encode_lines(jpg)))
         return 1;
     std::printf("logo.png %lld bytes, background.jpg %lld bytes\n", static_cast<long long>(png.size()),
                 static_cast<long long>(jpg.size()));

@@ -17,8 +17,7 @@ void set_save_file_answerer(SaveFileAnswerer a)
     answerer() = std::move(a);
 }
 
-QString get_save_file_name(QWidget* parent, const QString& caption, const QString& directory,
-                           const QString& filter)
+QString get_save_file_name(QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
 {
     if (answerer())
         return answerer()(caption, directory, filter);

@@ -11,13 +11,12 @@ class QWidget;
 namespace orvenna {
 
 // The chosen path, or an empty text when the dialog was cancelled.
-QString get_save_file_name(QWidget* parent, const QString& caption, const QString& directory,
-                           const QString& filter);
+QString get_save_file_name(QWidget* parent, const QString& caption, const QString& directory, const QString& filter);
 
 // Test hook: while set, no dialog opens; the answerer gets the caption,
 // directory and filter and returns the path (empty for a cancel).
-using SaveFileAnswerer = std::function<QString(const QString& caption, const QString& directory,
-                                               const QString& filter)>;
+using SaveFileAnswerer =
+    std::function<QString(const QString& caption, const QString& directory, const QString& filter)>;
 void set_save_file_answerer(SaveFileAnswerer answerer);
 
 }  // namespace orvenna

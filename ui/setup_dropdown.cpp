@@ -21,12 +21,12 @@ QListWidget::item:hover { background: $soft_hover; }
 
 DropdownPopup::DropdownPopup(const QStringList& values, const QString& selected_value,
                              const std::optional<Palette>& colors, QWidget* parent)
-    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
-      values_(values),
-      selected_value_(selected_value),
-      colors_(colors ? *colors : theme_colors(ConfigMap::object())),
-      card_(new QFrame(this)),
-      list_widget_(new QListWidget(card_))
+    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    , values_(values)
+    , selected_value_(selected_value)
+    , colors_(colors ? *colors : theme_colors(ConfigMap::object()))
+    , card_(new QFrame(this))
+    , list_widget_(new QListWidget(card_))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,8 +83,7 @@ void DropdownPopup::mousePressEvent(QMouseEvent* event)
     QFrame::mousePressEvent(event);
 }
 
-SetupDropdown::SetupDropdown(QWidget* parent)
-    : QPushButton(parent), _theme_colors(theme_colors(ConfigMap::object()))
+SetupDropdown::SetupDropdown(QWidget* parent) : QPushButton(parent), _theme_colors(theme_colors(ConfigMap::object()))
 {
     setObjectName(QStringLiteral("setup_dropdown"));
     connect(this, &QPushButton::clicked, this, &SetupDropdown::toggle_popup);

@@ -20,8 +20,7 @@ QColor paint_color(const QString& text)
 
 }  // namespace
 
-SetupHeader::SetupHeader(const QString& title, const QString& first_color, const QString& second_color,
-                         QWidget* parent)
+SetupHeader::SetupHeader(const QString& title, const QString& first_color, const QString& second_color, QWidget* parent)
     : QWidget(parent), first_color_(first_color), second_color_(second_color), title_label_(new QLabel(title, this))
 {
     title_label_->setObjectName(QStringLiteral("setup_header_title"));

@@ -5,7 +5,8 @@
 
 namespace orvenna {
 
-ClientsView::ClientsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, std::function<void(qint64)> on_edit_visit, QWidget* parent)
+ClientsView::ClientsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db,
+                         std::function<void(qint64)> on_edit_visit, QWidget* parent)
     : QWidget(parent), on_edit_visit(std::move(on_edit_visit)), jl_(jezyk_list), setup_list_(setup_list), db_(db)
 {
     setObjectName(QStringLiteral("clients_view"));

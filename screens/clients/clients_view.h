@@ -13,10 +13,11 @@ namespace orvenna {
 class ClientsView : public QWidget {
     Q_OBJECT
 public:
-    ClientsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, std::function<void(qint64)> on_edit_visit, QWidget* parent = nullptr);
+    ClientsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db,
+                std::function<void(qint64)> on_edit_visit, QWidget* parent = nullptr);
 
     // Reloads the client list; called each time the screen is shown.
-    void refresh() {}
+    void refresh() { }
     std::function<void(qint64)> on_edit_visit;
 
 private:

@@ -12,21 +12,21 @@
 
 namespace orvenna {
 
-const QString AddClientDialog::STYLE_TEMPLATE = QStringLiteral(
-    "QDialog { background: #d3d3d3; }"
-    "QLabel { color: #333333; }"
-    "QLineEdit, QTextEdit {"
-    " color: #333333; background: #ffffff; border: 1px solid $border; border-radius: 8px;"
-    " padding: 6px; min-width: 0px; }"
-    "QPushButton {"
-    " background: $second; color: $button_text; border: 1px solid $second; border-radius: 6px;"
-    " padding: 4px 10px; min-width: 72px; }"
-    "QPushButton:hover { background: $soft_hover; color: #333333; }"
-    "QPushButton#setup_dropdown {"
-    " min-height: 38px; padding: 0px 38px 0px 12px; border: 1px solid $border; border-radius: 10px;"
-    " background: $soft; color: #222222; font-size: 14px; text-align: left; }"
-    "QPushButton#setup_dropdown:hover { border: 1px solid $second; }"
-    "QPushButton#setup_dropdown:pressed { background: $soft_hover; }");
+const QString AddClientDialog::STYLE_TEMPLATE =
+    QStringLiteral("QDialog { background: #d3d3d3; }"
+                   "QLabel { color: #333333; }"
+                   "QLineEdit, QTextEdit {"
+                   " color: #333333; background: #ffffff; border: 1px solid $border; border-radius: 8px;"
+                   " padding: 6px; min-width: 0px; }"
+                   "QPushButton {"
+                   " background: $second; color: $button_text; border: 1px solid $second; border-radius: 6px;"
+                   " padding: 4px 10px; min-width: 72px; }"
+                   "QPushButton:hover { background: $soft_hover; color: #333333; }"
+                   "QPushButton#setup_dropdown {"
+                   " min-height: 38px; padding: 0px 38px 0px 12px; border: 1px solid $border; border-radius: 10px;"
+                   " background: $soft; color: #222222; font-size: 14px; text-align: left; }"
+                   "QPushButton#setup_dropdown:hover { border: 1px solid $second; }"
+                   "QPushButton#setup_dropdown:pressed { background: $soft_hover; }");
 
 AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap& setup_list, QWidget* parent)
     : QDialog(parent), jl(jezyk_list), colors(theme_colors(setup_list))

@@ -37,8 +37,7 @@ void CatalogueTree::mouseReleaseEvent(QMouseEvent* event)
 
 CatalogueRowDelegate::CatalogueRowDelegate(int label_role, const QColor& arrow_background, const QColor& arrow_text,
                                            QObject* parent)
-    : QStyledItemDelegate(parent), label_role_(label_role), arrow_background_(arrow_background),
-      arrow_text_(arrow_text)
+    : QStyledItemDelegate(parent), label_role_(label_role), arrow_background_(arrow_background), arrow_text_(arrow_text)
 {
 }
 
@@ -81,8 +80,7 @@ QRect CatalogueRowDelegate::content_rect(const QStyleOptionViewItem& option, con
     return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
 }
 
-void CatalogueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
+void CatalogueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QVariant label = index.data(label_role_);
     // Row frame and background, or the whole info row.

@@ -15,7 +15,7 @@ namespace orvenna {
 class CatalogueTree : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit CatalogueTree(QWidget* parent = nullptr) : QTreeWidget(parent) {}
+    explicit CatalogueTree(QWidget* parent = nullptr) : QTreeWidget(parent) { }
 
     // Replaces the list's own press handling while set.
     std::function<void(QMouseEvent*)> on_mouse_press;

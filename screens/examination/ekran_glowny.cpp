@@ -77,17 +77,17 @@ ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap&
     // Children are found by one indexed look-up per row inside the statement,
     // so a whole level, however large, is read in one go. Equal labels keep
     // the order in which they were stored.
-    sql_level_ = QStringLiteral(
-                     "SELECT p.id, p.nazwa, EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = p.id) AS has_children "
-                     "FROM %1 p WHERE p.nadrzedny = ? ORDER BY p.nazwa, p.id")
-                     .arg(table_name);
+    sql_level_ =
+        QStringLiteral("SELECT p.id, p.nazwa, EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = p.id) AS has_children "
+                       "FROM %1 p WHERE p.nadrzedny = ? ORDER BY p.nazwa, p.id")
+            .arg(table_name);
     // The ten hits are chosen first; only they are looked up for children.
-    sql_search_ = QStringLiteral(
-                      "SELECT h.id, h.nazwa, h.nadrzedny, "
-                      "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = h.id) AS has_children "
-                      "FROM (SELECT id, nazwa, nadrzedny FROM %1 WHERE nazwa LIKE ? ORDER BY nazwa, id LIMIT 10) h "
-                      "ORDER BY h.nazwa, h.id")
-                      .arg(table_name);
+    sql_search_ =
+        QStringLiteral("SELECT h.id, h.nazwa, h.nadrzedny, "
+                       "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = h.id) AS has_children "
+                       "FROM (SELECT id, nazwa, nadrzedny FROM %1 WHERE nazwa LIKE ? ORDER BY nazwa, id LIMIT 10) h "
+                       "ORDER BY h.nazwa, h.id")
+            .arg(table_name);
     sql_row_ = QStringLiteral("SELECT id, nazwa, nadrzedny FROM %1 WHERE id = ?").arg(table_name);
 
     _build_ui();
@@ -424,8 +424,7 @@ void ekran_glowny::search_client()
     if (run_dialog(dialog) != QDialog::Accepted || dialog.selected_client.isEmpty())
         return;
     const QVariantMap& client = dialog.selected_client;
-    set_current_client(client.value(QStringLiteral("id")).toLongLong(),
-                       client.value(QStringLiteral("imie")).toString(),
+    set_current_client(client.value(QStringLiteral("id")).toLongLong(), client.value(QStringLiteral("imie")).toString(),
                        client.value(QStringLiteral("nazwisko")).toString());
 }
 
@@ -573,7 +572,8 @@ void ekran_glowny::handle_search_change(const QString& text)
     } else if (length > 0) {
         path_label->clear();
         tree->clear();
-        tree->addTopLevelItem(make_info_row(t(QStringLiteral("click"), QStringLiteral("kliknij by załadować główną listę"))));
+        tree->addTopLevelItem(
+            make_info_row(t(QStringLiteral("click"), QStringLiteral("kliknij by załadować główną listę"))));
     } else {
         path_label->clear();
         load_tree_level(current_parent_id, true);
@@ -587,8 +587,7 @@ void ekran_glowny::search_tree(const QString& phrase)
     tree->clear();
     path_label->clear();
 
-    const QList<Row> rows =
-        db.query(sql_search_, {QStringLiteral("%") + phrase + QStringLiteral("%")}).fetchall();
+    const QList<Row> rows = db.query(sql_search_, {QStringLiteral("%") + phrase + QStringLiteral("%")}).fetchall();
     if (rows.size() == 1)
         set_breadcrumb_for_search_result(rows.first());
 
@@ -748,9 +747,9 @@ void ekran_glowny::confirm_remove_selected_entry(QListWidgetItem* item)
 {
     if (selected_list->row(item) < 0)
         return;
-    const QMessageBox::StandardButton answer = _show_confirm_message(
-        t(QStringLiteral("usun"), QStringLiteral("Usuń")), t(QStringLiteral("usun_wynik"), QStringLiteral("Usunąć wynik?")),
-        QMessageBox::Question);
+    const QMessageBox::StandardButton answer =
+        _show_confirm_message(t(QStringLiteral("usun"), QStringLiteral("Usuń")),
+                              t(QStringLiteral("usun_wynik"), QStringLiteral("Usunąć wynik?")), QMessageBox::Question);
     if (answer != QMessageBox::Yes)
         return;
     remove_selected_entry(item);

@@ -150,7 +150,10 @@ private:
     QWidget* _build_right_panel();
     QString t(const QString& key, const QString& fallback) const { return jl.text(key, fallback); }
     // The client label's leading word and colon, the same in both of its forms.
-    QString client_label_head() const { return t(QStringLiteral("start_klient"), QStringLiteral("klient")) + QLatin1Char(':'); }
+    QString client_label_head() const
+    {
+        return t(QStringLiteral("start_klient"), QStringLiteral("klient")) + QLatin1Char(':');
+    }
     QTreeWidgetItem* make_info_row(const QString& text) const;
     void select_first_or(QTreeWidgetItem* item);
 

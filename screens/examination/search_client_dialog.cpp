@@ -9,19 +9,19 @@
 
 namespace orvenna {
 
-const QString SearchClientDialog::STYLE_TEMPLATE = QStringLiteral(
-    "QDialog { background: #d3d3d3; }"
-    "QLineEdit, QListWidget {"
-    " color: #333333; background: #ffffff; border: 1px solid $border; border-radius: 8px;"
-    " min-width: 0px; max-width: 16777215px; }"
-    // Qt draws an item's padding only when its rule also paints the item;
-    // the transparent background lets the list's white show through.
-    "QListWidget::item { padding: 6px 8px; background: transparent; }"
-    "QListWidget::item:selected { background: $soft; color: #333333; }"
-    "QPushButton {"
-    " background: $second; color: $button_text; border: 1px solid $second; border-radius: 6px;"
-    " padding: 6px 12px; }"
-    "QPushButton:hover { background: $soft_hover; color: #333333; }");
+const QString SearchClientDialog::STYLE_TEMPLATE =
+    QStringLiteral("QDialog { background: #d3d3d3; }"
+                   "QLineEdit, QListWidget {"
+                   " color: #333333; background: #ffffff; border: 1px solid $border; border-radius: 8px;"
+                   " min-width: 0px; max-width: 16777215px; }"
+                   // Qt draws an item's padding only when its rule also paints the item;
+                   // the transparent background lets the list's white show through.
+                   "QListWidget::item { padding: 6px 8px; background: transparent; }"
+                   "QListWidget::item:selected { background: $soft; color: #333333; }"
+                   "QPushButton {"
+                   " background: $second; color: $button_text; border: 1px solid $second; border-radius: 6px;"
+                   " padding: 6px 12px; }"
+                   "QPushButton:hover { background: $soft_hover; color: #333333; }");
 
 SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_, const ConfigMap& setup_list,
                                        QWidget* parent)

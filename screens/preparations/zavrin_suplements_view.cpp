@@ -5,7 +5,8 @@
 
 namespace orvenna {
 
-ZavrinSuplementsView::ZavrinSuplementsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, QWidget* parent)
+ZavrinSuplementsView::ZavrinSuplementsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db,
+                                           QWidget* parent)
     : QWidget(parent), jl_(jezyk_list), setup_list_(setup_list), db_(db)
 {
     setObjectName(QStringLiteral("zavrin_view"));

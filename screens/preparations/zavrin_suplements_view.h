@@ -13,10 +13,11 @@ namespace orvenna {
 class ZavrinSuplementsView : public QWidget {
     Q_OBJECT
 public:
-    ZavrinSuplementsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, QWidget* parent = nullptr);
+    ZavrinSuplementsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db,
+                         QWidget* parent = nullptr);
 
     // Reloads the preparation list; called each time the screen is shown.
-    void refresh() {}
+    void refresh() { }
 
 private:
     Translations jl_;

@@ -5,7 +5,8 @@
 
 namespace orvenna {
 
-SetupView::SetupView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, std::function<void()> on_saved, QWidget* parent)
+SetupView::SetupView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db,
+                     std::function<void()> on_saved, QWidget* parent)
     : QWidget(parent), on_saved(std::move(on_saved)), jl_(jezyk_list), setup_list_(setup_list), db_(db)
 {
     setObjectName(QStringLiteral("setup_view"));

@@ -13,7 +13,8 @@ namespace orvenna {
 class SetupView : public QWidget {
     Q_OBJECT
 public:
-    SetupView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, std::function<void()> on_saved, QWidget* parent = nullptr);
+    SetupView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, std::function<void()> on_saved,
+              QWidget* parent = nullptr);
 
     std::function<void()> on_saved;
 

@@ -26,8 +26,8 @@ namespace {
 
 QStringList menu_texts(const MainWindow& w)
 {
-    return {w.program_menu->title(), w.settings_action->text(), w.exit_action->text(), w.main_page_action->text(),
-            w.clients_action->text(), w.zavrin_suplements_action->text()};
+    return {w.program_menu->title(),    w.settings_action->text(), w.exit_action->text(),
+            w.main_page_action->text(), w.clients_action->text(),  w.zavrin_suplements_action->text()};
 }
 
 }  // namespace
@@ -76,12 +76,18 @@ void TestIndex::progressMessagesAreTranslated_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("checking") << "Sprawdzanie bazy danych..." << "Checking the database...";
-    QTest::newRow("structure") << "Tworzenie struktury bazy danych..." << "Creating the database structure...";
-    QTest::newRow("preparations") << "Import preparatów..." << "Importing preparations...";
-    QTest::newRow("ready key missing") << "Baza danych gotowa." << "Baza danych gotowa.";
-    QTest::newRow("import untranslated") << "Import danych: x.json" << "Import danych: x.json";
-    QTest::newRow("start untranslated") << "Trwa tworzenie bazy danych..." << "Trwa tworzenie bazy danych...";
+    QTest::newRow("checking") << "Sprawdzanie bazy danych..."
+                              << "Checking the database...";
+    QTest::newRow("structure") << "Tworzenie struktury bazy danych..."
+                               << "Creating the database structure...";
+    QTest::newRow("preparations") << "Import preparatów..."
+                                  << "Importing preparations...";
+    QTest::newRow("ready key missing") << "Baza danych gotowa."
+                                       << "Baza danych gotowa.";
+    QTest::newRow("import untranslated") << "Import danych: x.json"
+                                         << "Import danych: x.json";
+    QTest::newRow("start untranslated") << "Trwa tworzenie bazy danych..."
+                                        << "Trwa tworzenie bazy danych...";
 }
 
 void TestIndex::progressMessagesAreTranslated()
@@ -105,8 +111,8 @@ void TestIndex::menuTextsWithAndWithoutKeys()
 {
     test::WorkDir dir;
     MainWindow w;
-    QCOMPARE(menu_texts(w), (QStringList{"Program", "Ustawienia", "Zakończ", "Strona główna", "Klienci",
-                                         "Suplementy Zavrin"}));
+    QCOMPARE(menu_texts(w),
+             (QStringList{"Program", "Ustawienia", "Zakończ", "Strona główna", "Klienci", "Suplementy Zavrin"}));
     QCOMPARE(w.menuBar()->actions().size(), 4);
     QCOMPARE(w.menuBar()->actions().at(0)->menu(), w.program_menu);
     QCOMPARE(w.program_menu->actions(), (QList<QAction*>{w.settings_action, w.exit_action}));
@@ -155,7 +161,9 @@ void TestIndex::reloadRebuildsScreens()
     QPointer<QWidget> oldMain = w.widok_main.data();
     QPointer<QWidget> oldSetup = w.widok_setup.data();
     auto* dbBefore = w.db.get();
-    dir.write("data/setup.json", R"({"jezyk": {"value": "english"}, "kolor": "orvenna", "orvenna": {"first": "#123456", "second": "#3fa28c"}})");
+    dir.write(
+        "data/setup.json",
+        R"({"jezyk": {"value": "english"}, "kolor": "orvenna", "orvenna": {"first": "#123456", "second": "#3fa28c"}})");
     w.przeladuj_ustawienia();
     QCOMPARE(w.stack->count(), 5);
     QVERIFY(w.widok_main.data() != oldMain.data());

@@ -98,10 +98,11 @@ void TestBaza::schemaAndDeclaredTypes()
     QStringList indexes;
     for (const Row& r : db.cursor.fetchall())
         indexes << r["name"].toString() + "@" + r["tbl_name"].toString();
-    QCOMPARE(indexes, (QStringList{"idx_lista_badan_polski_nazwa@lista_badan_polski",
-                                   "idx_lista_badan_polski_nadrzedny@lista_badan_polski",
-                                   "idx_lista_badan_english_nazwa@lista_badan_english",
-                                   "idx_lista_badan_english_nadrzedny@lista_badan_english"}));
+    QCOMPARE(indexes,
+             (QStringList{"idx_lista_badan_polski_nazwa@lista_badan_polski",
+                          "idx_lista_badan_polski_nadrzedny@lista_badan_polski",
+                          "idx_lista_badan_english_nazwa@lista_badan_english",
+                          "idx_lista_badan_english_nadrzedny@lista_badan_english"}));
     for (const char* idx : {"idx_lista_badan_polski_nazwa", "idx_lista_badan_english_nadrzedny"}) {
         db.query(QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"),
                  {QString::fromLatin1(idx).section('_', 1, 3), QString::fromLatin1(idx)});
@@ -122,8 +123,8 @@ void TestBaza::schemaAndDeclaredTypes()
         db.query(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"), {table});
         QStringList got;
         for (const Row& r : db.cursor.fetchall())
-            got << QStringLiteral("%1 %2 %3 %4").arg(r["name"].toString(), r["type"].toString(),
-                                                      r["notnull"].toString(), r["pk"].toString());
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r["name"].toString(), r["type"].toString(), r["notnull"].toString(), r["pk"].toString());
         QCOMPARE(got, columns);
         db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table});
         QVERIFY(db.cursor.fetchone()->operator[]("sql").toString().contains("AUTOINCREMENT"));
@@ -143,9 +144,10 @@ void TestBaza::progressOfStarts()
                 m << r.message;
             return m;
         }();
-        QCOMPARE(messages, (QStringList{"Sprawdzanie bazy danych...", "Tworzenie struktury bazy danych...",
-                                        "Trwa tworzenie bazy danych...", "Import danych: pl.json",
-                                        "Import danych: en.json", "Import preparatów...", "Baza danych gotowa."}));
+        QCOMPARE(messages,
+                 (QStringList{"Sprawdzanie bazy danych...", "Tworzenie struktury bazy danych...",
+                              "Trwa tworzenie bazy danych...", "Import danych: pl.json", "Import danych: en.json",
+                              "Import preparatów...", "Baza danych gotowa."}));
     }
     const QByteArray before = dir.read("data/orvenna.db");
     {
@@ -183,12 +185,14 @@ void TestBaza::seedsShippedCatalogues()
     QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_polski"), 10988);
     QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_english"), 10996);
 
-    const QStringList pl = {"ALERGENY", "ANATOMIA LATIN", "ANATOMIA PL ", "EMOCJE ", "TOKSYNY", "OGOLNE",
-                            "SUBSTANCJE BIOCHEMICZNE", "SZCZEPIONKI", "PREPARATY", "STRUKTURY KOMORKOWE",
-                            "OGNISKA ZAKAŹNE "};
-    const QStringList en = {"ALERGENS", "ANATOMIA LATIN", "ANATOMY ENG", "EMOTIONS", "TOXINS", "GENERAL",
-                            "BIOCHEMICAL SUBSTANCES", "VACCINATIONS", "SUPPLEMENTS", "CELLULAR STRUCTURES",
-                            "INFECTIOUS FOCI"};
+    const QStringList pl = {
+        "ALERGENY",        "ANATOMIA LATIN",          "ANATOMIA PL ", "EMOCJE ",   "TOKSYNY",
+        "OGOLNE",          "SUBSTANCJE BIOCHEMICZNE", "SZCZEPIONKI",  "PREPARATY", "STRUKTURY KOMORKOWE",
+        "OGNISKA ZAKAŹNE "};
+    const QStringList en = {
+        "ALERGENS",       "ANATOMIA LATIN",         "ANATOMY ENG",  "EMOTIONS",    "TOXINS",
+        "GENERAL",        "BIOCHEMICAL SUBSTANCES", "VACCINATIONS", "SUPPLEMENTS", "CELLULAR STRUCTURES",
+        "INFECTIOUS FOCI"};
     const QList<int> plChildren = {4, 14, 24, 5, 5, 4, 7, 28, 4, 10, 5};
     const QList<int> enChildren = {4, 14, 24, 5, 5, 4, 7, 1, 4, 10, 5};
     const QList<int> plLevels = {11, 110, 2693, 1626, 1595, 1619, 1880, 929, 525};
@@ -222,23 +226,28 @@ void TestBaza::seedsShippedCatalogues()
         QCOMPARE(scalar(db, "SELECT count(*) FROM " + t + " WHERE nadrzedny >= id"), 0);
         // Depth first: all descendants of a root come before the next root.
         for (int i = 0; i + 1 < rootIds.size(); ++i)
-            QCOMPARE(scalar(db, "WITH RECURSIVE d(id) AS (SELECT ? UNION ALL SELECT c.id FROM " + t
-                                    + " c JOIN d ON c.nadrzedny = d.id) SELECT max(id) FROM d",
+            QCOMPARE(scalar(db,
+                            "WITH RECURSIVE d(id) AS (SELECT ? UNION ALL SELECT c.id FROM " + t
+                                + " c JOIN d ON c.nadrzedny = d.id) SELECT max(id) FROM d",
                             {rootIds[i]}),
                      int(rootIds[i + 1] - 1));
 
-        db.query("WITH RECURSIVE lv(id, depth) AS (SELECT id, 0 FROM " + t
-                 + " WHERE nadrzedny = 0 UNION ALL SELECT c.id, lv.depth + 1 FROM " + t
-                 + " c JOIN lv ON c.nadrzedny = lv.id) SELECT depth, count(*) AS n FROM lv GROUP BY depth ORDER BY depth");
+        db.query(
+            "WITH RECURSIVE lv(id, depth) AS (SELECT id, 0 FROM " + t
+            + " WHERE nadrzedny = 0 UNION ALL SELECT c.id, lv.depth + 1 FROM " + t
+            + " c JOIN lv ON c.nadrzedny = lv.id) SELECT depth, count(*) AS n FROM lv GROUP BY depth ORDER BY depth");
         QList<int> levels;
         for (const Row& r : db.cursor.fetchall())
             levels << r["n"].toInt();
         QCOMPARE(levels, e.levels);
-        QCOMPARE(scalar(db, "SELECT count(*) FROM " + t + " p WHERE NOT EXISTS (SELECT 1 FROM " + t
-                                + " c WHERE c.nadrzedny = p.id)"),
+        QCOMPARE(scalar(db,
+                        "SELECT count(*) FROM " + t + " p WHERE NOT EXISTS (SELECT 1 FROM " + t
+                            + " c WHERE c.nadrzedny = p.id)"),
                  e.leaves);
-        QCOMPARE(scalar(db, "SELECT max(n) FROM (SELECT count(*) AS n FROM " + t + " GROUP BY nadrzedny HAVING nadrzedny > 0)"),
-                 1803);
+        QCOMPARE(
+            scalar(db,
+                   "SELECT max(n) FROM (SELECT count(*) AS n FROM " + t + " GROUP BY nadrzedny HAVING nadrzedny > 0)"),
+            1803);
         QVERIFY(scalar(db, "SELECT max(length(nazwa)) FROM " + t) <= 120);
     }
 }

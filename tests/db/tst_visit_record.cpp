@@ -35,7 +35,6 @@ QString ch(char16_t c)
 
 const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
 
-
 Row visit_row(baza& db, qint64 id)
 {
     return db.query(QStringLiteral("SELECT * FROM wizyty WHERE id = ?"), {id}).fetchone().value_or(Row());
@@ -79,11 +78,10 @@ void TestVisitRecord::parses_data()
     QTest::newRow("adjacent separators") << QStringLiteral("A") + SEP + SEP + "B" << QStringList{"A", "B"};
     QTest::newRow("white space piece dropped")
         << QStringLiteral("A") + SEP + " \t" + ch(0x2003) + " " + SEP + "B" << QStringList{"A", "B"};
-    QTest::newRow("pieces are not split into lines")
-        << QStringLiteral("A\nB") + SEP + "C" << QStringList{"A\nB", "C"};
-    QTest::newRow("bullet findings")
-        << QString::fromUtf8("Wątroba \u2022 Nerki") + SEP + QString::fromUtf8("Żołądek")
-        << QStringList{QString::fromUtf8("Wątroba \u2022 Nerki"), QString::fromUtf8("Żołądek")};
+    QTest::newRow("pieces are not split into lines") << QStringLiteral("A\nB") + SEP + "C" << QStringList{"A\nB", "C"};
+    QTest::newRow("bullet findings") << QString::fromUtf8("Wątroba \u2022 Nerki") + SEP + QString::fromUtf8("Żołądek")
+                                     << QStringList{QString::fromUtf8("Wątroba \u2022 Nerki"),
+                                                    QString::fromUtf8("Żołądek")};
     // A separator at either end loses its outer line feed to the first trim,
     // so the text no longer holds a whole separator and is read line by line.
     QTest::newRow("separators at both ends read as lines")
@@ -96,40 +94,35 @@ void TestVisitRecord::parses_data()
     QTest::newRow("single finding trimmed") << QStringLiteral("\n  Alpha \t\n") << QStringList{"Alpha"};
     QTest::newRow("hyphen lines") << QStringLiteral("- first\n- second") << QStringList{"first", "second"};
     QTest::newRow("only one hyphen removed") << QStringLiteral("--word") << QStringList{"-word"};
-    QTest::newRow("hyphen then blank then hyphen")
-        << QStringLiteral("  -  - x  ") << QStringList{"- x"};
+    QTest::newRow("hyphen then blank then hyphen") << QStringLiteral("  -  - x  ") << QStringList{"- x"};
     QTest::newRow("hyphen inside kept") << QStringLiteral("a-b\nc -d") << QStringList{"a-b", "c -d"};
-    QTest::newRow("lone hyphen gives an empty finding")
-        << QStringLiteral("a\n-\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("lone hyphen gives an empty finding") << QStringLiteral("a\n-\nb") << QStringList{"a", "", "b"};
     QTest::newRow("CR LF lines with blank ones")
         << QStringLiteral("first\r\n\r\n- second\r\n   \r\nthird\r\n") << QStringList{"first", "second", "third"};
     QTest::newRow("lone CR") << QStringLiteral("a\rb\r\rc") << QStringList{"a", "b", "c"};
     QTest::newRow("LF CR is two breaks") << QStringLiteral("a\n\rb") << QStringList{"a", "b"};
     QTest::newRow("U+2028 line separator")
         << QStringLiteral("- first") + ch(0x2028) + "- second" << QStringList{"first", "second"};
-    QTest::newRow("U+2028 with CR LF")
-        << QStringLiteral("one\r\ntwo") + ch(0x2028) + "three" << QStringList{"one", "two", "three"};
-    QTest::newRow("every other line break")
-        << QStringLiteral("a") + ch(0x000B) + "b" + ch(0x000C) + "c" + ch(0x001C) + "d" + ch(0x001D) + "e"
-               + ch(0x001E) + "f" + ch(0x0085) + "g" + ch(0x2029) + "h"
-        << QStringList{"a", "b", "c", "d", "e", "f", "g", "h"};
+    QTest::newRow("U+2028 with CR LF") << QStringLiteral("one\r\ntwo") + ch(0x2028) + "three"
+                                       << QStringList{"one", "two", "three"};
+    QTest::newRow("every other line break") << QStringLiteral("a") + ch(0x000B) + "b" + ch(0x000C) + "c" + ch(0x001C)
+            + "d" + ch(0x001D) + "e" + ch(0x001E) + "f" + ch(0x0085) + "g" + ch(0x2029)
+            + "h" << QStringList{"a", "b", "c", "d", "e", "f", "g", "h"};
     QTest::newRow("U+001F is no line break")
         << QStringLiteral("a") + ch(0x001F) + "b" << QStringList{QStringLiteral("a") + ch(0x001F) + "b"};
     QTest::newRow("blank lines of unicode spaces skipped")
         << QStringLiteral("a\n") + ch(0x00A0) + ch(0x2003) + "\n" + ch(0x3000) + "\nb" << QStringList{"a", "b"};
     QTest::newRow("lines trimmed of unicode spaces")
         << ch(0x2002) + "- a" + ch(0x202F) + "\n" + ch(0x1680) + "b" << QStringList{"a", "b"};
-    QTest::newRow("zero width space is not white space")
-        << ch(0x200B) << QStringList{ch(0x200B)};
+    QTest::newRow("zero width space is not white space") << ch(0x200B) << QStringList{ch(0x200B)};
     QTest::newRow("separator with CR LF is not the separator")
         << QStringLiteral("A\r\n---ORVENNA_RESULT---\r\nB") << QStringList{"A", "--ORVENNA_RESULT---", "B"};
 
     // Nothing stored.
     QTest::newRow("empty text") << QString() << QStringList{};
-    QTest::newRow("white space only")
-        << QStringLiteral(" \t\r\n") + ch(0x000B) + ch(0x000C) + ch(0x0085) + ch(0x00A0) + ch(0x2028)
-               + ch(0x2029) + ch(0x3000)
-        << QStringList{};
+    QTest::newRow("white space only") << QStringLiteral(" \t\r\n") + ch(0x000B) + ch(0x000C) + ch(0x0085) + ch(0x00A0)
+            + ch(0x2028) + ch(0x2029)
+            + ch(0x3000) << QStringList{};
     QTest::newRow("separators only") << SEP + SEP << QStringList{"--ORVENNA_RESULT---", "--ORVENNA_RESULT---"};
     QTest::newRow("white space around a separator only")
         << QStringLiteral("x") + SEP + "  " << QStringList{"x", "--ORVENNA_RESULT---"};
@@ -171,9 +164,9 @@ void TestVisitRecord::insertsDatedAndTrimmed()
 {
     test::WorkDir dir(false);
     baza db({}, test::small_catalogue());
-    const VisitWriteResult r = write_visit(db, 7, {QStringLiteral("A"), QStringLiteral("B")},
-                                           QStringLiteral("  drink water\n\n twice \n"), std::nullopt,
-                                           QDate(2024, 3, 5));
+    const VisitWriteResult r =
+        write_visit(db, 7, {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("  drink water\n\n twice \n"),
+                    std::nullopt, QDate(2024, 3, 5));
     QCOMPARE(r.outcome, VisitWrite::Inserted);
     QVERIFY(r.visit_id > 0);
     QVERIFY(!db.conn.in_transaction());
@@ -188,8 +181,7 @@ void TestVisitRecord::updateKeepsDate()
 {
     test::WorkDir dir(false);
     baza db({}, test::small_catalogue());
-    const qint64 id =
-        write_visit(db, 1, {QStringLiteral("A")}, QString(), std::nullopt, QDate(2023, 12, 31)).visit_id;
+    const qint64 id = write_visit(db, 1, {QStringLiteral("A")}, QString(), std::nullopt, QDate(2023, 12, 31)).visit_id;
     const VisitWriteResult r =
         write_visit(db, 2, {QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral(" r "), id, QDate(2024, 1, 9));
     QCOMPARE(r.outcome, VisitWrite::Updated);

@@ -73,7 +73,6 @@ const QByteArray kIndented = R"({
 
 }  // namespace
 
-
 void TestConfig::shippedLanguageFilesHoldEveryKey_data()
 {
     QTest::addColumn<QString>("code");
@@ -86,10 +85,9 @@ void TestConfig::shippedLanguageFilesHoldEveryKey()
     QFETCH(QString, code);
     static const QStringList keys = {
         // main window
-        "loading_title", "loading_info", "menu_program", "menu_setting", "menu_exit", "menu_main_page",
-        "menu_clients", "menu_zavrin_suplements", "okno_glowne", "okno_ustawienia", "klienci", "preparaty",
-        "exit_confirm", "db_progress_checking", "db_progress_structure", "db_progress_preparations",
-        "db_progress_ready",
+        "loading_title", "loading_info", "menu_program", "menu_setting", "menu_exit", "menu_main_page", "menu_clients",
+        "menu_zavrin_suplements", "okno_glowne", "okno_ustawienia", "klienci", "preparaty", "exit_confirm",
+        "db_progress_checking", "db_progress_structure", "db_progress_preparations", "db_progress_ready",
         // examination screen
         "accept", "badanie_zapisano", "blad", "brak_wynikow", "cancel", "click", "klient_nie_znaleziony",
         "najpierw_wybierz_klienta", "nie_zapisano_wynikow_badania", "ok", "start_klient", "start_pole_aktywne",
@@ -101,12 +99,11 @@ void TestConfig::shippedLanguageFilesHoldEveryKey()
         "klienci_blad_dodania",
         // clients screen
         "data_badania", "dokument_zapisany", "download", "edit", "informacje_klienci", "klienci_dob",
-        "klienci_szukaj_nazwiska", "klienci_wizyty", "lista_klienci", "obsluga_klienci",
-        "podsumowanie_konsultacji", "print", "usun_wizyte", "wyniki", "zamknij", "zapisz_dokument",
-        "clear_form", "klienci_dodano",
+        "klienci_szukaj_nazwiska", "klienci_wizyty", "lista_klienci", "obsluga_klienci", "podsumowanie_konsultacji",
+        "print", "usun_wizyte", "wyniki", "zamknij", "zapisz_dokument", "clear_form", "klienci_dodano",
         // preparations screen
-        "lista_preparatow", "obsluga_preparaty", "preparat_dodaj", "preparat_nazwa", "preparat_opis",
-        "szukaj_preparat", "usun_preparat", "usun_preparat1", "zapisz_zmiany",
+        "lista_preparatow", "obsluga_preparaty", "preparat_dodaj", "preparat_nazwa", "preparat_opis", "szukaj_preparat",
+        "usun_preparat", "usun_preparat1", "zapisz_zmiany",
         // settings screen
         "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki",
         "nowe_jezyki_info", "ustawienia", "uwaga", "zainstaluj"};
@@ -145,11 +142,22 @@ void TestConfig::paletteSelection_data()
     QTest::addColumn<QByteArray>("config");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("kolor names a scheme") << QByteArray(R"({"kolor": "orvenna", "primary": {"first": "#111111", "second": "#222222"}, "orvenna": {"first": "#333333", "second": "#444444"}})") << "#333333" << "#444444";
-    QTest::newRow("kolor missing") << QByteArray(R"({"primary": {"first": "#111111", "second": "#222222"}, "orvenna": {"first": "#333333"}})") << "#111111" << "#222222";
-    QTest::newRow("kolor names nothing") << QByteArray(R"({"kolor": "nic", "primary": {"first": "#111111", "second": "#222222"}})") << "#111111" << "#222222";
-    QTest::newRow("no primary either") << QByteArray(R"({"kolor": "nic"})") << "#df00ff63" << "#ff66ef";
-    QTest::newRow("member missing") << QByteArray(R"({"primary": {"first": "#111111"}})") << "#111111" << "#ff66ef";
+    QTest::newRow("kolor names a scheme") << QByteArray(
+        R"({"kolor": "orvenna", "primary": {"first": "#111111", "second": "#222222"}, "orvenna": {"first": "#333333", "second": "#444444"}})")
+                                          << "#333333"
+                                          << "#444444";
+    QTest::newRow("kolor missing") << QByteArray(
+        R"({"primary": {"first": "#111111", "second": "#222222"}, "orvenna": {"first": "#333333"}})")
+                                   << "#111111"
+                                   << "#222222";
+    QTest::newRow("kolor names nothing") << QByteArray(
+        R"({"kolor": "nic", "primary": {"first": "#111111", "second": "#222222"}})")
+                                         << "#111111"
+                                         << "#222222";
+    QTest::newRow("no primary either") << QByteArray(R"({"kolor": "nic"})") << "#df00ff63"
+                                       << "#ff66ef";
+    QTest::newRow("member missing") << QByteArray(R"({"primary": {"first": "#111111"}})") << "#111111"
+                                    << "#ff66ef";
 }
 
 void TestConfig::paletteSelection()
@@ -201,18 +209,23 @@ void TestConfig::rewrite_data()
 
     const QByteArray oneLineTail =
         R"(, "primary": {"first": "#df00ff63", "second": "#ff66ef"}, "orvenna": {"first": "#1f5f57", "second": "#3fa28c"}, "lista": [1, 2.5, true, null], "website": {"value": "https://example.invalid/"}})";
-    QTest::newRow("nothing changed") << kIndented << "polski" << "primary" << QByteArray();
-    QTest::newRow("empty choices") << kIndented << "  " << "" << QByteArray();
+    QTest::newRow("nothing changed") << kIndented << "polski"
+                                     << "primary" << QByteArray();
+    QTest::newRow("empty choices") << kIndented << "  "
+                                   << "" << QByteArray();
     QTest::newRow("language changed")
-        << kIndented << " english " << "primary"
+        << kIndented << " english "
+        << "primary"
         << QByteArray(R"({"jezyk": {"value": "english"}, "notatka": "Zażółć \"gęślą\" jaźń\n", "kolor": "primary")")
-               + oneLineTail;
+            + oneLineTail;
     QTest::newRow("scheme changed")
-        << kIndented << "" << "orvenna"
+        << kIndented << ""
+        << "orvenna"
         << QByteArray(R"({"jezyk": {"value": "polski"}, "notatka": "Zażółć \"gęślą\" jaźń\n", "kolor": "orvenna")")
-               + oneLineTail;
+            + oneLineTail;
     QTest::newRow("kolor added last")
-        << QByteArray("{\"jezyk\": {\"value\": \"polski\", \"x\": 1}, \"ü\": \"\\u00fc\\u0001\"}") << "polski" << "orvenna"
+        << QByteArray("{\"jezyk\": {\"value\": \"polski\", \"x\": 1}, \"ü\": \"\\u00fc\\u0001\"}") << "polski"
+        << "orvenna"
         << QByteArray("{\"jezyk\": {\"value\": \"polski\", \"x\": 1}, \"ü\": \"ü\\u0001\", \"kolor\": \"orvenna\"}");
 }
 

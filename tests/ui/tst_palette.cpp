@@ -49,7 +49,7 @@ void TestPalette::palette_values_data()
 
     const QByteArray defaults = "{}";
     const QList<QPair<const char*, const char*>> standard = {
-        {"first", "#df00ff"},  {"second", "#ff66ef"}, {"button_text", "#000000"}, {"soft", "#ffedfd"},
+        {"first", "#df00ff"},      {"second", "#ff66ef"}, {"button_text", "#000000"}, {"soft", "#ffedfd"},
         {"soft_hover", "#ffe0fc"}, {"border", "#ffbff8"}, {"item_border", "#ffd4fb"},
     };
     for (const auto& [key, value] : standard)
@@ -58,7 +58,7 @@ void TestPalette::palette_values_data()
     // An invalid second colour falls back to #ff66cc for the whole derived palette.
     const QByteArray invalid = R"({"kolor": "primary", "primary": {"first": "#df00ff63", "second": "not a colour"}})";
     const QList<QPair<const char*, const char*>> fallback = {
-        {"first", "#df00ff"},  {"second", "#ff66cc"}, {"button_text", "#ffffff"}, {"soft", "#ffedf9"},
+        {"first", "#df00ff"},      {"second", "#ff66cc"}, {"button_text", "#ffffff"}, {"soft", "#ffedf9"},
         {"soft_hover", "#ffe0f5"}, {"border", "#ffbfea"}, {"item_border", "#ffd4f1"},
     };
     for (const auto& [key, value] : fallback)
@@ -85,22 +85,24 @@ void TestPalette::scheme_selection_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
 
-    QTest::newRow("kolor missing: primary")
-        << QByteArray(R"({"primary": {"first": "#2e7d6b", "second": "#7fb8a4"},
+    QTest::newRow("kolor missing: primary") << QByteArray(R"({"primary": {"first": "#2e7d6b", "second": "#7fb8a4"},
                           "orvenna": {"first": "#111111", "second": "#222222"}})")
-        << "#2e7d6b" << "#7fb8a4";
+                                            << "#2e7d6b"
+                                            << "#7fb8a4";
     QTest::newRow("kolor names a scheme")
         << QByteArray(R"({"kolor": "orvenna", "primary": {"first": "#2e7d6b", "second": "#7fb8a4"},
                           "orvenna": {"first": "#111111", "second": "#222222"}})")
-        << "#111111" << "#222222";
+        << "#111111"
+        << "#222222";
     QTest::newRow("kolor names a missing scheme: primary")
-        << QByteArray(R"({"kolor": "gone", "primary": {"first": "#2e7d6b", "second": "#7fb8a4"}})")
-        << "#2e7d6b" << "#7fb8a4";
+        << QByteArray(R"({"kolor": "gone", "primary": {"first": "#2e7d6b", "second": "#7fb8a4"}})") << "#2e7d6b"
+        << "#7fb8a4";
     QTest::newRow("no primary either: defaults")
-        << QByteArray(R"({"kolor": "gone", "orvenna": {"first": "#111111", "second": "#222222"}})")
-        << "#df00ff" << "#ff66ef";
+        << QByteArray(R"({"kolor": "gone", "orvenna": {"first": "#111111", "second": "#222222"}})") << "#df00ff"
+        << "#ff66ef";
     QTest::newRow("scheme without colours: defaults")
-        << QByteArray(R"({"kolor": "orvenna", "orvenna": {}})") << "#df00ff" << "#ff66ef";
+        << QByteArray(R"({"kolor": "orvenna", "orvenna": {}})") << "#df00ff"
+        << "#ff66ef";
 }
 
 void TestPalette::scheme_selection()
@@ -119,13 +121,20 @@ void TestPalette::solid_color_cases_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("#rrggbbaa drops the alpha pair") << "#df00ff63" << "#df00ff";
-    QTest::newRow("short hex") << "#abc" << "#aabbcc";
-    QTest::newRow("colour name") << "red" << "#ff0000";
-    QTest::newRow("upper case, white space") << "  #FF66EF\n" << "#ff66ef";
-    QTest::newRow("bad digits") << "#zzzzzz" << "#ff66cc";
-    QTest::newRow("empty") << "" << "#ff66cc";
-    QTest::newRow("word naming no colour") << "banana" << "#ff66cc";
+    QTest::newRow("#rrggbbaa drops the alpha pair") << "#df00ff63"
+                                                    << "#df00ff";
+    QTest::newRow("short hex") << "#abc"
+                               << "#aabbcc";
+    QTest::newRow("colour name") << "red"
+                                 << "#ff0000";
+    QTest::newRow("upper case, white space") << "  #FF66EF\n"
+                                             << "#ff66ef";
+    QTest::newRow("bad digits") << "#zzzzzz"
+                                << "#ff66cc";
+    QTest::newRow("empty") << ""
+                           << "#ff66cc";
+    QTest::newRow("word naming no colour") << "banana"
+                                           << "#ff66cc";
 }
 
 void TestPalette::solid_color_cases()
@@ -140,11 +149,16 @@ void TestPalette::contrast_text_cases_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("#ff66ef brightness 163.365") << "#ff66ef" << "#000000";
-    QTest::newRow("#ff66cc brightness 159.375") << "#ff66cc" << "#ffffff";
-    QTest::newRow("exactly 160 is white") << "#a0a0a0" << "#ffffff";
-    QTest::newRow("161") << "#a1a1a1" << "#000000";
-    QTest::newRow("invalid uses the fallback") << "nonsense" << "#ffffff";
+    QTest::newRow("#ff66ef brightness 163.365") << "#ff66ef"
+                                                << "#000000";
+    QTest::newRow("#ff66cc brightness 159.375") << "#ff66cc"
+                                                << "#ffffff";
+    QTest::newRow("exactly 160 is white") << "#a0a0a0"
+                                          << "#ffffff";
+    QTest::newRow("161") << "#a1a1a1"
+                         << "#000000";
+    QTest::newRow("invalid uses the fallback") << "nonsense"
+                                               << "#ffffff";
 }
 
 void TestPalette::contrast_text_cases()

@@ -65,13 +65,20 @@ void TestSetupHeader::solid_color_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("#rrggbbaa cut to #rrggbb") << "#df00ff63" << "#df00ff";
-    QTest::newRow("nine characters kept as written") << " #DF00FF63 " << "#DF00FF";
-    QTest::newRow("upper case hex") << "#FF66EF" << "#ff66ef";
-    QTest::newRow("colour name") << "red" << "#ff0000";
-    QTest::newRow("short hex") << "#abc" << "#aabbcc";
-    QTest::newRow("word naming no colour") << "banana" << "#000000";
-    QTest::newRow("empty") << "" << "#000000";
+    QTest::newRow("#rrggbbaa cut to #rrggbb") << "#df00ff63"
+                                              << "#df00ff";
+    QTest::newRow("nine characters kept as written") << " #DF00FF63 "
+                                                     << "#DF00FF";
+    QTest::newRow("upper case hex") << "#FF66EF"
+                                    << "#ff66ef";
+    QTest::newRow("colour name") << "red"
+                                 << "#ff0000";
+    QTest::newRow("short hex") << "#abc"
+                               << "#aabbcc";
+    QTest::newRow("word naming no colour") << "banana"
+                                           << "#000000";
+    QTest::newRow("empty") << ""
+                           << "#000000";
 }
 
 void TestSetupHeader::solid_color()

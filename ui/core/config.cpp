@@ -110,14 +110,12 @@ QStringList installed_languages(const QString& languageDir)
 {
     QStringList names = QDir(languageDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     // Code-point order, not the locale's.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
     return names;
 }
 
-bool install_language(const QString& code, const QByteArray& utf8Text, QString* error,
-                      const QString& languageDir)
+bool install_language(const QString& code, const QByteArray& utf8Text, QString* error, const QString& languageDir)
 {
     const QString dir = languageDir + QLatin1Char('/') + code;
     if (!QDir().mkpath(dir)) {
@@ -142,13 +140,27 @@ void write_string(QByteArray& out, const std::string& s)
     out += '"';
     for (const unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -202,8 +214,8 @@ QByteArray serialize_config(const ConfigMap& setup_list)
     return out;
 }
 
-RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme,
-                             const QString& path, QString* error)
+RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
+                             QString* error)
 {
     const QString lang = language.trimmed();
     const QString kolor = scheme.trimmed();

@@ -75,13 +75,14 @@ RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, con
 class Translations {
 public:
     Translations() = default;
-    explicit Translations(QHash<QString, QString> map) : map_(std::move(map)) {}
+    explicit Translations(QHash<QString, QString> map) : map_(std::move(map)) { }
 
     static Translations from_json(const ConfigMap& object);
 
     // A present key wins even when its text is empty; only a missing key gives
     // the default of the place of use.
-    QString text(const QString& key, const QString& fallback) const {
+    QString text(const QString& key, const QString& fallback) const
+    {
         const auto it = map_.constFind(key);
         return it == map_.constEnd() ? fallback : it.value();
     }

@@ -76,9 +76,7 @@ QString mix(const QString& color, const QString& other, double amount)
     const QColor b = QColor::fromString(solid_color(other));
     amount = std::clamp(amount, 0.0, 1.0);
     // std::nearbyint rounds in the default mode, ties to even.
-    auto channel = [amount](int x, int y) {
-        return static_cast<int>(std::nearbyint(x * (1.0 - amount) + y * amount));
-    };
+    auto channel = [amount](int x, int y) { return static_cast<int>(std::nearbyint(x * (1.0 - amount) + y * amount)); };
     return hex_rgb(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
 }
 

@@ -59,7 +59,6 @@ private:
 
 namespace {
 
-
 ConfigMap orvenna_scheme()
 {
     return ConfigMap::parse(R"({"jezyk": {"value": "polski"}, "kolor": "orvenna",
@@ -121,7 +120,8 @@ void TestClientDialogs::listsAllOrderedBySurnameThenName()
     add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     add(QStringLiteral("Piotr"), QStringLiteral("Kowalski"));
     SearchClientDialog d(Translations{}, *db);
-    QCOMPARE(shown(d), (QStringList{"Kowalski Piotr", "Nowak Anna", "Nowak Zofia", QString::fromUtf8("Wiśniewski Adam")}));
+    QCOMPARE(shown(d),
+             (QStringList{"Kowalski Piotr", "Nowak Anna", "Nowak Zofia", QString::fromUtf8("Wiśniewski Adam")}));
     QCOMPARE(d.clients_list->currentRow(), -1);
     QVERIFY(!d.accept_button->isEnabled());
 }
@@ -129,7 +129,8 @@ void TestClientDialogs::listsAllOrderedBySurnameThenName()
 void TestClientDialogs::listsAtMostFifty()
 {
     for (int i = 59; i >= 0; --i)
-        add(QStringLiteral("Imie%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Nazwisko%1").arg(i % 30, 2, 10, QLatin1Char('0')));
+        add(QStringLiteral("Imie%1").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("Nazwisko%1").arg(i % 30, 2, 10, QLatin1Char('0')));
     SearchClientDialog d(Translations{}, *db);
     QCOMPARE(d.clients_list->count(), 50);
     QCOMPARE(d.clients_list->item(0)->text(), QStringLiteral("Nazwisko00 Imie00"));
@@ -164,8 +165,8 @@ void TestClientDialogs::filter_data()
     QTest::newRow("parts of both names") << "wak Ann" << QStringList{"Nowak Anna", "Nowak Anna Maria"};
     QTest::newRow("one word in either name")
         << "anna" << QStringList{"Kowalska Anna", "Nowak Anna", "Nowak Anna Maria", "Nowakowska Annabel"};
-    QTest::newRow("one word in a surname") << "Nowak"
-                                           << QStringList{"Nowak Anna", "Nowak Anna Maria", "Nowak Jan", "Nowakowska Annabel"};
+    QTest::newRow("one word in a surname")
+        << "Nowak" << QStringList{"Nowak Anna", "Nowak Anna Maria", "Nowak Jan", "Nowakowska Annabel"};
     QTest::newRow("phrase across a longer surname is no match") << "Nowak Annabel" << QStringList{};
     QTest::newRow("third word not in a name") << "Nowak Anna Xyz" << QStringList{};
     QTest::newRow("words apart but phrase absent") << "Jan Anna" << QStringList{};
@@ -206,9 +207,9 @@ void TestClientDialogs::filterValuesAreBoundParameters()
 void TestClientDialogs::sameClientsAsLiteralRule_data()
 {
     QTest::addColumn<QString>("filter");
-    for (const char* f : {"a", "an", "Anna", "nowak anna", "anna nowak", "k a", "a a", "n_a", "k_A", "%", "_", "a%n",
-                          "Maria Nowak", "Anna Maria", "Maria Anna", "o' h", "Ż", "żak", "ak ł", "x y z", "  Jan   Kowal ",
-                          "Jan Kowal", "an ow", "n a n"})
+    for (const char* f : {"a",   "an",  "Anna", "nowak anna", "anna nowak",     "k a",        "a a",        "n_a",
+                          "k_A", "%",   "_",    "a%n",        "Maria Nowak",    "Anna Maria", "Maria Anna", "o' h",
+                          "Ż",   "żak", "ak ł", "x y z",      "  Jan   Kowal ", "Jan Kowal",  "an ow",      "n a n"})
         QTest::newRow(f) << QString::fromUtf8(f);
 }
 
@@ -217,10 +218,19 @@ void TestClientDialogs::sameClientsAsLiteralRule_data()
 void TestClientDialogs::sameClientsAsLiteralRule()
 {
     QFETCH(QString, filter);
-    for (const auto& [imie, nazwisko] : QList<QPair<const char*, const char*>>{
-             {"Anna", "Nowak"}, {"Jan", "Nowak"}, {"Anna Maria", "Nowak"}, {"Maria", "Anna Nowak"},
-             {"Annabel", "Nowakowska"}, {"Jan", "Kowal"}, {"Jan", "Kowalski"}, {"Liam", "O' Hara"},
-             {"Łucja", "Żak"}, {"ANNA", "KOWAL"}, {"a_n", "b%c"}, {"Ewa", "Annowska"}, {"A", "A"}}) {
+    for (const auto& [imie, nazwisko] : QList<QPair<const char*, const char*>>{{"Anna", "Nowak"},
+                                                                               {"Jan", "Nowak"},
+                                                                               {"Anna Maria", "Nowak"},
+                                                                               {"Maria", "Anna Nowak"},
+                                                                               {"Annabel", "Nowakowska"},
+                                                                               {"Jan", "Kowal"},
+                                                                               {"Jan", "Kowalski"},
+                                                                               {"Liam", "O' Hara"},
+                                                                               {"Łucja", "Żak"},
+                                                                               {"ANNA", "KOWAL"},
+                                                                               {"a_n", "b%c"},
+                                                                               {"Ewa", "Annowska"},
+                                                                               {"A", "A"}}) {
         add(QString::fromUtf8(imie), QString::fromUtf8(nazwisko));
     }
     const QString text = filter.trimmed();
@@ -447,9 +457,12 @@ void TestClientDialogs::addGenderValues()
 
 void TestClientDialogs::addTranslatedTexts()
 {
-    const Translations jl(QHash<QString, QString>{
-        {"klienci_dodaj", "Add client"}, {"klienci_imie", "First name"}, {"klienci_men", "man"},
-        {"klienci_women", "woman"}, {"ok", "Ok!"}, {"cancel", ""}});
+    const Translations jl(QHash<QString, QString>{{"klienci_dodaj", "Add client"},
+                                                  {"klienci_imie", "First name"},
+                                                  {"klienci_men", "man"},
+                                                  {"klienci_women", "woman"},
+                                                  {"ok", "Ok!"},
+                                                  {"cancel", ""}});
     AddClientDialog d(jl);
     QCOMPARE(d.windowTitle(), QStringLiteral("Add client"));
     QCOMPARE(d.ok_button->text(), QStringLiteral("Ok!"));

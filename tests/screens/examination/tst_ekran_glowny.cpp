@@ -299,10 +299,18 @@ void TestEkranGlowny::catalogue_table_follows_language_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("first_row");
-    QTest::newRow("polski") << "polski" << "lista_badan_polski" << "Alergeny";
-    QTest::newRow("english") << "english" << "lista_badan_english" << "Allergens";
-    QTest::newRow("other code") << "deutsch" << "lista_badan_english" << "Allergens";
-    QTest::newRow("code like a statement") << "polski; DROP TABLE klienci" << "lista_badan_english" << "Allergens";
+    QTest::newRow("polski") << "polski"
+                            << "lista_badan_polski"
+                            << "Alergeny";
+    QTest::newRow("english") << "english"
+                             << "lista_badan_english"
+                             << "Allergens";
+    QTest::newRow("other code") << "deutsch"
+                                << "lista_badan_english"
+                                << "Allergens";
+    QTest::newRow("code like a statement") << "polski; DROP TABLE klienci"
+                                           << "lista_badan_english"
+                                           << "Allergens";
 }
 
 void TestEkranGlowny::catalogue_table_follows_language()
@@ -414,8 +422,8 @@ void TestEkranGlowny::rows_in_byte_order()
     s.db.query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {"ZIOŁA", 0});
     s.db.conn.commit();
     s.load_tree_level(0);
-    QCOMPARE(row_labels(), QStringList({" Zioła", "Alergeny", "Anatomia", "ZIOŁA", "Zapachy", "Zioła", "apteka",
-                                        "zioła", "Źródła"}));
+    QCOMPARE(row_labels(),
+             QStringList({" Zioła", "Alergeny", "Anatomia", "ZIOŁA", "Zapachy", "Zioła", "apteka", "zioła", "Źródła"}));
     // The order is the database's, so the level inside is ordered the same way.
     open("Anatomia");
     QCOMPARE(row_labels().mid(0, 3), QStringList({"  Wątroba  ", "Kość 01", "Kość 02"}));
@@ -549,8 +557,9 @@ void TestEkranGlowny::search_with_one_hit_shows_path()
 void TestEkranGlowny::search_shows_at_most_ten_hits()
 {
     type_search("Kość");
-    QCOMPARE(row_labels(), QStringList({"Kość 01", "Kość 02", "Kość 03", "Kość 04", "Kość 05", "Kość 06", "Kość 07",
-                                        "Kość 08", "Kość 09", "Kość 10"}));
+    QCOMPARE(row_labels(),
+             QStringList({"Kość 01", "Kość 02", "Kość 03", "Kość 04", "Kość 05", "Kość 06", "Kość 07", "Kość 08",
+                          "Kość 09", "Kość 10"}));
     QCOMPARE(current_label(), QString("Kość 01"));
     QCOMPARE(screen().path_label->text(), QString());
 }

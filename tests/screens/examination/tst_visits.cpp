@@ -85,7 +85,6 @@ private:
 
 namespace {
 
-
 const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
 
 }  // namespace
@@ -93,7 +92,9 @@ const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
 void TestVisits::init()
 {
     dir = std::make_unique<test::WorkDir>(false);
-    db = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue("[{\"label\": \"Narządy\", \"children\": [\"Serce\", \"Wątroba\"]}, \"Toksyny\"]"));
+    db = std::make_unique<baza>(
+        ProgressCallback{},
+        test::small_catalogue("[{\"label\": \"Narządy\", \"children\": [\"Serce\", \"Wątroba\"]}, \"Toksyny\"]"));
     db_errors.clear();
     db->set_error_handler([this](const QString& message) { db_errors << message; });
     boxes = std::make_unique<test::BoxAnswers>();
@@ -260,7 +261,8 @@ void TestVisits::saveRefusedByDatabaseKeepsVisit()
     s->set_current_client(c, QStringLiteral("Jan"), QStringLiteral("Kowal"));
     s->add_result_entry(QStringLiteral("Serce"));
     s->recommendations->setPlainText(QStringLiteral("rest"));
-    db->query(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON wizyty BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db->query(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON wizyty BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     db->conn.commit();
 
     s->save_visit();
@@ -286,7 +288,8 @@ void TestVisits::reopenShowsSameVisit()
     s->add_result_entry(QString::fromUtf8("Beta • Delta"));
     s->recommendations->setPlainText(QStringLiteral("line one\nline two"));
     s->save_visit();
-    const qint64 id = db->query(QStringLiteral("SELECT MAX(id) FROM wizyty")).fetchone().value_or(Row())[0].toLongLong();
+    const qint64 id =
+        db->query(QStringLiteral("SELECT MAX(id) FROM wizyty")).fetchone().value_or(Row())[0].toLongLong();
     boxes->clear();
 
     s->manual_input->setPlainText(QStringLiteral("pending"));
@@ -334,7 +337,8 @@ void TestVisits::dateKeptOnLaterSave()
     s->set_current_client(c, QStringLiteral("Anna"), QStringLiteral("Nowak"));
     s->add_result_entry(QStringLiteral("First"));
     s->save_visit();
-    const qint64 id = db->query(QStringLiteral("SELECT MAX(id) FROM wizyty")).fetchone().value_or(Row())[0].toLongLong();
+    const qint64 id =
+        db->query(QStringLiteral("SELECT MAX(id) FROM wizyty")).fetchone().value_or(Row())[0].toLongLong();
     QCOMPARE(visit(id)["data"].toString(), QStringLiteral("2024-12-31"));
 
     day = QDate(2025, 1, 2);
@@ -355,7 +359,8 @@ void TestVisits::newVisitDatedToday()
     const QString before = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     s.save_visit();
     const QString after = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString stored = db->query(QStringLiteral("SELECT data FROM wizyty")).fetchone().value_or(Row())[0].toString();
+    const QString stored =
+        db->query(QStringLiteral("SELECT data FROM wizyty")).fetchone().value_or(Row())[0].toString();
     QVERIFY2(stored == before || stored == after, qPrintable(stored));
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(stored).hasMatch());
 }
@@ -363,9 +368,9 @@ void TestVisits::newVisitDatedToday()
 void TestVisits::reopenOlderLineForm()
 {
     const qint64 c = add_client_row(QStringLiteral("Anna"), QStringLiteral("Nowak"));
-    const qint64 id = add_visit_row(c, QStringLiteral("2019-05-05"),
-                                    QStringLiteral("- first\r\n\r\n- second") + QChar(0x2028) + "third\n",
-                                    QStringLiteral("r"));
+    const qint64 id =
+        add_visit_row(c, QStringLiteral("2019-05-05"),
+                      QStringLiteral("- first\r\n\r\n- second") + QChar(0x2028) + "third\n", QStringLiteral("r"));
     auto s = screen();
     QVERIFY(s->load_visit_for_edit(id));
     QCOMPARE(s->selected_entries, (QStringList{"first", "second", "third"}));
@@ -472,8 +477,8 @@ void TestVisits::reopenTranslatedWarnings()
 void TestVisits::deletedVisitKeptAndSavedAsNew()
 {
     const qint64 c = add_client_row(QStringLiteral("Anna"), QStringLiteral("Nowak"));
-    const qint64 id = add_visit_row(c, QStringLiteral("2020-03-03"), QStringLiteral("A") + SEP + "B",
-                                    QStringLiteral("rest"));
+    const qint64 id =
+        add_visit_row(c, QStringLiteral("2020-03-03"), QStringLiteral("A") + SEP + "B", QStringLiteral("rest"));
     auto s = screen();
     s->today = [] { return QDate(2024, 7, 1); };
     QVERIFY(s->load_visit_for_edit(id));
@@ -592,7 +597,9 @@ void TestVisits::choosingClientEndsEdit()
     s->save_visit();
     QCOMPARE(count("wizyty"), 2);
     QCOMPARE(visit(id)["klient"].toLongLong(), a);
-    QCOMPARE(db->query(QStringLiteral("SELECT klient FROM wizyty WHERE id <> ?"), {id}).fetchone().value_or(Row())[0]
+    QCOMPARE(db->query(QStringLiteral("SELECT klient FROM wizyty WHERE id <> ?"), {id})
+                 .fetchone()
+                 .value_or(Row())[0]
                  .toLongLong(),
              b);
 }
