@@ -5,6 +5,11 @@
 #include <QBuffer>
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
+#include "ui/core/save_file.h"
+
 #include "common/testutil.h"
 #include "ui/core/config.h"
 
@@ -23,6 +28,8 @@ private slots:
     void rewrite_data();
     void rewrite();
     void rewriteFailureKeepsOldFile();
+    void fullDiskKeepsOldFiles();
+    void writerFailingHalfWayKeepsOldFile();
     void installedLanguages();
 };
 
@@ -47,6 +54,31 @@ protected:
 
 private:
     qint64 accept_;
+};
+
+// While it lives, no file of this process may grow past `bytes`: a write
+// beyond fails as it does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previous_signal_)(int) = SIG_DFL;
 };
 
 ConfigMap parse(const QByteArray& text)
@@ -264,6 +296,50 @@ void TestConfig::rewriteFailureKeepsOldFile()
     QCOMPARE(rewrite_config(m, "english", "", "data/nowhere/setup.json", &error), RewriteResult::Failed);
     QVERIFY(!error.isEmpty());
     QCOMPARE(dir.read("data/setup.json"), kIndented);
+}
+
+void TestConfig::fullDiskKeepsOldFiles()
+{
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", kIndented);
+    dir.write("data/language/czech/language.json", "{\"ok\": \"Dobrze\"}");
+    ConfigMap m;
+    QVERIFY(read_config("data/setup.json", m, nullptr));
+    {
+        // The new text is buffered whole and only fails when flushed.
+        FileSizeLimit full(64);
+        FileError error;
+        QCOMPARE(rewrite_config(m, "english", "orvenna", kSetupPath, &error), RewriteResult::Failed);
+        QCOMPARE(error.file, kSetupPath);
+        QVERIFY(!error.reason.isEmpty());
+        QVERIFY(error.message.contains(kSetupPath));
+        QVERIFY(!install_language("czech", QByteArray(200, ' ') + "{}", &error));
+        QVERIFY(!install_language("slovak", QByteArray(200, ' ') + "{}", &error));
+    }
+    QCOMPARE(dir.read("data/setup.json"), kIndented);
+    QCOMPARE(dir.read("data/language/czech/language.json"), QByteArray("{\"ok\": \"Dobrze\"}"));
+    QVERIFY(!QFile::exists("data/language/slovak/language.json"));
+    // No temporary file is left beside the old ones.
+    QCOMPARE(QDir("data").entryList(QDir::Files), QStringList{"setup.json"});
+    QCOMPARE(QDir("data/language/czech").entryList(QDir::Files), QStringList{"language.json"});
+}
+
+void TestConfig::writerFailingHalfWayKeepsOldFile()
+{
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", kIndented);
+    FileError error;
+    QVERIFY(!save_file(
+        kSetupPath,
+        [](QIODevice* device) {
+            device->write("{\"jezyk\": ");
+            return false;  // the rest could not be written
+        },
+        &error));
+    QCOMPARE(dir.read("data/setup.json"), kIndented);
+    QVERIFY(save_file(
+        kSetupPath, [](QIODevice* device) { return device->write("{}") == 2; }, &error));
+    QCOMPARE(dir.read("data/setup.json"), QByteArray("{}"));
 }
 
 void TestConfig::installedLanguages()

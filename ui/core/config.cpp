@@ -1,9 +1,10 @@
 #include "ui/core/config.h"
 
+#include "ui/core/save_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ bool read_json_file(const QString& path, ConfigMap& out, FileError* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = {path, file.errorString()};
+            *error = {path, file.errorString(), QStringLiteral("Nie można otworzyć pliku %1.").arg(path)};
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -34,12 +35,13 @@ bool read_json_file(const QString& path, ConfigMap& out, FileError* error)
     ConfigMap parsed;
     if (!parse_json(bytes, parsed, &reason)) {
         if (error)
-            *error = {path, reason};
+            *error = {path, reason, QStringLiteral("Plik %1 nie jest poprawnym plikiem JSON.").arg(path)};
         return false;
     }
     if (!parsed.is_object()) {
         if (error)
-            *error = {path, QStringLiteral("the top level is not a JSON object")};
+            *error = {path, QStringLiteral("the top level is not a JSON object"),
+                      QStringLiteral("Plik %1 nie zawiera obiektu JSON.").arg(path)};
         return false;
     }
     out = std::move(parsed);
@@ -54,7 +56,8 @@ bool read_config(const QString& path, ConfigMap& out, FileError* error)
     const auto it = parsed.find("jezyk");
     if (it == parsed.end() || !it->is_object() || !it->contains("value") || !(*it)["value"].is_string()) {
         if (error)
-            *error = {path, QStringLiteral("jezyk.value is missing")};
+            *error = {path, QStringLiteral("jezyk.value is missing"),
+                      QStringLiteral("W pliku %1 brakuje ustawienia jezyk.value.").arg(path)};
         return false;
     }
     out = std::move(parsed);
@@ -117,19 +120,26 @@ QStringList installed_languages(const QString& languageDir)
 
 bool install_language(const QString& code, const QByteArray& utf8Text, QString* error, const QString& languageDir)
 {
+    FileError failure;
+    if (install_language(code, utf8Text, &failure, languageDir))
+        return true;
+    if (error)
+        *error = failure.reason;
+    return false;
+}
+
+bool install_language(const QString& code, const QByteArray& utf8Text, FileError* error, const QString& languageDir)
+{
     const QString dir = languageDir + QLatin1Char('/') + code;
     if (!QDir().mkpath(dir)) {
         if (error)
-            *error = QStringLiteral("cannot create %1").arg(dir);
+            *error = {dir, QStringLiteral("cannot create %1").arg(dir),
+                      QStringLiteral("Nie można utworzyć folderu %1.").arg(dir)};
         return false;
     }
-    QSaveFile file(dir + QStringLiteral("/language.json"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(utf8Text) != utf8Text.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return save_file(
+        dir + QStringLiteral("/language.json"),
+        [&](QIODevice* device) { return device->write(utf8Text) == utf8Text.size(); }, error);
 }
 
 namespace {
@@ -217,6 +227,16 @@ QByteArray serialize_config(const ConfigMap& setup_list)
 RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
                              QString* error)
 {
+    FileError failure;
+    const RewriteResult result = rewrite_config(setup_list, language, scheme, path, &failure);
+    if (result == RewriteResult::Failed && error)
+        *error = failure.reason;
+    return result;
+}
+
+RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
+                             FileError* error)
+{
     const QString lang = language.trimmed();
     const QString kolor = scheme.trimmed();
     bool changed = false;
@@ -236,20 +256,10 @@ RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, con
     if (!changed)
         return RewriteResult::Unchanged;
 
-    // The new text goes to a temporary file that replaces the old one only
-    // when it was written whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write_config(setup_list, &file)) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+    // The new text replaces the old file only when it was written whole.
+    if (!save_file(
+            path, [&](QIODevice* device) { return write_config(setup_list, device); }, error))
         return RewriteResult::Failed;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return RewriteResult::Failed;
-    }
     return RewriteResult::Written;
 }
 

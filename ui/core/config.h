@@ -18,10 +18,13 @@ using ConfigMap = nlohmann::ordered_json;
 inline const QString kSetupPath = QStringLiteral("data/setup.json");
 inline const QString kLanguageDir = QStringLiteral("data/language");
 
-// Reading failed: the file and the reason, for the message shown to the user.
+// A file could not be read or written: what the user is told, in the
+// interface's language, and the raw text of the system or parser for the
+// box's details.
 struct FileError {
     QString file;
-    QString reason;
+    QString reason;  // raw details
+    QString message;  // what is wrong, in the interface's language
 };
 
 // Parses JSON text; on failure returns false and sets the reason.
@@ -56,6 +59,8 @@ QStringList installed_languages(const QString& languageDir = kLanguageDir);
 // Writes a language file received from the web site, creating its directory.
 bool install_language(const QString& code, const QByteArray& utf8Text, QString* error,
                       const QString& languageDir = kLanguageDir);
+bool install_language(const QString& code, const QByteArray& utf8Text, FileError* error,
+                      const QString& languageDir = kLanguageDir);
 
 // One-line form of the configuration: ", " between members, ": " after keys,
 // non-ASCII characters written as themselves.
@@ -68,8 +73,11 @@ enum class RewriteResult { Unchanged, Written, Failed };
 
 // Applies a language and scheme choice to the map and writes the file when
 // something changed. The old file stays whole when the write fails.
+// error, when given, receives the raw reason of a failure.
 RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme,
                              const QString& path = kSetupPath, QString* error = nullptr);
+RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
+                             FileError* error);
 
 // The translation map: a flat key-to-text map of the configured language.
 class Translations {
