@@ -112,20 +112,22 @@ bool index::wczytaj_konfig()
     FileError error;
     if (!read_config(kSetupPath, config, &error)) {
         show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
-                         QStringLiteral("Nie można wczytać pliku konfiguracji %1:\n%2").arg(error.file, error.reason));
+                         QStringLiteral("Nie można wczytać konfiguracji. %1").arg(error.message), QMessageBox::Ok,
+                         QMessageBox::NoButton, QString(), error.reason);
         return false;
     }
     setup_list = std::move(config);
 
-    ConfigMap language;
-    const QString path = language_file_path(language_code(setup_list));
-    if (read_json_file(path, language, &error)) {
-        jezyk_list = Translations::from_json(language);
+    Translations language;
+    if (read_language_file(language_code(setup_list), language, &error)) {
+        jezyk_list = std::move(language);
     } else {
         // The built-in texts show in place of the missing translations.
         jezyk_list = Translations();
         show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
-                         QStringLiteral("Nie można wczytać pliku języka %1:\n%2").arg(error.file, error.reason));
+                         QStringLiteral("Nie można wczytać pliku języka; teksty pokazują się w wersji domyślnej. %1")
+                             .arg(error.message),
+                         QMessageBox::Ok, QMessageBox::NoButton, QString(), error.reason);
     }
     return true;
 }

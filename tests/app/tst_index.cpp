@@ -221,6 +221,12 @@ void TestIndex::configurationProblemsEndStartUp()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QVERIFY(boxes.last().text.contains("data/setup.json"));
+    // Plain words first; the parser's own text only in the details.
+    QVERIFY(!boxes.last().text.contains("json.exception"));
+    QVERIFY(!boxes.last().details.isEmpty());
+    if (content == "{jezyk")
+        QVERIFY2(boxes.last().text.contains("nie jest poprawnym plikiem JSON (wiersz 1, kolumna 2)"),
+                 qPrintable(boxes.last().text));
     QVERIFY(!QFile::exists("data/orvenna.db"));
     QCOMPARE(dir.read("data/setup.json"), content.isNull() ? QByteArray() : content);
 }
@@ -235,6 +241,8 @@ void TestIndex::languageFileProblemsShowDefaults()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
     QVERIFY(boxes.last().text.contains("data/language/polski/language.json"));
+    QVERIFY(!boxes.last().text.contains("json.exception"));
+    QVERIFY(boxes.last().details.contains("parse_error"));
     QCOMPARE(w.exit_action->text(), QString("Exit"));
     QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
 
@@ -245,6 +253,16 @@ void TestIndex::languageFileProblemsShowDefaults()
     QCOMPARE(boxes.count(), 2);
     QVERIFY(boxes.last().text.contains("data/language/nowy/language.json"));
     QCOMPARE(w.windowTitle(), QString("Ustawienia"));
+
+    // A code that is not a plain name never joins a path, even when what it
+    // names exists.
+    dir.write("etc/language.json", R"({"menu_exit": "Z zewnątrz"})");
+    dir.write("data/setup.json", R"({"jezyk": {"value": "../../etc"}})");
+    w.przeladuj_ustawienia();
+    QCOMPARE(boxes.count(), 3);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QVERIFY2(boxes.last().text.contains("../../etc"), qPrintable(boxes.last().text));
+    QCOMPARE(w.exit_action->text(), QString("Exit"));
 }
 
 void TestIndex::reloadWithBrokenConfigurationKeepsScreens()

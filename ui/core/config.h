@@ -27,8 +27,20 @@ struct FileError {
     QString message;  // what is wrong, in the interface's language
 };
 
-// Parses JSON text; on failure returns false and sets the reason.
-bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason);
+// Outside JSON nests at most this deep; deeper counts as not valid JSON.
+inline constexpr int kMaxJsonDepth = 64;
+// A language file larger than this is refused unread.
+inline constexpr qint64 kMaxLanguageFileBytes = 4 * 1024 * 1024;
+
+// Where parsing stopped: 1-based line and column (in characters).
+struct JsonErrorPlace {
+    int line = 0;
+    int column = 0;
+};
+
+// Parses JSON text nested at most kMaxJsonDepth deep; on failure returns
+// false and sets the parser's reason and the place of the fault.
+bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason, JsonErrorPlace* place = nullptr);
 
 // Reads and parses a JSON file; the top level must be an object.
 bool read_json_file(const QString& path, ConfigMap& out, FileError* error);
@@ -39,7 +51,11 @@ bool read_config(const QString& path, ConfigMap& out, FileError* error);
 // The language code: jezyk.value, or an empty text when missing.
 QString language_code(const ConfigMap& setup_list);
 
-// Path of the translation file of a language code.
+// A language code joins a path only when it is a plain name: letters,
+// digits, "_" and "-", nothing else, not empty.
+bool is_plain_name(const QString& code);
+
+// Path of the translation file of a language code (a plain name).
 QString language_file_path(const QString& code);
 
 // Text of a member as shown to the user; numbers and booleans turn into text,
@@ -79,6 +95,14 @@ RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, con
 RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
                              FileError* error);
 
+class Translations;
+
+// Reads the translation file of a language code into a hashed map. A code
+// that is not a plain name, a file over kMaxLanguageFileBytes, a missing
+// file or one that is not valid JSON gives false and the reason.
+bool read_language_file(const QString& code, Translations& out, FileError* error,
+                        const QString& languageDir = kLanguageDir);
+
 // The translation map: a flat key-to-text map of the configured language.
 class Translations {
 public:
@@ -86,6 +110,9 @@ public:
     explicit Translations(QHash<QString, QString> map) : map_(std::move(map)) { }
 
     static Translations from_json(const ConfigMap& object);
+    // Parses a translation file's text; member order is not kept, so lookups
+    // stay fast however many keys the file holds.
+    static bool from_text(const QByteArray& bytes, Translations& out, QString* reason, JsonErrorPlace* place);
 
     // A present key wins even when its text is empty; only a missing key gives
     // the default of the place of use.
