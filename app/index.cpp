@@ -66,8 +66,11 @@ index::index()
             aktualizuj_postep_bazy(current, total, message);
         });
     } catch (const DbError& e) {
+        const QString what =
+            e.message.isEmpty() ? QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db.") : e.message;
         show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
-                         QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db:\n%1").arg(e.text));
+                         what + QStringLiteral("\nProgram zostanie zamknięty."), QMessageBox::Ok, QMessageBox::NoButton,
+                         QString(), e.text);
         startup_exit_code_ = 1;
         return;
     }

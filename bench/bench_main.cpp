@@ -26,6 +26,7 @@
 
 #include "app/index.h"
 #include "bench/bench_clients.h"
+#include "bench/bench_language.h"
 #include "db/baza.h"
 #include "ui/core/config.h"
 #include "screens/examination/ekran_glowny.h"
@@ -428,6 +429,10 @@ int main(int argc, char** argv)
     }
     print_figure(rss_start, 1);
     print_figure(rss_level, 1);
+
+    // --- reading a language file of 100,000 keys ---
+    print_figure(Figure{QStringLiteral("language_parse_100k_keys_ms"), QStringLiteral("ms"),
+                        bench::language_parse_100k_samples(qMax(3, runs / 3))});
 
     // --- a keystroke in the pick-client dialog among 100,000 clients ---
     print_figure(Figure{QStringLiteral("client_filter_100k_ms"), QStringLiteral("ms"),

@@ -19,6 +19,7 @@
 
 #include <cmath>
 
+#include "db/search_phrase.h"
 #include "db/visit_record.h"
 #include "screens/examination/add_client_dialog.h"
 #include "screens/examination/catalogue_tree.h"
@@ -587,7 +588,8 @@ void ekran_glowny::search_tree(const QString& phrase)
     tree->clear();
     path_label->clear();
 
-    const QList<Row> rows = db.query(sql_search_, {QStringLiteral("%") + phrase + QStringLiteral("%")}).fetchall();
+    const QList<Row> rows =
+        db.query(sql_search_, {QStringLiteral("%") + cap_search_phrase(phrase) + QStringLiteral("%")}).fetchall();
     if (rows.size() == 1)
         set_breadcrumb_for_search_result(rows.first());
 
@@ -631,13 +633,7 @@ void ekran_glowny::set_breadcrumb_for_search_result(const Row& row)
 
 QStringList ekran_glowny::_manual_lines() const
 {
-    QStringList lines;
-    for (const QString& line : manual_input->toPlainText().split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
-    }
-    return lines;
+    return manual_lines(manual_input->toPlainText());
 }
 
 void ekran_glowny::_append_manual_line(const QString& text)
@@ -672,7 +668,7 @@ void ekran_glowny::remove_last_manual_line()
 {
     if (!manual_field_active)
         return;
-    QStringList lines = manual_input->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines = split_visit_lines(manual_input->toPlainText());
     while (!lines.isEmpty() && is_blank(lines.last()))
         lines.removeLast();
     if (!lines.isEmpty())

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "db/search_phrase.h"
+
 namespace orvenna {
 
 const QString SearchClientDialog::STYLE_TEMPLATE =
@@ -83,7 +85,7 @@ SearchClientDialog::ClientQuery SearchClientDialog::client_query(const QString& 
     static const QString columns = QStringLiteral("SELECT id, imie, nazwisko FROM klienci");
     static const QString order = QStringLiteral(" ORDER BY nazwisko, imie LIMIT %1").arg(MAX_ROWS);
 
-    const QString text = filter.trimmed();
+    const QString text = cap_search_phrase(filter.trimmed());
     if (text.isEmpty())
         return {columns + order, {}};
 

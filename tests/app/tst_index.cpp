@@ -47,6 +47,8 @@ private slots:
     void languageFileProblemsShowDefaults();
     void reloadWithBrokenConfigurationKeepsScreens();
     void databaseCannotBeOpened();
+    void databaseProblemsInPlainWords_data();
+    void databaseProblemsInPlainWords();
     void failedStatementShowsWarning();
     void backgroundFollowsWindow();
 };
@@ -291,7 +293,47 @@ void TestIndex::databaseCannotBeOpened()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QVERIFY(boxes.last().text.contains("data/orvenna.db"));
-    QVERIFY(boxes.last().text.size() > QString("data/orvenna.db").size() + 30);  // with SQLite's reason
+    QVERIFY(boxes.last().text.size() > QString("data/orvenna.db").size() + 30);
+    QVERIFY(!boxes.last().details.isEmpty());  // SQLite's reason
+}
+
+void TestIndex::databaseProblemsInPlainWords_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("not a database") << "garbage"
+                                    << "Plik data/orvenna.db nie jest bazą danych."
+                                    << "file is not a database";
+    QTest::newRow("read-only file") << "read-only"
+                                    << "Plik bazy danych data/orvenna.db jest tylko do odczytu."
+                                    << "read-only";
+}
+
+void TestIndex::databaseProblemsInPlainWords()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, text);
+    QFETCH(QString, details);
+    test::WorkDir dir;
+    if (damage == "garbage")
+        dir.write("data/orvenna.db", QByteArray(8192, '\x5a'));
+    else {
+        {
+            baza db({}, test::small_catalogue());
+        }
+        QVERIFY(QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    const QByteArray before = dir.read("data/orvenna.db");
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 1);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+    QVERIFY2(boxes.last().text.startsWith(text), qPrintable(boxes.last().text));
+    QVERIFY2(boxes.last().details.contains(details), qPrintable(boxes.last().details));
+    QCOMPARE(dir.read("data/orvenna.db"), before);
+    QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TestIndex::failedStatementShowsWarning()

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace orvenna::test {
 
 QString shipped(const QString& relative)
@@ -90,6 +93,26 @@ BoxAnswers::BoxAnswers()
 BoxAnswers::~BoxAnswers()
 {
     set_message_box_answerer({});
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    // The signal a too large write raises is ignored: the write fails instead.
+    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previous_current_ = static_cast<qint64>(limit.rlim_cur);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(previous_current_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous_signal_);
 }
 
 }  // namespace orvenna::test

@@ -66,4 +66,18 @@ private:
     QList<ShownBox> shown_;
 };
 
+// While it lives, no file of this process may grow past `bytes`: a write
+// beyond fails as it does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    qint64 previous_current_ = 0;
+    void (*previous_signal_)(int) = nullptr;
+};
+
 }  // namespace orvenna::test

@@ -5,9 +5,6 @@
 #include <QBuffer>
 #include <QDir>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "ui/core/save_file.h"
 
 #include "common/testutil.h"
@@ -61,31 +58,6 @@ protected:
 
 private:
     qint64 accept_;
-};
-
-// While it lives, no file of this process may grow past `bytes`: a write
-// beyond fails as it does on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previous_signal_)(int) = SIG_DFL;
 };
 
 ConfigMap parse(const QByteArray& text)
@@ -314,7 +286,7 @@ void TestConfig::fullDiskKeepsOldFiles()
     QVERIFY(read_config("data/setup.json", m, nullptr));
     {
         // The new text is buffered whole and only fails when flushed.
-        FileSizeLimit full(64);
+        test::FileSizeLimit full(64);
         FileError error;
         QCOMPARE(rewrite_config(m, "english", "orvenna", kSetupPath, &error), RewriteResult::Failed);
         QCOMPARE(error.file, kSetupPath);
