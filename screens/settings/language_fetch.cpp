@@ -52,6 +52,7 @@ FetchResult LanguageFetch::get(const QString& url)
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         timed_out = true;
         reply->abort();
