@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace orvenna {
 
 FirstPaintExit::FirstPaintExit(QWidget* watched) : QObject(watched)
@@ -16,6 +18,9 @@ bool FirstPaintExit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && !done_) {
         done_ = true;
+        // Whoever times the start stops the clock at this line.
+        std::fputs("first-paint\n", stdout);
+        std::fflush(stdout);
         // The paint in progress finishes first; the loop ends right after it.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }

@@ -52,7 +52,8 @@ double run_ms(const QString& program, const QStringList& args, const QString& wo
     process.setWorkingDirectory(work);
     process.setProgram(program);
     process.setArguments(args);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
     // With a display (a real one or Xvfb) both start as on a desktop, where
     // the window system's own start-up is part of what the user waits for.
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -63,11 +64,21 @@ double run_ms(const QString& program, const QStringList& args, const QString& wo
     QElapsedTimer timer;
     timer.start();
     process.start();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    // The clock stops when the first paint is reported, not when the process
+    // has wound down.
+    double painted = -1;
+    QByteArray said;
+    while (painted < 0 && process.waitForReadyRead(60000)) {
+        said += process.readAllStandardOutput();
+        if (said.contains("first-paint\n"))
+            painted = timer.nsecsElapsed() / 1e6;
+    }
+    if (painted < 0 || !process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         std::fprintf(stderr, "orvenna_bench: %s did not start and end cleanly\n", qPrintable(program));
         std::exit(1);
     }
-    return timer.nsecsElapsed() / 1e6;
+    return painted;
 }
 
 }  // namespace

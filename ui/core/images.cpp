@@ -1,6 +1,8 @@
 #include "ui/core/images.h"
 
+#include <QBuffer>
 #include <QDataStream>
+#include <QImageReader>
 #include <QFileInfo>
 #include <QDir>
 #include <QFile>
@@ -185,11 +187,14 @@ namespace orvenna {
 QImage faded_background_image(const QSize& size)
 {
     const QString name = QStringLiteral("background-grey-%1x%2").arg(size.width()).arg(size.height());
-    return cached_image(QStringLiteral(":/images/background.jpg.b64"), name, [size](const QByteArray& bytes) {
-        QImage image;
-        image.loadFromData(bytes, "JPG");
-        return image.convertToFormat(QImage::Format_Grayscale8)
-            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return cached_image(QStringLiteral(":/images/background.jpg.b64"), name, [size](QByteArray bytes) {
+        // The JPEG decoder scales while it decodes, far cheaper than decoding
+        // the whole photograph and scaling it afterwards.
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "JPG");
+        reader.setScaledSize(size);
+        reader.setQuality(100);  // smooth scaling after the decoder's own
+        return reader.read().convertToFormat(QImage::Format_Grayscale8);
     });
 }
 
