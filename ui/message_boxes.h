@@ -15,7 +15,7 @@ namespace orvenna {
 struct ShownBox {
     QString title;
     QString text;
-    QString details;  // the box's detailed text: the raw error
+    QString details;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

@@ -86,6 +86,7 @@ void TestConfig::shippedLanguageFilesHoldEveryKey()
     QFETCH(QString, code);
     const QStringList& keys = test::kTranslationKeys;
     QCOMPARE(keys.size(), 86);
+    const QStringList& additions = test::kAddedTranslationKeys;
 
     QFile f(test::shipped("language/" + code + "/language.json"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -99,7 +100,7 @@ void TestConfig::shippedLanguageFilesHoldEveryKey()
         got << QString::fromStdString(it.key());
         QVERIFY2(it->is_string() && !it->get<std::string>().empty(), it.key().c_str());
     }
-    QStringList want = keys;
+    QStringList want = keys + additions;
     got.sort();
     want.sort();
     QCOMPARE(got, want);
