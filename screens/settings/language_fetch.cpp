@@ -1,5 +1,6 @@
 #include "screens/settings/language_fetch.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -49,27 +50,34 @@ FetchResult LanguageFetch::get(const QString& url)
     bool timed_out = false;
     bool too_large = false;
     QByteArray body;
-    QEventLoop loop;
+    // Receiver of the connections below; they end with the call.
+    QObject context;
+    bool finished = false;
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&deadline, &QTimer::timeout, &context, [&] {
         timed_out = true;
         reply->abort();
     });
     // The body is taken as it arrives so that an oversized answer is cut off
     // instead of being held whole.
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+    QObject::connect(reply, &QNetworkReply::readyRead, &context, [&] {
         body += reply->readAll();
         if (body.size() > kMaxDownloadBytes && !too_large) {
             too_large = true;
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &context, [&] { finished = true; });
     deadline.start(timeout());
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Events are processed in place rather than in a nested QEventLoop: the
+    // window repaints and takes no user input, and objects scheduled for
+    // deletion by the caller (the screens a reload replaces, whose handler
+    // may be the one waiting here) stay alive until control is back in the
+    // event loop that scheduled them.
+    while (!finished && !reply->isFinished())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     deadline.stop();
     if (!too_large && !timed_out && reply->isOpen())
         body += reply->readAll();

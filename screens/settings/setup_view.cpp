@@ -126,8 +126,10 @@ void SetupView::save_settings()
         exec_message_box(box);
         return;
     }
-    if (on_saved)
-        on_saved();
+    // The reload replaces this screen: the callback runs from a copy and
+    // nothing of the screen is touched afterwards.
+    if (const std::function<void()> reload = on_saved)
+        reload();
 }
 
 QString SetupView::capitalised(const QString& key, const QString& fallback) const

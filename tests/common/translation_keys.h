@@ -32,4 +32,7 @@ inline const QStringList kTranslationKeys = {
     "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki", "nowe_jezyki_info",
     "ustawienia", "uwaga", "zainstaluj"};
 
+// Texts of the program's own additions: the daily backup.
+inline const QStringList kAddedTranslationKeys = {"kopia_nieudana"};
+
 }  // namespace orvenna::test
