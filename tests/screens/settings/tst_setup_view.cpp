@@ -213,7 +213,7 @@ void TestSetupView::showsConfiguredState()
 
 void TestSetupView::installedLanguages()
 {
-    for (const QString& code : {"Zeta", "alpha", "_x"})
+    for (const QString& code : QStringList{"Zeta", "alpha", "_x"})
         dir_->write("data/language/" + code + "/language.json", "{}");
     QDir().mkpath(QStringLiteral("data/language/beta"));  // no language file: cannot load
     dir_->write(QStringLiteral("data/language/gamma"), "not a directory");
