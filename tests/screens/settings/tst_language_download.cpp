@@ -337,6 +337,7 @@ void TestLanguageDownload::redirectsAreFollowed()
 
 void TestLanguageDownload::timeOut()
 {
+    // The only test that waits for a time-out, shortened from the 10 seconds.
     QCOMPARE(LanguageFetch::timeout(), std::chrono::milliseconds(10000));
     test::ScriptedServer server;
     server.set("/language_list.json", {200, {}, {}, true});
@@ -345,10 +346,20 @@ void TestLanguageDownload::timeOut()
     took.start();
     SetupView* view = make_view(server.base());
     const qint64 elapsed = took.elapsed();
-    LanguageFetch::set_timeout(LanguageFetch::kDefaultTimeout);
     QCOMPARE(server.requested(), QList<QByteArray>{"/language_list.json"});
     QCOMPARE(area_items(*view), QStringList({"setup_info_box|" + kNotice, "stretch"}));
     QVERIFY2(elapsed >= 300 && elapsed < 5000, qPrintable(QString::number(elapsed)));
+
+    // An install that gets no answer in time shows why and creates nothing.
+    server.set("/language_list.json", {200, R"(["deutsch"])", {}, false});
+    server.set("/data/language/deutsch/language.json", {200, {}, {}, true});
+    test::BoxAnswers boxes;
+    view = make_view(server.base());
+    QTest::mouseClick(install_button(*view, "deutsch"), Qt::LeftButton);
+    LanguageFetch::set_timeout(LanguageFetch::kDefaultTimeout);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, QString("Błąd połączenia z serwerem: no answer within 0.3 s"));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("data/language/deutsch")));
 }
 
 void TestLanguageDownload::failedWriteRemovesCreatedDirectory()
