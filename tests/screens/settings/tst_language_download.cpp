@@ -382,6 +382,21 @@ void TestLanguageDownload::failedWriteRemovesCreatedDirectory()
     QCOMPARE(QDir(QStringLiteral("data/language")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"english", "polski"}));
     QVERIFY(!view->language_combo()->items().contains("deutsch"));
+
+    // A directory that was there before the install stays, empty as it was.
+    QVERIFY(QDir().mkpath(QStringLiteral("data/language/deutsch")));
+    view->refresh_available_languages();
+    button = install_button(*view, "deutsch");
+    QVERIFY(button);
+    {
+        test::FileSizeLimit limit(1000);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCOMPARE(boxes.count(), 2);
+    QVERIFY(QFileInfo(QStringLiteral("data/language/deutsch")).isDir());
+    QCOMPARE(
+        QDir(QStringLiteral("data/language/deutsch")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
 }
 
 QTEST_MAIN(TestLanguageDownload)
