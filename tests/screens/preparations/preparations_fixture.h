@@ -112,8 +112,12 @@ public:
     // Key by key, letters outside ASCII too.
     static void type(QWidget* w, const QString& text)
     {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, c, Qt::NoModifier);
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(w, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, c, Qt::NoModifier);
+        }
     }
 
     void type_search(const QString& text) const
