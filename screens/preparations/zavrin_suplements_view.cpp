@@ -205,6 +205,7 @@ void ZavrinSuplementsView::_load_selected_to_form(QListWidgetItem* item)
         return;
     current_preparat_id_ = item->data(kIdRole).toLongLong();
     name_input_->setText(item->text());
+    name_input_->setCursorPosition(0);  // a long name shows from its start
     description_input_->setPlainText(item->data(kDescriptionRole).toString());
     form_->hide_notes();
     _update_form_mode();

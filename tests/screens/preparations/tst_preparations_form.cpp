@@ -132,6 +132,7 @@ void TestPreparationsForm::insertThenUpdateSameRow()
     QVERIFY(edit_mode());
     QCOMPARE(f.header(), QStringLiteral("Preparaty (67)"));
     QCOMPARE(f.list()->currentItem()->text(), QStringLiteral("Aa nowy"));
+    QVERIFY(f.list()->currentItem()->isSelected());
 
     f.fill_form(QStringLiteral("Aa nowy forte"), QStringLiteral(" dwa razy \n dziennie "));
     f.click("save_button");
