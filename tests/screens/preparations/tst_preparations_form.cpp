@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <QStackedWidget>
+
+#include "app/index.h"
 #include "db/default_preparaty.h"
 #include "preparations_fixture.h"
 
@@ -29,6 +32,8 @@ private slots:
     void deleteInAddModeDoesNothing();
     void refusedStatement_data();
     void refusedStatement();
+    void failedReadReportedOnce();
+    void mainWindowWarnsOfRefusedSave();
     void allDeletedSeededAgainAtNextStart();
 
 private:
@@ -333,6 +338,43 @@ void TestPreparationsForm::refusedStatement()
     if (editing)
         QCOMPARE(f.stored(*id)->values().value(0).toString(), before);
     QVERIFY(!f.db->conn.in_transaction());
+}
+
+void TestPreparationsForm::failedReadReportedOnce()
+{
+    ZavrinSuplementsView& v = f.show();
+    f.db->query(QStringLiteral("DROP TABLE preparaty"));
+    QVERIFY(f.db->cursor.ok);
+    v.refresh();
+    QCOMPARE(f.db_errors.size(), 1);
+    QCOMPARE(f.list()->count(), 0);
+    // One report for each action, not one for each statement.
+    f.type_search(QStringLiteral("z"));
+    QCOMPARE(f.db_errors.size(), 2);
+}
+
+void TestPreparationsForm::mainWindowWarnsOfRefusedSave()
+{
+    f.close();
+    test::WorkDir dir;
+    test::BoxAnswers boxes;
+    orvenna::index w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    w.pokaz_zavrin_suplements();
+    ZavrinSuplementsView* v = w.widok_zavrin_suplements;
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(v));
+    w.db->query(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON preparaty BEGIN "
+                               "SELECT RAISE(ABORT, 'odmowa'); END"));
+    v->findChild<QLineEdit*>(QStringLiteral("name_input"))->setText(QStringLiteral("Nowy"));
+    QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("save_button")), Qt::LeftButton);
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Błąd"));
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QVERIFY(boxes.last().text.contains(QStringLiteral("odmowa")) || boxes.last().details.contains("odmowa"));
+    QVERIFY(!v->findChild<QLabel*>(QStringLiteral("zavrin_status_ok"))->isVisibleTo(v));
+    QVERIFY(!v->current_preparat_id());
+    QCOMPARE(w.db->query(QStringLiteral("SELECT COUNT(*) FROM preparaty")).fetchone()->values().value(0).toInt(), 66);
 }
 
 void TestPreparationsForm::allDeletedSeededAgainAtNextStart()
