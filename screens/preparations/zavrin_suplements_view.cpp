@@ -25,13 +25,6 @@ constexpr int kDescriptionRole = Qt::UserRole + 1;
 // A row height to divide by while the list is empty.
 constexpr int kEmptyRowHeight = 34;
 
-QString config_text(const ConfigMap& object, const char* key, const QString& fallback)
-{
-    if (!object.is_object() || !object.contains(key) || !object[key].is_string())
-        return fallback;
-    return QString::fromStdString(object[key].get<std::string>());
-}
-
 }  // namespace
 
 ZavrinSuplementsView::ZavrinSuplementsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db,
@@ -97,15 +90,9 @@ void ZavrinSuplementsView::refresh()
 
 void ZavrinSuplementsView::_apply_header_gradient()
 {
-    const QString scheme = config_text(setup_list_, "kolor", QStringLiteral("primary"));
-    const std::string key = scheme.toStdString();
-    ConfigMap entry = ConfigMap::object();
-    if (setup_list_.is_object() && setup_list_.contains(key))
-        entry = setup_list_[key];
-    else if (setup_list_.is_object() && setup_list_.contains("primary"))
-        entry = setup_list_["primary"];
-    header_->update_colors(config_text(entry, "first", QStringLiteral("#df00ff63")),
-                           config_text(entry, "second", QStringLiteral("#ff66ef")));
+    // The chosen scheme's entry, else the one under "primary", else the defaults.
+    const SchemeColors scheme = palette_selection(setup_list_);
+    header_->update_colors(scheme.first, scheme.second);
 }
 
 int ZavrinSuplementsView::_visible_page_size() const
