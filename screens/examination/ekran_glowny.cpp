@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -19,6 +18,8 @@
 
 #include <cmath>
 
+#include "db/catalogue.h"
+#include "db/client_record.h"
 #include "db/visit_record.h"
 #include "screens/examination/add_client_dialog.h"
 #include "screens/examination/catalogue_tree.h"
@@ -33,15 +34,6 @@ namespace orvenna {
 const QString ekran_glowny::RESULT_LINE_SEPARATOR = QStringLiteral(" \u2022 ");
 
 namespace {
-
-// The catalogue table of a language code; only the known tables are ever named.
-// Codes without a catalogue of their own browse the English one.
-QString catalogue_table_for(const QString& code)
-{
-    if (code == QLatin1String("polski"))
-        return QStringLiteral("lista_badan_polski");
-    return QStringLiteral("lista_badan_english");
-}
 
 bool is_blank(const QString& text)
 {
@@ -68,28 +60,14 @@ QVariantMap row_data(qint64 id, bool has_children)
 }  // namespace
 
 ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap& setup_list_, QWidget* parent)
-    : QWidget(parent), jl(jezyk_list), db(db_), setup_list(setup_list_)
+    : QWidget(parent)
+    , jl(jezyk_list)
+    , db(db_)
+    , setup_list(setup_list_)
+    , colors(theme_colors(setup_list))
+    , table_name(catalogue_table_for(language_code(setup_list)))
+    , catalogue_(db, table_name)
 {
-    colors = theme_colors(setup_list);
-    table_name = catalogue_table_for(language_code(setup_list));
-    Q_ASSERT(baza::is_catalogue_table(table_name));
-
-    // Children are found by one indexed look-up per row inside the statement,
-    // so a whole level, however large, is read in one go. Equal labels keep
-    // the order in which they were stored.
-    sql_level_ =
-        QStringLiteral("SELECT p.id, p.nazwa, EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = p.id) AS has_children "
-                       "FROM %1 p WHERE p.nadrzedny = ? ORDER BY p.nazwa, p.id")
-            .arg(table_name);
-    // The ten hits are chosen first; only they are looked up for children.
-    sql_search_ =
-        QStringLiteral("SELECT h.id, h.nazwa, h.nadrzedny, "
-                       "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = h.id) AS has_children "
-                       "FROM (SELECT id, nazwa, nadrzedny FROM %1 WHERE nazwa LIKE ? ORDER BY nazwa, id LIMIT 10) h "
-                       "ORDER BY h.nazwa, h.id")
-            .arg(table_name);
-    sql_row_ = QStringLiteral("SELECT id, nazwa, nadrzedny FROM %1 WHERE id = ?").arg(table_name);
-
     _build_ui();
     load_tree_level(0);
     _install_tree_key_filter();
@@ -395,8 +373,7 @@ bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
         warn(QStringLiteral("wizyta_nie_znaleziona"), QStringLiteral("Nie znaleziono wizyty"));
         return false;
     }
-    const std::optional<Row> client =
-        db.query(QStringLiteral("SELECT id, imie, nazwisko FROM klienci WHERE id = ?"), {visit->client_id}).fetchone();
+    const std::optional<Client> client = read_client(db, visit->client_id);
     if (!db.cursor.ok)
         return false;
     if (!client) {
@@ -404,8 +381,7 @@ bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
         return false;
     }
 
-    set_current_client((*client)["id"].toLongLong(), (*client)["imie"].toString(), (*client)["nazwisko"].toString(),
-                       visit_id);
+    set_current_client(client->id, client->imie, client->nazwisko, visit_id);
     selected_entries.clear();
     selected_list->clear();
     for (const QString& finding : visit->findings)
@@ -445,16 +421,17 @@ void ekran_glowny::add_client()
                            QMessageBox::Warning);
         return;
     }
-    Cursor& cursor = db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
-                                             "email, plec) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                              {imie, nazwisko, QStringLiteral("0000-00-00"), payload.value(QStringLiteral("adres")),
-                               payload.value(QStringLiteral("telefon")), payload.value(QStringLiteral("email")),
-                               payload.value(QStringLiteral("plec"))});
-    if (!cursor.ok)
-        return;
-    const qint64 client_id = cursor.lastrowid;
-    if (!db.conn.commit())
-        return;
+    Client client;
+    client.imie = imie;
+    client.nazwisko = nazwisko;
+    client.adres = payload.value(QStringLiteral("adres")).toString();
+    client.telefon = payload.value(QStringLiteral("telefon")).toString();
+    client.email = payload.value(QStringLiteral("email")).toString();
+    client.plec = payload.value(QStringLiteral("plec")).toInt();
+    const ClientWriteResult written = write_client(db, client);
+    if (written.outcome != ClientWrite::Inserted)
+        return;  // already reported by the database
+    const qint64 client_id = written.client_id;
     set_current_client(client_id, imie, nazwisko);
 }
 
@@ -496,17 +473,15 @@ void ekran_glowny::load_tree_level(qint64 parent_id, bool keep_path, std::option
     tree->setUpdatesEnabled(false);
     tree->clear();
 
-    const QList<Row> rows = db.query(sql_level_, {parent_id}).fetchall();
+    const QList<CatalogueItem> rows = catalogue_.level(parent_id);
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     QTreeWidgetItem* active = nullptr;
-    for (const Row& r : rows) {
-        const qint64 id = r[0].toLongLong();
-        const bool has_children = r[2].toBool();
+    for (const CatalogueItem& r : rows) {
         auto* item = new QTreeWidgetItem();
-        item->setData(0, Qt::UserRole, row_data(id, has_children));
-        _apply_tree_item_widget(item, r[1].toString(), has_children);
-        if (active_id && *active_id == id && !active)
+        item->setData(0, Qt::UserRole, row_data(r.id, r.has_children));
+        _apply_tree_item_widget(item, r.nazwa, r.has_children);
+        if (active_id && *active_id == r.id && !active)
             active = item;
         items.append(item);
     }
@@ -556,8 +531,8 @@ void ekran_glowny::go_back()
         load_tree_level(top.first, false, top.second);
         return;
     }
-    const std::optional<Row> row = db.query(sql_row_, {current_parent_id}).fetchone();
-    load_tree_level(row ? (*row)[QStringLiteral("nadrzedny")].toLongLong() : 0);
+    const std::optional<CatalogueItem> row = catalogue_.row(current_parent_id);
+    load_tree_level(row ? row->nadrzedny : 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -587,16 +562,15 @@ void ekran_glowny::search_tree(const QString& phrase)
     tree->clear();
     path_label->clear();
 
-    const QList<Row> rows = db.query(sql_search_, {QStringLiteral("%") + phrase + QStringLiteral("%")}).fetchall();
+    const QList<CatalogueItem> rows = catalogue_.search(phrase);
     if (rows.size() == 1)
         set_breadcrumb_for_search_result(rows.first());
 
     QList<QTreeWidgetItem*> items;
-    for (const Row& r : rows) {
-        const bool has_children = r[3].toBool();
+    for (const CatalogueItem& r : rows) {
         auto* item = new QTreeWidgetItem();
-        item->setData(0, Qt::UserRole, row_data(r[0].toLongLong(), has_children));
-        _apply_tree_item_widget(item, r[1].toString(), has_children);
+        item->setData(0, Qt::UserRole, row_data(r.id, r.has_children));
+        _apply_tree_item_widget(item, r.nazwa, r.has_children);
         items.append(item);
     }
     if (items.isEmpty())
@@ -608,22 +582,9 @@ void ekran_glowny::search_tree(const QString& phrase)
     tree->setUpdatesEnabled(updates);
 }
 
-void ekran_glowny::set_breadcrumb_for_search_result(const Row& row)
+void ekran_glowny::set_breadcrumb_for_search_result(const CatalogueItem& row)
 {
-    QStringList names;
-    QSet<qint64> seen;
-    qint64 parent = row[QStringLiteral("nadrzedny")].toLongLong();
-    // A damaged catalogue could lead in a circle; each row is visited once.
-    while (parent != 0 && !seen.contains(parent)) {
-        seen.insert(parent);
-        const std::optional<Row> up = db.query(sql_row_, {parent}).fetchone();
-        if (!up)
-            break;
-        names.prepend((*up)[QStringLiteral("nazwa")].toString());
-        parent = (*up)[QStringLiteral("nadrzedny")].toLongLong();
-    }
-    names.append(row[QStringLiteral("nazwa")].toString());
-    path_label->setText(names.join(QStringLiteral(" / ")));
+    path_label->setText(catalogue_.path_of(row).join(QStringLiteral(" / ")));
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "db/baza.h"
+#include "db/catalogue.h"
 #include "ui/core/config.h"
 #include "ui/core/palette.h"
 
@@ -110,7 +111,7 @@ public:
     // --- catalogue search ---
     void handle_search_change(const QString& text);
     void search_tree(const QString& phrase);
-    void set_breadcrumb_for_search_result(const Row& row);
+    void set_breadcrumb_for_search_result(const CatalogueItem& row);
 
     // --- manual input and findings ---
     QStringList _manual_lines() const;
@@ -157,10 +158,8 @@ private:
     QTreeWidgetItem* make_info_row(const QString& text) const;
     void select_first_or(QTreeWidgetItem* item);
 
-    // Statements on the chosen catalogue table, built once.
-    QString sql_level_;
-    QString sql_search_;
-    QString sql_row_;
+    // The statements on the chosen catalogue table.
+    Catalogue catalogue_;
 };
 
 }  // namespace orvenna

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include "db/client_record.h"
+
 namespace orvenna::test {
 
 QString shipped(const QString& relative)
@@ -25,12 +27,12 @@ baza::Options small_catalogue(const QByteArray& polishTree, const QStringList& p
 
 qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko, const QString& data_urodzenia, int plec)
 {
-    Cursor& c = db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
-                                        "plec) VALUES (?, ?, ?, '', '', '', ?)"),
-                         {imie, nazwisko, data_urodzenia, plec});
-    const qint64 id = c.lastrowid;
-    db.conn.commit();
-    return id;
+    Client client;
+    client.imie = imie;
+    client.nazwisko = nazwisko;
+    client.data_urodzenia = data_urodzenia;
+    client.plec = plec;
+    return write_client(db, client).client_id;
 }
 
 WorkDir::WorkDir(bool withData) : previous_(QDir::currentPath())
