@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "screens/examination/catalogue_row.h"
+
 namespace orvenna {
 
 void CatalogueTree::mousePressEvent(QMouseEvent* event)
@@ -65,7 +67,7 @@ QFont CatalogueRowDelegate::label_font(const QStyleOptionViewItem& option) const
 
 bool CatalogueRowDelegate::row_has_children(const QModelIndex& index) const
 {
-    return index.data(Qt::UserRole).toMap().value(QStringLiteral("has_children")).toBool();
+    return catalogue_row::has_children(index.data(Qt::UserRole));
 }
 
 QRect CatalogueRowDelegate::content_rect(const QStyleOptionViewItem& option, const QModelIndex& index) const

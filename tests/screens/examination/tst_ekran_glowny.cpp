@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common/testutil.h"
+#include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/trash_icon_label.h"
 
@@ -276,10 +277,10 @@ void TestEkranGlowny::fresh_screen()
     // Catalogue rows carry their data; the label is not item text.
     QTreeWidgetItem* group_row = row_labelled("Alergeny");
     const QVariantMap data = group_row->data(0, Qt::UserRole).toMap();
-    QVERIFY(data.value("has_children").toBool());
-    QVERIFY(data.value("id").toLongLong() > 0);
+    QVERIFY(catalogue_row::has_children(data));
+    QVERIFY(catalogue_row::id(data) > 0);
     QCOMPARE(group_row->text(0), QString());
-    QVERIFY(!row_labelled("Zapachy")->data(0, Qt::UserRole).toMap().value("has_children").toBool());
+    QVERIFY(!catalogue_row::has_children(row_labelled("Zapachy")->data(0, Qt::UserRole)));
 }
 
 void TestEkranGlowny::columns_stay_equal_thirds()
@@ -465,7 +466,7 @@ void TestEkranGlowny::catalogue_rows_look_like_row_widgets()
         label->setObjectName("tree_item_label");
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(label, 1);
-        if (item->data(0, Qt::UserRole).toMap().value("has_children").toBool()) {
+        if (catalogue_row::has_children(item->data(0, Qt::UserRole))) {
             auto* arrow = new QLabel(QString::fromUtf8("\u203A"), content);
             arrow->setObjectName("tree_item_arrow");
             arrow->setAlignment(Qt::AlignCenter);
