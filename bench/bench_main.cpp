@@ -31,6 +31,7 @@
 #include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
 #include "ui/core/config.h"
+#include "ui/core/data_folder.h"
 
 using namespace orvenna;
 
@@ -73,19 +74,6 @@ double time_ms(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void copy_data(const QString& from)
-{
-    QDir().mkpath(QStringLiteral("data/language"));
-    QFile::copy(from + QStringLiteral("/setup.json"), QStringLiteral("data/setup.json"));
-    QFile::setPermissions(QStringLiteral("data/setup.json"), QFile::ReadOwner | QFile::WriteOwner);
-    const QDir languages(from + QStringLiteral("/language"));
-    for (const QString& code : languages.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QDir().mkpath(QStringLiteral("data/language/") + code);
-        QFile::copy(languages.filePath(code + QStringLiteral("/language.json")),
-                    QStringLiteral("data/language/") + code + QStringLiteral("/language.json"));
-    }
-}
-
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -112,6 +100,13 @@ void fail(const char* what)
 {
     std::fprintf(stderr, "orvenna_bench: %s\n", what);
     std::exit(1);
+}
+
+void copy_data(const QString& from)
+{
+    FileError error;
+    if (!prepare_data_folder(from, QDir::currentPath(), &error))
+        fail(qPrintable(error.file + QStringLiteral(": ") + error.reason));
 }
 
 // Peak resident memory of this process so far, in MiB.

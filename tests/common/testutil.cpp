@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "db/client_record.h"
+#include "ui/core/data_folder.h"
 
 namespace orvenna::test {
 
@@ -40,17 +41,9 @@ WorkDir::WorkDir(bool withData) : previous_(QDir::currentPath())
     QDir::setCurrent(dir_.path());
     if (!withData)
         return;
-    QDir().mkpath(QStringLiteral("data/language"));
-    QFile::copy(shipped(QStringLiteral("setup.json")), QStringLiteral("data/setup.json"));
-    const QDir languages(shipped(QStringLiteral("language")));
-    for (const QString& code : languages.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QDir().mkpath(QStringLiteral("data/language/") + code);
-        QFile::copy(languages.filePath(code + QStringLiteral("/language.json")),
-                    QStringLiteral("data/language/") + code + QStringLiteral("/language.json"));
-    }
-    // Copies of read-only sources must stay writable for the tests.
-    for (const QString& f : {QStringLiteral("data/setup.json")})
-        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    FileError error;
+    if (!prepare_data_folder(shipped(QString()), dir_.path(), &error))
+        qFatal("cannot prepare data/: %s: %s", qPrintable(error.file), qPrintable(error.reason));
 }
 
 WorkDir::~WorkDir()
