@@ -133,9 +133,9 @@ SeedDocument test_catalogue()
     return doc;
 }
 
-const QString kClickRow = QStringLiteral("kliknij by załadować główną listę");
-const QString kNoHits = QStringLiteral("brak wyników - kliknij by załadować główną listę");
-const QString kInfoLine = QStringLiteral("Pozycja zostanie dodana do aktualnie wybranej grupy");
+const QString CLICK_ROW = QStringLiteral("kliknij by załadować główną listę");
+const QString NO_HITS = QStringLiteral("brak wyników - kliknij by załadować główną listę");
+const QString INFO_LINE = QStringLiteral("Pozycja zostanie dodana do aktualnie wybranej grupy");
 
 // Types text key by key; characters outside ASCII arrive as key text alone.
 void type_into(QWidget* widget, const QString& text)
@@ -259,7 +259,7 @@ void TestEkranGlowny::fresh_screen()
     QCOMPARE(s.current_parent_id, qint64(0));
     QVERIFY(s.tree_return_stack.isEmpty());
     QCOMPARE(s.path_label->text(), QString());
-    QCOMPARE(s.active_label->text(), kInfoLine);
+    QCOMPARE(s.active_label->text(), INFO_LINE);
     QCOMPARE(s.active_field_switch->text(), QString("ON"));
     QVERIFY(s.active_field_switch->isChecked());
     QVERIFY(s.manual_field_active);
@@ -507,7 +507,7 @@ void TestEkranGlowny::short_search_shows_click_row()
     QFETCH(QString, typed);
     ekran_glowny& s = screen();
     type_search(typed);
-    QCOMPARE(row_labels(), QStringList({"[info] " + kClickRow}));
+    QCOMPARE(row_labels(), QStringList({"[info] " + CLICK_ROW}));
     QVERIFY(!(s.tree->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
     QCOMPARE(s.path_label->text(), QString());
     click_row(s.tree->topLevelItem(0));
@@ -521,7 +521,7 @@ void TestEkranGlowny::search_without_hits()
     type_search("Brzoz");
     QCOMPARE(s.path_label->text(), QString("Alergeny / Pyłki / Drzewa / Brzoza"));
     type_search("xyzq");
-    QCOMPARE(row_labels(), QStringList({"[info] " + kNoHits}));
+    QCOMPARE(row_labels(), QStringList({"[info] " + NO_HITS}));
     QCOMPARE(s.path_label->text(), QString());
 }
 
@@ -572,8 +572,8 @@ void TestEkranGlowny::search_ignores_case_of_ascii_only_data()
     QTest::newRow("capitals find small letters") << "APTEK" << QStringList({"apteka"});
     QTest::newRow("small letters find capitals") << "alerg" << QStringList({"Alergeny"});
     QTest::newRow("same case with diacritic") << "Źró" << QStringList({"Źródła"});
-    QTest::newRow("small ź does not find Ź") << "źró" << QStringList({"[info] " + kNoHits});
-    QTest::newRow("capital Ł does not find ł") << "PYŁK" << QStringList({"[info] " + kNoHits});
+    QTest::newRow("small ź does not find Ź") << "źró" << QStringList({"[info] " + NO_HITS});
+    QTest::newRow("capital Ł does not find ł") << "PYŁK" << QStringList({"[info] " + NO_HITS});
     QTest::newRow("underscore is a wildcard") << "K_ść 1" << QStringList({"Kość 10", "Kość 11", "Kość 12"});
 }
 
@@ -750,7 +750,7 @@ void TestEkranGlowny::switch_off_locks_all_but_clear_field()
     s.active_label->setText("something else");
     QTest::mouseClick(s.clear_field_button, Qt::LeftButton);
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.active_label->text(), kInfoLine);
+    QCOMPARE(s.active_label->text(), INFO_LINE);
 }
 
 void TestEkranGlowny::trash_question_no_and_yes_on_duplicates()
@@ -957,7 +957,7 @@ void TestEkranGlowny::keys_on_info_row_change_nothing()
     type_search("x");
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Right})
         press(key);
-    QCOMPARE(row_labels(), QStringList({"[info] " + kClickRow}));
+    QCOMPARE(row_labels(), QStringList({"[info] " + CLICK_ROW}));
     QCOMPARE(manual_text(s), QString());
     QCOMPARE(s.current_parent_id, qint64(0));
 }
