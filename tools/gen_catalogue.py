@@ -5,8 +5,8 @@ Writes, under db/seed/:
 
 * badania.json.gz.b64      - the two test catalogues (Polish and English) as
                              gzip-compressed UTF-8 JSON, base64 in 76-column lines;
-* preparaty.txt            - the default preparation names, one per line;
-* default_preparaty.inc    - the same names as C++ initialisers for DEFAULT_PREPARATY.
+* default_preparaty.inc    - the default preparation names as C++ initialisers
+                             for DEFAULT_PREPARATY.
 
 The output is fully deterministic: no randomness, gzip with mtime 0.  The
 catalogues are grown from the vocabulary outline below; deep levels are
@@ -3132,8 +3132,6 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "badania.json.gz.b64"), "w", encoding="ascii", newline="\n") as f:
         f.write(stored)
-    with open(os.path.join(out, "preparaty.txt"), "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(PREPARATY) + "\n")
     with open(os.path.join(out, "default_preparaty.inc"), "w", encoding="utf-8",
               newline="\n") as f:
         f.write("// Written by tools/gen_catalogue.py from its PREPARATY list; do not edit.\n")
