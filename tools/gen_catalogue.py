@@ -2488,7 +2488,8 @@ AXES = {
         ("ukrwienie", "blood supply"), ("unerwienie", "innervation"),
         ("odpływ chłonny", "lymphatic drainage"), ("tkanka łączna", "connective tissue"),
         ("tkanka tłuszczowa", "adipose tissue"), ("komórki odpornościowe", "immune cells"),
-        ("powięź", "fascia"), ("błona śluzowa", "mucosa"), ("tkanka mięśniowa", "muscle tissue")]),
+        ("mikrokrążenie", "microcirculation"), ("przestrzeń śródmiąższowa", "interstitium"),
+        ("macierz zewnątrzkomórkowa", "extracellular matrix")]),
     "state": axis([
         ("stan zapalny ostry", "acute inflammation"),
         ("stan zapalny przewlekły", "chronic inflammation"),
@@ -2509,8 +2510,8 @@ AXES = {
     "lat_part": axis(same("pars superior", "pars media", "pars inferior", "pars anterior",
                           "pars posterior", "pars medialis", "pars lateralis")),
     "lat_tissue": axis(same("vasa sanguinea", "nervi", "vasa lymphatica",
-                            "textus connectivus", "textus adiposus", "fascia",
-                            "tunica mucosa", "textus muscularis")),
+                            "textus connectivus", "textus adiposus", "microcirculatio",
+                            "interstitium", "matrix extracellularis")),
     "lat_state": axis(same("inflammatio acuta", "inflammatio chronica", "hyperaemia",
                            "oedema", "degeneratio", "fibrosis", "atrophia", "hypertrophia",
                            "hypofunctio", "hyperfunctio", "status post traumam",
@@ -2589,7 +2590,7 @@ AXES = {
         ("okres obecny", "present"), ("okres dorosłości", "adulthood"),
         ("okres dojrzewania", "adolescence"), ("okres dzieciństwa", "childhood"),
         ("okres prenatalny", "prenatal period"),
-        ("przekaz międzypokoleniowy", "intergenerational")]),
+        ("przekaz międzypokoleniowy", "intergenerational transmission")]),
     "relation": axis([
         ("wobec siebie", "towards oneself"), ("wobec partnera", "towards partner"),
         ("wobec rodziców", "towards parents"), ("wobec dzieci", "towards children"),
@@ -2955,7 +2956,7 @@ def fill_group(cur, want_children, want_parents, where, below=0):
         cands = [n for n in cur if not n.children and n.can_expand()]
         k = want_parents - len(natural)
         assert len(cands) >= k, (where, "too few expandable items", len(cands), k)
-        deep = [n for n in cands if len(n.axes) > below]
+        deep = [n for n in cands if len(n.axes) >= below]
         if len(deep) >= k:
             chosen = [deep[j] for j in spread(len(deep), k)]
         else:
