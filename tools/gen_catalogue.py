@@ -8,13 +8,20 @@ Writes, under db/seed/:
 * preparaty.txt            - the default preparation names, one per line;
 * default_preparaty.inc    - the same names as C++ initialisers for DEFAULT_PREPARATY.
 
-The output is fully deterministic: no randomness, gzip with mtime 0.  The
-catalogues are grown from the vocabulary outline below; deep levels are
-filled with systematic subdivisions (sides, parts, states, potencies, ...)
-named after the nearest real item, so that every level holds exactly the
-number of items the program's tests rely on.
+The output is fully deterministic: no randomness, gzip with mtime 0.  Both
+catalogues are grown as one tree from the bilingual vocabulary outline below,
+so that they branch alike; deep levels are filled with subdivisions of the
+kind each family of items is qualified by (side, part, tissue, state and
+degree for anatomy; intensity, period, relation for emotions; potency and
+dosing for allergens, toxins, remedies, supplements and microbes), so that
+every level holds exactly the number of items the program's tests rely on.
+A subdivision's label names its item and every qualifier above it, so that
+it keeps its meaning when it stands alone in a finding.
 
 Usage:  python3 tools/gen_catalogue.py [--out DIR]
+        python3 tools/gen_catalogue.py --check FILE
+            checks stored seed data (shape and quality); exit status 1 when
+            a check fails
 """
 
 import base64
@@ -62,11 +69,11 @@ MAX_LABEL = 120
 LABELS_ENDING_BLANK = 18471   # over both catalogues
 LABELS_BEGINNING_BLANK = 9    # over both catalogues
 
-# How many items of each level have children of their own (root level
-# first).  Their sum is the number of items that are not leaves.
+# How many items of each level of the Polish catalogue have children of
+# their own (root level first).  Their sum is the number of items that are
+# not leaves; the English catalogue follows from the shared tree.
 PARENTS = {
     "pl": [11, 86, 230, 270, 215, 210, 130, 84],
-    "en": [11, 83, 225, 272, 215, 210, 130, 89],
 }
 
 # ---------------------------------------------------------------------------
@@ -2245,7 +2252,7 @@ OGNISKA ZAKAŹNE  | INFECTIOUS FOCI @microbe
       Sarcoptes scabiei (świerzbowiec) | Sarcoptes scabiei (itch mite)
       Pediculus humanus capitis (wesz głowowa) | Pediculus humanus capitis (head louse)
       Ixodes ricinus (kleszcz pospolity) | Ixodes ricinus (castor bean tick)
-  Ogniska zapalne | Inflammatory foci @anat
+  Ogniska zapalne | Inflammatory foci @focus
     Zęby | Teeth
       Ząb martwy | Dead tooth
       Ziarniniak okołowierzchołkowy | Periapical granuloma
@@ -2633,6 +2640,11 @@ AXES = {
         ("woda pitna", "drinking water"), ("żywność", "food"), ("powietrze", "air"),
         ("miejsce pracy", "workplace"), ("kosmetyki", "cosmetics"),
         ("wypełnienia dentystyczne", "dental fillings"), ("wnętrze domu", "indoor environment")]),
+    "focusstate": axis([
+        ("ognisko czynne", "active focus"), ("ognisko nieme", "silent focus"),
+        ("ognisko przewlekłe", "chronic focus"), ("stan po leczeniu", "post-treatment state"),
+        ("obciążenie toksyczne", "toxic burden"),
+        ("wpływ na odległe narządy", "effect on distant organs")]),
     "burden": axis([
         ("obciążenie krótkotrwałe", "short-term burden"),
         ("obciążenie długotrwałe", "long-term burden"),
@@ -2661,6 +2673,7 @@ FAMILIES = {
     "chakra": ["chakrastate", "intensity", "duration"],
     "wave": ["waveactivity", "region"],
     "general": ["burden", "intensity", "duration"],
+    "focus": ["focusstate", "side", "intensity", "duration"],
 }
 POTENCY_FAMILIES = ("allergen", "toxin", "prep", "microbe")
 # Roots under which potencies may appear (homeopathic remedies included).
@@ -3078,7 +3091,18 @@ def shorten_stem(stem, room):
     return cut + "…"
 
 
-def compose(node, lang):
+# Abbreviations a practitioner writes, used only where a label would be too long.
+STEM_ABBREVIATIONS = [("Musculus ", "M. "), ("Musculi ", "Mm. "), ("Arteria ", "A. "),
+                      ("Vena ", "V. "), ("Nervus ", "N. "), ("Ligamentum ", "Lig. ")]
+QUALIFIER_ABBREVIATIONS = [
+    ("przekaz międzypokoleniowy", "przekaz międzypokol."),
+    ("intergenerational transmission", "intergenerational"),
+    ("matrix extracellularis", "matrix extracell."), ("nasilenie ", "nasil. "),
+    ("macierz zewnątrzkomórkowa", "macierz zewnątrzkom.")]
+
+
+def label_tail(node, lang):
+    """The qualifiers of a subdivision as they follow its item's name."""
     li = 0 if lang == "pl" else 1
     stem = node.stem[lang]
     potency = ""
@@ -3091,7 +3115,32 @@ def compose(node, lang):
         else:
             words.append(value)
     sep = ", " if " – " in stem else " – "
-    tail = potency + (sep + ", ".join(words) if words else "")
+    return potency + (sep + ", ".join(words) if words else "")
+
+
+def drop_explanations(stem):
+    """The name without its parentheses."""
+    while "(" in stem and ")" in stem[stem.rindex("("):]:
+        a = stem.rindex("(")
+        b = stem.index(")", a)
+        stem = (stem[:a].rstrip() + " " + stem[b + 1:].lstrip()).strip()
+    return stem
+
+
+def compose(node, lang, reserve=0):
+    """A subdivision's label.  reserve: the longest tail among its siblings,
+    so that siblings shorten their common name alike."""
+    stem = node.stem[lang]
+    tail = label_tail(node, lang)
+    room = LABEL_ROOM - max(len(tail), reserve)
+    if len(stem) > room:
+        stem = drop_explanations(stem)
+    for long, short in STEM_ABBREVIATIONS:
+        if len(stem) > room:
+            stem = stem.replace(long, short)
+    for long, short in QUALIFIER_ABBREVIATIONS:
+        if len(stem) + len(tail) > LABEL_ROOM:
+            tail = tail.replace(long, short)
     return shorten_stem(stem, LABEL_ROOM - len(tail)) + tail
 
 
@@ -3119,9 +3168,11 @@ def project(roots, lang):
                 out.append(c)
         return out
 
-    def rec(node):
-        item = Item(compose(node, lang) if node.generated else node.label[lang])
-        item.children = [rec(c) for c in kids(node)]
+    def rec(node, reserve=0):
+        item = Item(compose(node, lang, reserve) if node.generated else node.label[lang])
+        children = kids(node)
+        longest = max((len(label_tail(c, lang)) for c in children if c.generated), default=0)
+        item.children = [rec(c, longest) for c in children]
         return item
     return [rec(r) for r in roots]
 
