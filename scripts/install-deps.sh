@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth
+  poppler-utils
 )
 
 missing=()
