@@ -19,13 +19,13 @@ namespace orvenna::bench {
 
 namespace {
 
-constexpr int kClients = 100000;
-
 [[noreturn]] void fail(const char* what)
 {
     std::fprintf(stderr, "orvenna_bench: %s\n", what);
     std::exit(1);
 }
+
+}  // namespace
 
 // A database of its own: an empty catalogue and the clients.
 baza::Options clients_only()
@@ -71,8 +71,6 @@ void fill_clients(baza& db)
     if (!db.conn.commit())
         fail("the clients could not be stored");
 }
-
-}  // namespace
 
 QList<double> client_filter_100k_samples(int passes)
 {

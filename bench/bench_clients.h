@@ -3,7 +3,18 @@
 
 #include <QList>
 
+#include "db/baza.h"
+
 namespace orvenna::bench {
+
+constexpr int kClients = 100000;
+
+// A database of its own: an empty catalogue and no preparations.
+baza::Options clients_only();
+
+// Replaces the clients by kClients names as a register of real clients has
+// them, and commits.
+void fill_clients(baza& db);
 
 // Keystroke times, in milliseconds, of the pick-client dialog's filter among
 // 100,000 clients: each keystroke refills the list and paints it. The first

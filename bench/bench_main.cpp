@@ -26,6 +26,7 @@
 
 #include "app/index.h"
 #include "bench/bench_clients.h"
+#include "bench/bench_clients_screen.h"
 #include "db/baza.h"
 #include "ui/core/config.h"
 #include "screens/examination/ekran_glowny.h"
@@ -432,5 +433,11 @@ int main(int argc, char** argv)
     // --- a keystroke in the pick-client dialog among 100,000 clients ---
     print_figure(Figure{QStringLiteral("client_filter_100k_ms"), QStringLiteral("ms"),
                         bench::client_filter_100k_samples(1 + qMax(1, runs / 7))});
+
+    // --- the clients screen: a search keystroke among 100,000, a client with 1,000 visits ---
+    print_figure(Figure{QStringLiteral("clients_search_100k_ms"), QStringLiteral("ms"),
+                        bench::clients_search_100k_samples(1 + qMax(1, runs / 7))});
+    print_figure(Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"),
+                        bench::visit_cards_1000_samples(runs)});
     return 0;
 }

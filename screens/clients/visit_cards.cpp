@@ -21,6 +21,9 @@ VisitCards::VisitCards(const Translations& jl, const QString& icon_color, QWidge
     , eye_icon_(cached_svg_icon(EYE_ICON_SVG, icon_color))
     , trash_icon_(cached_svg_icon(TRASH_ICON_SVG, icon_color))
 {
+    // Semi-bold through the font rather than a style sheet of each label's
+    // own: a thousand private style sheets cost more than the cards.
+    date_font_.setWeight(QFont::DemiBold);
     setObjectName(QStringLiteral("visits_widget"));
     visits_layout_->setObjectName(QStringLiteral("visits_layout"));
     visits_layout_->setContentsMargins(0, 0, 0, 0);
@@ -49,9 +52,12 @@ void VisitCards::_render_visits(const QList<VisitListRow>& visits)
         visits_layout_->addStretch();
         return;
     }
+    // One repaint for all cards rather than one per card added.
+    setUpdatesEnabled(false);
     for (const VisitListRow& visit : visits)
         visits_layout_->addWidget(_build_visit_card(visit));
     visits_layout_->addStretch();
+    setUpdatesEnabled(true);
 }
 
 QFrame* VisitCards::_build_visit_card(const VisitListRow& visit)
@@ -66,7 +72,7 @@ QFrame* VisitCards::_build_visit_card(const VisitListRow& visit)
     const QString text = date_label_ + QLatin1Char(' ') + visit.data;
     auto* date = new QLabel(text, card);
     date->setObjectName(QStringLiteral("visit_card_date"));
-    date->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    date->setFont(date_font_);
     row->addWidget(date, 1);
 
     const qint64 id = visit.id;

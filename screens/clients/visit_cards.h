@@ -2,6 +2,7 @@
 // The visit cards of the shown client: one card per visit, newest first, each
 // with its date and the edit, preview and delete buttons; "-" without visits.
 
+#include <QFont>
 #include <QIcon>
 #include <QList>
 #include <QWidget>
@@ -43,6 +44,7 @@ private:
 
     QVBoxLayout* visits_layout_;
     QString date_label_;
+    QFont date_font_;
     QString edit_name_;
     QString preview_name_;
     QString delete_name_;
