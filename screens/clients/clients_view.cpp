@@ -36,16 +36,6 @@ QWidget* make_panel(QWidget* parent, const QString& object_name)
     return panel;
 }
 
-QString config_text(const ConfigMap& map, const char* key, const QString& fallback)
-{
-    if (!map.is_object())
-        return fallback;
-    const auto it = map.find(key);
-    if (it == map.end() || !it->is_string())
-        return fallback;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 }  // namespace
 
 ClientsView::ClientsView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db,
@@ -109,17 +99,10 @@ void ClientsView::_build_ui()
 
 void ClientsView::_apply_header_gradient()
 {
-    // The raw configured colours: the header makes them opaque itself.
-    const QString scheme = config_text(setup_list_, "kolor", QStringLiteral("primary"));
-    ConfigMap entry = ConfigMap::object();
-    if (setup_list_.is_object()) {
-        const std::string key = scheme.toStdString();
-        if (setup_list_.contains(key) && setup_list_[key].is_object())
-            entry = setup_list_[key];
-        else if (setup_list_.contains("primary") && setup_list_["primary"].is_object())
-            entry = setup_list_["primary"];
-    }
-    header_->update_colors(config_text(entry, "first", kHeaderFirst), config_text(entry, "second", kHeaderSecond));
+    // The raw configured colours of the chosen scheme (else "primary", else
+    // the defaults): the header makes them opaque itself.
+    const SchemeColors scheme = palette_selection(setup_list_);
+    header_->update_colors(scheme.first, scheme.second);
 }
 
 QWidget* ClientsView::_build_left_panel()

@@ -24,6 +24,7 @@
 #include "ui/core/palette.h"
 #include "ui/core/visit_report.h"
 #include "ui/file_dialogs.h"
+#include "ui/setup_header.h"
 
 using namespace orvenna;
 
@@ -252,6 +253,8 @@ void TestVisitCards::iconsFollowScheme()
             QVERIFY2(opaque >= 5, "the drawing leaves almost no solid pixels");
         }
         seen << expected.name();
+        const auto* header = v->findChild<SetupHeader*>();
+        QCOMPARE(header->second_color(), QString(scheme == QLatin1String("primary") ? "#ff66ef" : "#2255aa"));
     }
     QVERIFY(seen[0] != seen[1]);
 }
