@@ -174,6 +174,9 @@ QWidget* ClientsView::_build_center_panel()
     visits_scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     visits_widget_ = new VisitCards(jl_, palette_.value(QStringLiteral("second")));
     visits_scroll_->setWidget(visits_widget_);
+    // setWidget turns the background fill on; the area stays see-through.
+    visits_widget_->setAutoFillBackground(false);
+    visits_scroll_->viewport()->setAutoFillBackground(false);
     layout->addWidget(visits_scroll_, 1);
     connect(visits_widget_, &VisitCards::edit_requested, this, &ClientsView::_edit_visit);
     connect(visits_widget_, &VisitCards::preview_requested, this, &ClientsView::_print_visit);
