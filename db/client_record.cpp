@@ -39,16 +39,28 @@ ClientFilter client_search_filter(const QString& phrase)
     ClientFilter filter;
     if (trimmed.isEmpty())
         return filter;
-    const QString whole = QLatin1Char('%') + trimmed + QLatin1Char('%');
-    QStringList conditions{QStringLiteral("(imie LIKE ? OR nazwisko LIKE ? OR nazwisko || ' ' || imie LIKE ? "
-                                          "OR imie || ' ' || nazwisko LIKE ?)")};
-    filter.params = {whole, whole, whole, whole};
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString whole = QLatin1Char('%') + trimmed + QLatin1Char('%');
+    if (!trimmed.contains(blanks)) {
+        // A phrase without a blank is its own single word, and the word must
+        // occur in the first name or in the surname alone, which already
+        // implies the whole-phrase test (wildcards included): two LIKEs say
+        // what six would, at a third of the cost per row.
+        filter.condition = QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)");
+        filter.params = {whole, whole};
+        return filter;
+    }
+    // The word tests come first: they are cheap and reject most rows before
+    // the joined names are built for the whole-phrase test.
+    QStringList conditions;
     for (const QString& word : trimmed.split(blanks, Qt::SkipEmptyParts)) {
         conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)");
         const QString pattern = QLatin1Char('%') + word + QLatin1Char('%');
         filter.params << pattern << pattern;
     }
+    conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ? OR nazwisko || ' ' || imie LIKE ? "
+                                 "OR imie || ' ' || nazwisko LIKE ?)");
+    filter.params << whole << whole << whole << whole;
     filter.condition = conditions.join(QStringLiteral(" AND "));
     return filter;
 }

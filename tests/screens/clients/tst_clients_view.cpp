@@ -169,6 +169,11 @@ void TestClientsView::search_data()
     QTest::newRow("blanks around") << "  nowak " << QStringList{"Nowak Anna"};
     QTest::newRow("percent") << "%" << all;
     QTest::newRow("underscore") << "_" << all;
+    // One word must match within one name: a wildcard does not reach across
+    // the blank of "Jan Kowalski".
+    QTest::newRow("wildcard within one name") << "n%k" << QStringList{"Nowak Anna"};
+    QTest::newRow("wildcard on the blank") << "n_k" << QStringList{};
+    QTest::newRow("wildcards between words") << "J%n K_walski" << QStringList{"Kowalski Jan"};
     QTest::newRow("quote is a value") << "Jan' OR 1=1 --" << QStringList{};
 }
 
