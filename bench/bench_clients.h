@@ -7,12 +7,12 @@
 
 namespace orvenna::bench {
 
-constexpr int kClients = 100000;
+constexpr int CLIENTS = 100000;
 
 // A database of its own: an empty catalogue and no preparations.
 baza::Options clients_only();
 
-// Replaces the clients by kClients names as a register of real clients has
+// Replaces the clients by CLIENTS names as a register of real clients has
 // them, and commits.
 void fill_clients(baza& db);
 

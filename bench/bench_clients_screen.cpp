@@ -68,7 +68,7 @@ QList<double> clients_search_100k_samples(int passes)
         baza db(ProgressCallback{}, clients_only());
         fill_clients(db);
         // Every 20th client has a few visits, so most first rows draw cards.
-        for (qint64 id = 1; id <= kClients; id += 20)
+        for (qint64 id = 1; id <= CLIENTS; id += 20)
             add_visits(db, id, 4);
 
         ClientsView view(Translations{}, screen_config(), db, [](qint64) {});
