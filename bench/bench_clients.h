@@ -2,12 +2,19 @@
 // Benchmark scenarios of the client dialogs.
 
 #include <QList>
+#include <QStringList>
 
 #include "db/baza.h"
 
 namespace orvenna::bench {
 
 constexpr int CLIENTS = 100000;
+
+// Prints the reason and ends the benchmark program with status 1.
+[[noreturn]] void fail(const char* what);
+
+// The phrases typed, a keystroke at a time, into the client searches.
+const QStringList& client_search_phrases();
 
 // A database of its own: an empty catalogue and no preparations.
 baza::Options clients_only();

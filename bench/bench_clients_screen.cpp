@@ -19,12 +19,6 @@ namespace orvenna::bench {
 
 namespace {
 
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "orvenna_bench: %s\n", what);
-    std::exit(1);
-}
-
 ConfigMap screen_config()
 {
     return ConfigMap::parse(R"({"jezyk": {"value": "polski"}, "kolor": "primary",
@@ -79,9 +73,7 @@ QList<double> clients_search_100k_samples(int passes)
         auto* search = view.findChild<QLineEdit*>(QStringLiteral("search_input"));
         search->setFocus();
 
-        const QStringList phrases{
-            QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"), QStringLiteral("piotr wiśniewski"),
-            QStringLiteral("Łucja Król"), QStringLiteral("xqzwv"),    QStringLiteral("an ski")};
+        const QStringList& phrases = client_search_phrases();
         for (int pass = 0; pass < passes; ++pass) {
             for (const QString& phrase : phrases) {
                 search->clear();

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "app/index.h"
+#include "common/filling_device.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
@@ -31,29 +32,6 @@ using namespace orvenna;
 namespace {
 
 const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
-
-// Accepts `budget` bytes, then fails as a full disk does.
-class FillingDevice : public QIODevice {
-public:
-    FillingDevice(QIODevice* target, qint64 budget) : target_(target), budget_(budget) { open(WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        if (budget_ <= 0) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        const qint64 n = qMin(len, budget_);
-        budget_ -= n;
-        return target_->write(data, n);
-    }
-
-private:
-    QIODevice* target_;
-    qint64 budget_;
-};
 
 }  // namespace
 
@@ -375,7 +353,8 @@ void TestVisitCards::failedWriteKeepsOldFile()
     dir->write(QStringLiteral("raport.doc"), QByteArrayLiteral("old report"));
     auto v = view();
     set_save_file_answerer([&](const QString&, const QString&, const QString&) { return dir->file("raport.doc"); });
-    set_report_device_wrapper([](QIODevice* file) { return std::unique_ptr<QIODevice>(new FillingDevice(file, 120)); });
+    set_report_device_wrapper(
+        [](QIODevice* file) { return std::unique_ptr<QIODevice>(new test::FillingDevice(file, 120)); });
     with_preview(*v, 0,
                  [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("visit_preview_download"))->click(); });
     QCOMPARE(dir->read(QStringLiteral("raport.doc")), QByteArrayLiteral("old report"));

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include "common/filling_device.h"
 #include "common/testutil.h"
 #include "ui/core/visit_report.h"
 
@@ -20,29 +21,6 @@ VisitReportRow jan()
     return VisitReportRow{7,         QStringLiteral("2024-03-05"), QString(),
                           QString(), QStringLiteral("Jan Maria"),  QStringLiteral("Nowak")};
 }
-
-// Accepts `budget` bytes, then fails as a full disk does.
-class FillingDevice : public QIODevice {
-public:
-    FillingDevice(QIODevice* target, qint64 budget) : target_(target), budget_(budget) { open(WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        if (budget_ <= 0) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        const qint64 n = qMin(len, budget_);
-        budget_ -= n;
-        return target_->write(data, n);
-    }
-
-private:
-    QIODevice* target_;
-    qint64 budget_;
-};
 
 }  // namespace
 
@@ -184,7 +162,7 @@ private slots:
         test::WorkDir dir(false);
         dir.write(QStringLiteral("r.doc"), QByteArrayLiteral("old content"));
         set_report_device_wrapper(
-            [](QIODevice* file) { return std::unique_ptr<QIODevice>(new FillingDevice(file, 100)); });
+            [](QIODevice* file) { return std::unique_ptr<QIODevice>(new test::FillingDevice(file, 100)); });
         FileError error;
         const bool ok =
             save_visit_report(dir.file(QStringLiteral("r.doc")), jan(), {QStringLiteral("a")}, default_texts(), &error);
