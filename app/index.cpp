@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "app/ekran_ladowania.h"
+#include "db/backup.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
@@ -23,13 +24,14 @@ namespace orvenna {
 
 index::index()
 {
-    // 1. Size.
+    // The window's size and the smallest it may be made.
     resize(1100, 800);
     setMinimumSize(1080, 720);
 
     // Faded background photograph beneath everything, under the menu bar too.
     bg = new QLabel(this);
-    bg->setPixmap(QPixmap::fromImage(faded_background_image()));
+    // Already at the window's first size, so the first paint does not scale it.
+    bg->setPixmap(QPixmap::fromImage(faded_background_image(size())));
     bg->setScaledContents(true);
     bg_opacity = new QGraphicsOpacityEffect(bg);
     bg_opacity->setOpacity(0.2);
@@ -37,7 +39,7 @@ index::index()
     bg->setGeometry(0, 0, width(), height());
     bg->lower();
 
-    // 2.-4. Stack, loading screen, fixed title.
+    // The stack with the loading screen on top, under the program's fixed title.
     stack = new QStackedWidget(this);
     setCentralWidget(stack);
     widok_loading = new ekran_ladowania(stack);
@@ -47,11 +49,11 @@ index::index()
     setStyleSheet(ORVENNA_CSS);
     bg->lower();
 
-    // 5. On screen before any file is read.
+    // The window is on screen before any file is read, so a slow start shows progress.
     show();
     QApplication::processEvents();
 
-    // 6.-7. Configuration and translations.
+    // The configuration and the translations it names.
     if (!wczytaj_konfig()) {
         startup_exit_code_ = 1;
         return;
@@ -60,7 +62,10 @@ index::index()
     widok_loading->info->setText(
         t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
 
-    // 8. Database, with progress on the loading screen.
+    // Yesterday's work is copied before anything is written today.
+    make_backup();
+
+    // The database, reporting its progress on the loading screen.
     try {
         db = std::make_unique<baza>([this](int current, int total, const QString& message) {
             aktualizuj_postep_bazy(current, total, message);
@@ -76,7 +81,7 @@ index::index()
     }
     db->set_error_handler([this](const QString& message) { show_db_error(message); });
 
-    // 9.-12. Menu, screens, examination screen current.
+    // The menu and the screens; the examination screen is shown first.
     zbuduj_menu();
     build_screens();
     stack->setCurrentWidget(widok_main);
@@ -248,6 +253,21 @@ void index::zamknij_program()
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         close();
+}
+
+void index::make_backup()
+{
+    const BackupResult backup =
+        make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
+    if (backup.status != BackupResult::Status::Failed)
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
+                    t(QStringLiteral("kopia_nieudana"),
+                      QStringLiteral("Nie udało się zrobić dzisiejszej kopii zapasowej bazy danych w folderze "
+                                     "data/backup. Baza danych nie została zmieniona.")),
+                    QMessageBox::Ok, this);
+    box.setDetailedText(backup.error);
+    exec_message_box(box);
 }
 
 void index::show_db_error(const QString& message)

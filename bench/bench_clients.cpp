@@ -17,14 +17,19 @@
 
 namespace orvenna::bench {
 
-namespace {
-
-constexpr int kClients = 100000;
-
-[[noreturn]] void fail(const char* what)
+void fail(const char* what)
 {
     std::fprintf(stderr, "orvenna_bench: %s\n", what);
     std::exit(1);
+}
+
+const QStringList& client_search_phrases()
+{
+    // Two words in either order, one word, non-ASCII letters, no match.
+    static const QStringList phrases{
+        QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"), QStringLiteral("piotr wiśniewski"),
+        QStringLiteral("Łucja Król"), QStringLiteral("xqzwv"),    QStringLiteral("an ski")};
+    return phrases;
 }
 
 // A database of its own: an empty catalogue and the clients.
@@ -59,7 +64,7 @@ void fill_clients(baza& db)
 
     std::mt19937 random(20240601);
     db.query(QStringLiteral("DELETE FROM klienci"));
-    for (int i = 0; i < kClients; ++i) {
+    for (int i = 0; i < CLIENTS; ++i) {
         const bool woman = random() % 2;
         const QStringList& first = woman ? women : men;
         const QString imie = first.at(int(random() % first.size()));
@@ -71,8 +76,6 @@ void fill_clients(baza& db)
     if (!db.conn.commit())
         fail("the clients could not be stored");
 }
-
-}  // namespace
 
 QList<double> client_filter_100k_samples(int passes)
 {
@@ -92,10 +95,7 @@ QList<double> client_filter_100k_samples(int passes)
         QListWidget* list = dialog.clients_list;
         filter->setFocus();
 
-        // Two words in either order, one word, non-ASCII letters, no match.
-        const QStringList phrases{
-            QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"), QStringLiteral("piotr wiśniewski"),
-            QStringLiteral("Łucja Król"), QStringLiteral("xqzwv"),    QStringLiteral("an ski")};
+        const QStringList& phrases = client_search_phrases();
         for (int pass = 0; pass < passes; ++pass) {
             for (const QString& phrase : phrases) {
                 filter->clear();

@@ -26,10 +26,16 @@
 
 #include "app/index.h"
 #include "bench/bench_clients.h"
+#include "bench/bench_clients_screen.h"
 #include "bench/bench_language.h"
+#include "bench/bench_preparations.h"
+#include "bench/bench_startup.h"
 #include "db/baza.h"
-#include "ui/core/config.h"
+#include "db/catalogue.h"
+#include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
+#include "ui/core/config.h"
+#include "ui/core/data_folder.h"
 
 using namespace orvenna;
 
@@ -72,19 +78,6 @@ double time_ms(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void copy_data(const QString& from)
-{
-    QDir().mkpath(QStringLiteral("data/language"));
-    QFile::copy(from + QStringLiteral("/setup.json"), QStringLiteral("data/setup.json"));
-    QFile::setPermissions(QStringLiteral("data/setup.json"), QFile::ReadOwner | QFile::WriteOwner);
-    const QDir languages(from + QStringLiteral("/language"));
-    for (const QString& code : languages.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QDir().mkpath(QStringLiteral("data/language/") + code);
-        QFile::copy(languages.filePath(code + QStringLiteral("/language.json")),
-                    QStringLiteral("data/language/") + code + QStringLiteral("/language.json"));
-    }
-}
-
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -101,7 +94,7 @@ QTreeWidgetItem* item_with_id(QTreeWidget* tree, qint64 id)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = tree->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toMap().value(QStringLiteral("id")).toLongLong() == id)
+        if (catalogue_row::id(item->data(0, Qt::UserRole)) == id)
             return item;
     }
     return nullptr;
@@ -111,6 +104,13 @@ void fail(const char* what)
 {
     std::fprintf(stderr, "orvenna_bench: %s\n", what);
     std::exit(1);
+}
+
+void copy_data(const QString& from)
+{
+    FileError error;
+    if (!prepare_data_folder(from, QDir::currentPath(), &error))
+        fail(qPrintable(error.file + QStringLiteral(": ") + error.reason));
 }
 
 // Peak resident memory of this process so far, in MiB.
@@ -220,6 +220,15 @@ int main(int argc, char** argv)
             baseline_runs = qMax(1, args[++i].toInt());
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
+    }
+
+    // --- start-up as a whole process against a bare window ---
+    for (const bool first : {false, true}) {
+        const bench::StartupSamples s = bench::startup_samples(data_dir, first, qMax(5, runs / 2));
+        const QString kind = first ? QStringLiteral("first") : QStringLiteral("warm");
+        print_figure(Figure{QStringLiteral("start_%1_process_ms").arg(kind), QStringLiteral("ms"), s.program_ms});
+        print_figure(Figure{QStringLiteral("start_%1_bare_window_ms").arg(kind), QStringLiteral("ms"), s.bare_ms});
+        print_figure(Figure{QStringLiteral("start_%1_ratio_x").arg(kind), QStringLiteral("x"), s.ratio});
     }
 
     // --- first start: a new working directory until the database is ready ---
@@ -339,13 +348,7 @@ int main(int argc, char** argv)
 
     // --- baseline: the same level as one widget per row, each set as its row is added ---
     Figure baseline{QStringLiteral("baseline_row_widgets_ms"), QStringLiteral("ms"), {}};
-    const QList<Row> rows =
-        screen.db
-            .query(QStringLiteral("SELECT p.id, p.nazwa, EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = p.id) "
-                                  "FROM %1 p WHERE p.nadrzedny = ? ORDER BY p.nazwa, p.id")
-                       .arg(table),
-                   {group_id})
-            .fetchall();
+    const QList<CatalogueItem> rows = Catalogue(screen.db, table).level(group_id);
     const QString row_widget_rules =
         QStringLiteral(
             "QWidget#tree_item_content { background: transparent; }"
@@ -369,12 +372,10 @@ int main(int argc, char** argv)
         slow->raise();
         settle();
         const double t = time_ms([&] {
-            for (const Row& r : rows) {
+            for (const CatalogueItem& r : rows) {
                 auto* item = new QTreeWidgetItem(slow);
-                item->setData(
-                    0, Qt::UserRole,
-                    QVariantMap{{QStringLiteral("id"), r[0]}, {QStringLiteral("has_children"), r[2].toBool()}});
-                item->setData(0, ekran_glowny::TREE_LABEL_ROLE, r[1]);
+                item->setData(0, Qt::UserRole, catalogue_row::data(r.id, r.has_children));
+                item->setData(0, ekran_glowny::TREE_LABEL_ROLE, r.nazwa);
                 item->setText(0, QString());
                 auto* content = new QWidget();
                 content->setObjectName(QStringLiteral("tree_item_content"));
@@ -383,13 +384,13 @@ int main(int argc, char** argv)
                 auto* layout = new QHBoxLayout(content);
                 layout->setContentsMargins(6, 0, 6, 0);
                 layout->setSpacing(6);
-                auto* label = new QLabel(r[1].toString(), content);
+                auto* label = new QLabel(r.nazwa, content);
                 label->setObjectName(QStringLiteral("tree_item_label"));
                 label->setMinimumWidth(0);
                 label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
                 label->setAttribute(Qt::WA_TransparentForMouseEvents);
                 layout->addWidget(label, 1);
-                if (r[2].toBool()) {
+                if (r.has_children) {
                     auto* arrow = new QLabel(QStringLiteral("\u203A"), content);
                     arrow->setObjectName(QStringLiteral("tree_item_arrow"));
                     arrow->setAlignment(Qt::AlignCenter);
@@ -437,5 +438,15 @@ int main(int argc, char** argv)
     // --- a keystroke in the pick-client dialog among 100,000 clients ---
     print_figure(Figure{QStringLiteral("client_filter_100k_ms"), QStringLiteral("ms"),
                         bench::client_filter_100k_samples(1 + qMax(1, runs / 7))});
+
+    // --- a keystroke in the preparations search among 10,000 preparations ---
+    print_figure(Figure{QStringLiteral("preparations_search_10k_ms"), QStringLiteral("ms"),
+                        bench::preparations_search_10k_samples(1 + qMax(1, runs / 7))});
+
+    // --- the clients screen: a search keystroke among 100,000, a client with 1,000 visits ---
+    print_figure(Figure{QStringLiteral("clients_search_100k_ms"), QStringLiteral("ms"),
+                        bench::clients_search_100k_samples(1 + qMax(1, runs / 7))});
+    print_figure(
+        Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
     return 0;
 }

@@ -3,6 +3,7 @@
 //
 //   ui/core/images/logo.png.b64        2400 x 650 PNG, RGBA, transparent
 //   ui/core/images/background.jpg.b64  2048 x 1365 JPEG, RGB
+//   app/orvenna.png                    256 x 256 PNG, the desktop icon cut from the logo
 //
 // Run by hand from the repository root (or pass the root as the first
 // argument); "--preview DIR" also writes viewable copies into DIR.
@@ -29,12 +30,12 @@
 namespace orvenna {
 namespace {
 
-constexpr int kLogoWidth = 2400;
-constexpr int kLogoHeight = 650;
-constexpr int kBackgroundWidth = 2048;
-constexpr int kBackgroundHeight = 1365;
-constexpr int kJpegQuality = 80;
-const QString kFontDir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+constexpr int LOGO_WIDTH = 2400;
+constexpr int LOGO_HEIGHT = 650;
+constexpr int BACKGROUND_WIDTH = 2048;
+constexpr int BACKGROUND_HEIGHT = 1365;
+constexpr int JPEG_QUALITY = 80;
+const QString FONT_DIR = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
 
 // ---------------------------------------------------------------- noise
 
@@ -214,8 +215,8 @@ Profile ridge_profile(const Layer& layer, int width, int height)
 
 QImage draw_background()
 {
-    const int W = kBackgroundWidth;
-    const int H = kBackgroundHeight;
+    const int W = BACKGROUND_WIDTH;
+    const int H = BACKGROUND_HEIGHT;
 
     const Rgb skyTop = hex(0x6f9fd0);
     const Rgb skyMid = hex(0xa9c6e2);
@@ -336,9 +337,9 @@ QImage draw_background()
 
 QString load_font(const QString& file)
 {
-    const int id = QFontDatabase::addApplicationFont(kFontDir + file);
+    const int id = QFontDatabase::addApplicationFont(FONT_DIR + file);
     if (id < 0) {
-        std::fprintf(stderr, "cannot load font %s\n", qPrintable(kFontDir + file));
+        std::fprintf(stderr, "cannot load font %s\n", qPrintable(FONT_DIR + file));
         return {};
     }
     return QFontDatabase::applicationFontFamilies(id).value(0);
@@ -376,7 +377,7 @@ QImage draw_logo()
     if (sansBold.isEmpty() || sansBook.isEmpty())
         return {};
 
-    QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
+    QImage image(LOGO_WIDTH, LOGO_HEIGHT, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -395,15 +396,15 @@ QImage draw_logo()
     const QRectF textBox = wordBox.united(version.boundingRect());
 
     const double margin = 70.0;
-    const double markSize = kLogoHeight - 2 * 80.0;  // diameter of the seal
+    const double markSize = LOGO_HEIGHT - 2 * 80.0;  // diameter of the seal
     const double markGap = 100.0;
-    const double textRoom = kLogoWidth - 2 * margin - markSize - markGap;
-    const double s = std::min(textRoom / textBox.width(), (kLogoHeight - 2 * 95.0) / textBox.height());
+    const double textRoom = LOGO_WIDTH - 2 * margin - markSize - markGap;
+    const double s = std::min(textRoom / textBox.width(), (LOGO_HEIGHT - 2 * 95.0) / textBox.height());
     const double groupWidth = markSize + markGap + textBox.width() * s;
-    const double left = (kLogoWidth - groupWidth) / 2.0;
+    const double left = (LOGO_WIDTH - groupWidth) / 2.0;
 
     // Seal.
-    const QRectF seal(left, (kLogoHeight - markSize) / 2.0, markSize, markSize);
+    const QRectF seal(left, (LOGO_HEIGHT - markSize) / 2.0, markSize, markSize);
     QLinearGradient sealFill(seal.topLeft(), seal.bottomRight());
     sealFill.setColorAt(0.0, deep);
     sealFill.setColorAt(1.0, pink);
@@ -437,7 +438,7 @@ QImage draw_logo()
 
     // Wordmark, its cap height centred on the seal.
     const double textLeft = left + markSize + markGap;
-    const double textTop = (kLogoHeight - textBox.height() * s) / 2.0;
+    const double textTop = (LOGO_HEIGHT - textBox.height() * s) / 2.0;
     QTransform place;
     place.translate(textLeft - textBox.left() * s, textTop - textBox.top() * s);
     place.scale(s, s);
@@ -491,6 +492,36 @@ QByteArray encoded_image(const QImage& image, const char* format, int quality)
     return bytes;
 }
 
+// The logo's leftmost drawing (the round seal), cut out as a square with a
+// small margin: the columns from the first drawn one to the first empty one
+// after it, and the rows drawn within them.
+QImage emblem_of(const QImage& logo)
+{
+    auto drawn = [&](int x, int y) { return qAlpha(logo.pixel(x, y)) > 0; };
+    int left = -1, right = logo.width() - 1, top = logo.height(), bottom = -1;
+    for (int x = 0; x < logo.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < logo.height(); ++y) {
+            if (drawn(x, y)) {
+                any = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (any && left < 0)
+            left = x;
+        if (!any && left >= 0) {
+            right = x - 1;
+            break;
+        }
+    }
+    const int side = std::max(right - left, bottom - top) + 1;
+    const int margin = side / 40;
+    const QPoint centre((left + right) / 2, (top + bottom) / 2);
+    const int half = side / 2 + margin;
+    return logo.copy(QRect(centre.x() - half, centre.y() - half, 2 * half, 2 * half));
+}
+
 int run(const QStringList& args)
 {
     QString root = QStringLiteral(".");
@@ -512,7 +543,7 @@ int run(const QStringList& args)
         return 1;
     const QByteArray png = encoded_image(logo, "PNG", -1);
     const QImage background = draw_background();
-    const QByteArray jpg = encoded_image(background, "JPG", kJpegQuality);
+    const QByteArray jpg = encoded_image(background, "JPG", JPEG_QUALITY);
     if (png.isEmpty() || jpg.isEmpty()) {
         std::fprintf(stderr, "encoding failed\n");
         return 1;
@@ -520,6 +551,17 @@ int run(const QStringList& args)
     if (!write_file(outDir + QStringLiteral("/logo.png.b64"), encode_lines(png))
         || !write_file(outDir + QStringLiteral("/background.jpg.b64"), encode_lines(jpg)))
         return 1;
+    // The desktop icon: the logo's round emblem, 256 x 256.
+    const QImage icon = emblem_of(logo).scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray iconPng;
+    {
+        QBuffer buffer(&iconPng);
+        buffer.open(QIODevice::WriteOnly);
+        icon.save(&buffer, "PNG");
+    }
+    if (!write_file(root + QStringLiteral("/app/orvenna.png"), iconPng))
+        return 1;
+
     std::printf("logo.png %lld bytes, background.jpg %lld bytes\n", static_cast<long long>(png.size()),
                 static_cast<long long>(jpg.size()));
 
