@@ -24,7 +24,7 @@ inline const QString kLanguageDir = QStringLiteral("data/language");
 struct FileError {
     QString file;
     QString reason;  // raw details
-    QString message;  // what is wrong, in the interface's language
+    QString message{};  // what is wrong, in the interface's language; empty: say `reason`
 };
 
 // Outside JSON nests at most this deep; deeper counts as not valid JSON.
