@@ -62,8 +62,11 @@ index::index()
     widok_loading->info->setText(
         t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
 
-    // Yesterday's work is copied before anything is written today.
-    make_backup();
+    // Yesterday's work is copied before anything is written today; a copy
+    // that failed is reported once the database has opened, since a database
+    // that cannot open has its own box and ends the start.
+    const BackupResult backup =
+        make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
 
     // The database, reporting its progress on the loading screen.
     try {
@@ -80,6 +83,8 @@ index::index()
         return;
     }
     db->set_error_handler([this](const QString& message) { show_db_error(message); });
+    if (backup.status == BackupResult::Status::Failed)
+        warn_backup_failed(backup.error);
 
     // The menu and the screens; the examination screen is shown first.
     zbuduj_menu();
@@ -255,18 +260,14 @@ void index::zamknij_program()
         close();
 }
 
-void index::make_backup()
+void index::warn_backup_failed(const QString& reason)
 {
-    const BackupResult backup =
-        make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
-    if (backup.status != BackupResult::Status::Failed)
-        return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
                     t(QStringLiteral("kopia_nieudana"),
                       QStringLiteral("Nie udało się zrobić dzisiejszej kopii zapasowej bazy danych w folderze "
                                      "data/backup. Baza danych nie została zmieniona.")),
                     QMessageBox::Ok, this);
-    box.setDetailedText(backup.error);
+    box.setDetailedText(reason);
     exec_message_box(box);
 }
 

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "db/client_record.h"
 #include "ui/core/data_folder.h"
@@ -88,26 +86,6 @@ BoxAnswers::BoxAnswers()
 BoxAnswers::~BoxAnswers()
 {
     set_message_box_answerer({});
-}
-
-FileSizeLimit::FileSizeLimit(qint64 bytes)
-{
-    // The signal a too large write raises is ignored: the write fails instead.
-    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    previous_current_ = static_cast<qint64>(limit.rlim_cur);
-    limit.rlim_cur = static_cast<rlim_t>(bytes);
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit()
-{
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(previous_current_);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previous_signal_);
 }
 
 }  // namespace orvenna::test

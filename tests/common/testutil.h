@@ -10,6 +10,7 @@
 
 #include "db/baza.h"
 #include "ui/message_boxes.h"
+#include "common/file_size_limit.h"
 
 namespace orvenna::test {
 
@@ -64,20 +65,6 @@ public:
 private:
     QList<QMessageBox::StandardButton> queue_;
     QList<ShownBox> shown_;
-};
-
-// While it lives, no file of this process may grow past `bytes`: a write
-// beyond fails as it does on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    qint64 previous_current_ = 0;
-    void (*previous_signal_)(int) = nullptr;
 };
 
 }  // namespace orvenna::test

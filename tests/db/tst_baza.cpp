@@ -532,12 +532,15 @@ void TestBaza::seedWalkTakesAnyDepth()
             node = &node->back()["children"];
         }
         // Moved, never copied: a copy would recurse through every level.
+        // Both members exist before the tree goes in: growing the document's
+        // member list afterwards would copy the tree.
         SeedDocument d;
-        SeedDocument& entries = d["lista_badan_polski"] = SeedDocument::array();
+        d["lista_badan_polski"] = SeedDocument::array();
+        d["lista_badan_english"] = SeedDocument::array();
+        SeedDocument& entries = d["lista_badan_polski"];
         entries.push_back(SeedDocument::object());
         entries.back()["file_name"] = "pl.json";
         entries.back()["tree"] = std::move(tree);
-        d["lista_badan_english"] = SeedDocument::array();
         return d;
     };
     baza db({}, o);
