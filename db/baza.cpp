@@ -1,4 +1,5 @@
 #include "db/baza.h"
+#include "db/search_fold.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,6 +121,8 @@ baza::baza(ProgressCallback callback, Options options)
     }
     try {
         setup();
+        if (QString error; !install_search_fold(conn.db_, &error))
+            throw DbError(error);
     } catch (...) {
         conn.rollback();
         statements_.clear();
