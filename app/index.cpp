@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "app/ekran_ladowania.h"
+#include "db/backup.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
@@ -59,6 +60,9 @@ index::index()
     widok_loading->title->setText(t(QStringLiteral("loading_title"), QStringLiteral("Trwa tworzenie bazy danych")));
     widok_loading->info->setText(
         t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
+
+    // Yesterday's work is copied before anything is written today.
+    make_backup();
 
     // 8. Database, with progress on the loading screen.
     try {
@@ -243,6 +247,21 @@ void index::zamknij_program()
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         close();
+}
+
+void index::make_backup()
+{
+    const BackupResult backup =
+        make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
+    if (backup.status != BackupResult::Status::Failed)
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
+                    t(QStringLiteral("kopia_nieudana"),
+                      QStringLiteral("Nie udało się zrobić dzisiejszej kopii zapasowej bazy danych w folderze "
+                                     "data/backup. Baza danych nie została zmieniona.")),
+                    QMessageBox::Ok, this);
+    box.setDetailedText(backup.error);
+    exec_message_box(box);
 }
 
 void index::show_db_error(const QString& message)

@@ -29,6 +29,7 @@ QMessageBox::StandardButton exec_message_box(QMessageBox& box)
         ShownBox shown;
         shown.title = box.windowTitle();
         shown.text = box.text();
+        shown.details = box.detailedText();
         shown.icon = box.icon();
         for (QAbstractButton* b : box.buttons()) {
             shown.buttons << box.standardButton(b);

@@ -49,6 +49,8 @@ private slots:
     void databaseCannotBeOpened();
     void failedStatementShowsWarning();
     void backgroundFollowsWindow();
+    void dailyBackupAtStartUp_data();
+    void dailyBackupAtStartUp();
 };
 
 void TestIndex::startsOnExaminationScreen()
@@ -301,6 +303,60 @@ void TestIndex::backgroundFollowsWindow()
     QCOMPARE(w.bg->geometry(), QRect(0, 0, 1300, 900));
     QCOMPARE(w.children().indexOf(w.bg) < w.children().indexOf(w.stack), true);
     QCOMPARE(w.styleSheet().contains("#ff66cc"), true);
+}
+
+void TestIndex::dailyBackupAtStartUp_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("polski") << "polski"
+                            << "Nie udało się zrobić dzisiejszej kopii";
+    QTest::newRow("english") << "english"
+                             << "Today's backup copy of the database could not be made";
+}
+
+void TestIndex::dailyBackupAtStartUp()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, opening);
+    test::WorkDir dir;
+    dir.write("data/setup.json", QStringLiteral(R"({"jezyk": {"value": "%1"}})").arg(code).toUtf8());
+    const QString today = QStringLiteral("data/backup/orvenna-%1.db").arg(QDate::currentDate().toString(Qt::ISODate));
+    test::BoxAnswers boxes;
+    {
+        // The first start has nothing to copy yet; the second copies once, the third not again.
+        MainWindow first;
+        MainWindow second;
+    }
+    QVERIFY(QFile::exists(today));
+    QDir().remove(today);
+    QVERIFY(QDir().rmdir("data/backup"));
+    {
+        MainWindow w;
+        QVERIFY(QFile::exists(today));
+    }
+    const QByteArray copy = dir.read(today);
+    {
+        test::insert_client(*MainWindow().db, "Anna", "Nowak");
+        MainWindow again;
+    }
+    QCOMPARE(dir.read(today), copy);
+    QCOMPARE(QDir("data/backup").entryList(QDir::Files).size(), 1);
+    QCOMPARE(boxes.count(), 0);
+
+    // A copy that cannot be made: one warning, in the interface's language, and the work goes on.
+    QVERIFY(QDir().remove(today));
+    QVERIFY(QDir().rmdir("data/backup"));
+    dir.write("data/backup", "a file where the folder belongs");
+    const QByteArray database = dir.read("data/orvenna.db");
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QVERIFY2(boxes.last().text.startsWith(opening), qPrintable(boxes.last().text));
+    QVERIFY(!boxes.last().details.isEmpty());
+    QCOMPARE(dir.read("data/orvenna.db"), database);
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
 }
 
 QTEST_MAIN(TestIndex)

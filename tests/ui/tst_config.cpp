@@ -108,6 +108,8 @@ void TestConfig::shippedLanguageFilesHoldEveryKey()
         "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki",
         "nowe_jezyki_info", "ustawienia", "uwaga", "zainstaluj"};
     QCOMPARE(keys.size(), 86);
+    // Texts of the program's own additions: the daily backup.
+    static const QStringList additions = {"kopia_nieudana"};
 
     QFile f(test::shipped("language/" + code + "/language.json"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -121,7 +123,7 @@ void TestConfig::shippedLanguageFilesHoldEveryKey()
         got << QString::fromStdString(it.key());
         QVERIFY2(it->is_string() && !it->get<std::string>().empty(), it.key().c_str());
     }
-    QStringList want = keys;
+    QStringList want = keys + additions;
     got.sort();
     want.sort();
     QCOMPARE(got, want);

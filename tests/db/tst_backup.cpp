@@ -1,0 +1,170 @@
+// Daily database copies: made once a day from a consistent snapshot, checked
+// before older copies go, and never at the expense of the database itself.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "common/testutil.h"
+#include "db/backup.h"
+
+using namespace orvenna;
+
+namespace {
+
+const QString kDb = QStringLiteral("data/orvenna.db");
+const QString kBackups = QStringLiteral("data/backup");
+
+// Number of clients in a database file, read through a connection of its own.
+int client_count(const QString& path)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM klienci"), db);
+            if (q.next())
+                n = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return n;
+}
+
+}  // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void copyHoldsTheSameRows();
+    void onceADay();
+    void keepsTheNewestFourteen();
+    void failedCopyKeepsOlderCopies_data();
+    void failedCopyKeepsOlderCopies();
+    void nothingToCopyOnFirstStart();
+};
+
+void TestBackup::copyHoldsTheSameRows()
+{
+    test::WorkDir dir;
+    {
+        baza db({}, test::small_catalogue());
+        test::insert_client(db, "Anna", "Nowak");
+        test::insert_client(db, "Łukasz", "Król");
+    }
+    const QByteArray before = dir.read(kDb);
+    const QDate day(2026, 12, 15);
+    const BackupResult r = make_daily_backup(kDb, kBackups, day);
+    QCOMPARE(r.status, BackupResult::Status::Made);
+    QCOMPARE(r.path, QDir(kBackups).filePath("orvenna-2026-12-15.db"));
+    QCOMPARE(client_count(r.path), 2);
+    QCOMPARE(daily_backups(kBackups), QStringList{"orvenna-2026-12-15.db"});
+    QCOMPARE(dir.read(kDb), before);  // the original is untouched
+
+    // The copy is a database the program itself opens.
+    QDir::setCurrent(dir.file(kBackups));
+    QFile::rename("orvenna-2026-12-15.db", "orvenna.db");
+    {
+        baza::Options o = test::small_catalogue();
+        o.path = QStringLiteral("orvenna.db");
+        baza copy({}, o);
+        Cursor& c = copy.query("SELECT imie FROM klienci ORDER BY id");
+        const QList<Row> rows = c.fetchall();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1)[0].toString(), QString("Łukasz"));
+    }
+}
+
+void TestBackup::onceADay()
+{
+    test::WorkDir dir;
+    {
+        baza db({}, test::small_catalogue());
+    }
+    const QDate day(2026, 3, 1);
+    QCOMPARE(make_daily_backup(kDb, kBackups, day).status, BackupResult::Status::Made);
+    {
+        baza db({}, test::small_catalogue());
+        test::insert_client(db, "Anna", "Nowak");
+    }
+    const BackupResult again = make_daily_backup(kDb, kBackups, day);
+    QCOMPARE(again.status, BackupResult::Status::AlreadyMade);
+    QCOMPARE(client_count(again.path), 0);  // the morning's copy stays as it was
+    QCOMPARE(make_daily_backup(kDb, kBackups, day.addDays(1)).status, BackupResult::Status::Made);
+    QCOMPARE(daily_backups(kBackups).size(), 2);
+}
+
+void TestBackup::keepsTheNewestFourteen()
+{
+    test::WorkDir dir;
+    {
+        baza db({}, test::small_catalogue());
+    }
+    // Not a copy of ours: never counted, never removed.
+    QDir().mkpath(kBackups);
+    dir.write("data/backup/notes.txt", "x");
+    const QDate first(2026, 12, 25);  // across a year's end
+    for (int i = 0; i < 14; ++i)
+        QCOMPARE(make_daily_backup(kDb, kBackups, first.addDays(i)).status, BackupResult::Status::Made);
+    QCOMPARE(daily_backups(kBackups).size(), 14);
+    QCOMPARE(daily_backups(kBackups).first(), QString("orvenna-2026-12-25.db"));
+
+    QCOMPARE(make_daily_backup(kDb, kBackups, first.addDays(14)).status, BackupResult::Status::Made);
+    const QStringList copies = daily_backups(kBackups);
+    QCOMPARE(copies.size(), 14);
+    QCOMPARE(copies.first(), QString("orvenna-2026-12-26.db"));
+    QCOMPARE(copies.last(), QString("orvenna-2027-01-08.db"));
+    QVERIFY(QFile::exists("data/backup/notes.txt"));
+}
+
+void TestBackup::failedCopyKeepsOlderCopies_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    // The day's temporary copy cannot be written.
+    QTest::newRow("target blocked") << "data/backup/orvenna-2026-12-15.db.part/x";
+    // The backup folder cannot be made.
+    QTest::newRow("folder is a file") << "";
+}
+
+void TestBackup::failedCopyKeepsOlderCopies()
+{
+    QFETCH(QString, obstacle);
+    test::WorkDir dir;
+    {
+        baza db({}, test::small_catalogue());
+    }
+    const QByteArray before = dir.read(kDb);
+    QString backups = kBackups;
+    if (obstacle.isEmpty()) {
+        dir.write("data/backup-file", "not a folder");
+        backups = QStringLiteral("data/backup-file/inner");
+    } else {
+        for (int i = 1; i <= 14; ++i)
+            QCOMPARE(make_daily_backup(kDb, kBackups, QDate(2026, 12, i)).status, BackupResult::Status::Made);
+        QVERIFY(QDir().mkpath(obstacle));
+    }
+    const QStringList older = daily_backups(backups);
+
+    const BackupResult r = make_daily_backup(kDb, backups, QDate(2026, 12, 15));
+    QCOMPARE(r.status, BackupResult::Status::Failed);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(!QFile::exists(r.path));
+    QCOMPARE(daily_backups(backups), older);
+    QCOMPARE(dir.read(kDb), before);
+}
+
+void TestBackup::nothingToCopyOnFirstStart()
+{
+    test::WorkDir dir;
+    const BackupResult r = make_daily_backup(kDb, kBackups, QDate(2026, 12, 15));
+    QCOMPARE(r.status, BackupResult::Status::NothingToCopy);
+    QVERIFY(!QDir(kBackups).exists());
+}
+
+QTEST_MAIN(TestBackup)
+#include "tst_backup.moc"
