@@ -30,7 +30,8 @@ index::index()
 
     // Faded background photograph beneath everything, under the menu bar too.
     bg = new QLabel(this);
-    bg->setPixmap(QPixmap::fromImage(faded_background_image()));
+    // Already at the window's first size, so the first paint does not scale it.
+    bg->setPixmap(QPixmap::fromImage(faded_background_image(size())));
     bg->setScaledContents(true);
     bg_opacity = new QGraphicsOpacityEffect(bg);
     bg_opacity->setOpacity(0.2);

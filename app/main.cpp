@@ -1,15 +1,22 @@
 #include <QApplication>
-#include <QGuiApplication>
+#include <QStandardPaths>
 
-#include <cstdio>
-
+#include "app/first_paint_exit.h"
 #include "app/index.h"
+#include "app/working_directory.h"
+#include "screens/examination/ekran_glowny.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvenna"));
+    orvenna::choose_working_directory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                      orvenna::installed_shipped_data());
     orvenna::index window;
     if (window.startup_exit_code() != 0)
         return window.startup_exit_code();
+    // --exit-after-first-paint: ends once the examination screen is painted (start-up timing).
+    if (app.arguments().contains(QStringLiteral("--exit-after-first-paint")))
+        new orvenna::FirstPaintExit(window.widok_main);
     return app.exec();
 }

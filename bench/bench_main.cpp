@@ -26,6 +26,7 @@
 
 #include "app/index.h"
 #include "bench/bench_clients.h"
+#include "bench/bench_startup.h"
 #include "db/baza.h"
 #include "ui/core/config.h"
 #include "screens/examination/ekran_glowny.h"
@@ -219,6 +220,15 @@ int main(int argc, char** argv)
             baseline_runs = qMax(1, args[++i].toInt());
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
+    }
+
+    // --- start-up as a whole process against a bare window ---
+    for (const bool first : {false, true}) {
+        const bench::StartupSamples s = bench::startup_samples(data_dir, first, qMax(5, runs / 2));
+        const QString kind = first ? QStringLiteral("first") : QStringLiteral("warm");
+        print_figure(Figure{QStringLiteral("start_%1_process_ms").arg(kind), QStringLiteral("ms"), s.program_ms});
+        print_figure(Figure{QStringLiteral("start_%1_bare_window_ms").arg(kind), QStringLiteral("ms"), s.bare_ms});
+        print_figure(Figure{QStringLiteral("start_%1_ratio_x").arg(kind), QStringLiteral("x"), s.ratio});
     }
 
     // --- first start: a new working directory until the database is ready ---

@@ -3,6 +3,7 @@
 //
 //   ui/core/images/logo.png.b64        2400 x 650 PNG, RGBA, transparent
 //   ui/core/images/background.jpg.b64  2048 x 1365 JPEG, RGB
+//   app/orvenna.png                    256 x 256 PNG, the desktop icon cut from the logo
 //
 // Run by hand from the repository root (or pass the root as the first
 // argument); "--preview DIR" also writes viewable copies into DIR.
@@ -491,6 +492,36 @@ QByteArray encoded_image(const QImage& image, const char* format, int quality)
     return bytes;
 }
 
+// The logo's leftmost drawing (the round seal), cut out as a square with a
+// small margin: the columns from the first drawn one to the first empty one
+// after it, and the rows drawn within them.
+QImage emblem_of(const QImage& logo)
+{
+    auto drawn = [&](int x, int y) { return qAlpha(logo.pixel(x, y)) > 0; };
+    int left = -1, right = logo.width() - 1, top = logo.height(), bottom = -1;
+    for (int x = 0; x < logo.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < logo.height(); ++y) {
+            if (drawn(x, y)) {
+                any = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (any && left < 0)
+            left = x;
+        if (!any && left >= 0) {
+            right = x - 1;
+            break;
+        }
+    }
+    const int side = std::max(right - left, bottom - top) + 1;
+    const int margin = side / 40;
+    const QPoint centre((left + right) / 2, (top + bottom) / 2);
+    const int half = side / 2 + margin;
+    return logo.copy(QRect(centre.x() - half, centre.y() - half, 2 * half, 2 * half));
+}
+
 int run(const QStringList& args)
 {
     QString root = QStringLiteral(".");
@@ -520,6 +551,17 @@ int run(const QStringList& args)
     if (!write_file(outDir + QStringLiteral("/logo.png.b64"), encode_lines(png))
         || !write_file(outDir + QStringLiteral("/background.jpg.b64"), encode_lines(jpg)))
         return 1;
+    // The desktop icon: the logo's round emblem, 256 x 256.
+    const QImage icon = emblem_of(logo).scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray iconPng;
+    {
+        QBuffer buffer(&iconPng);
+        buffer.open(QIODevice::WriteOnly);
+        icon.save(&buffer, "PNG");
+    }
+    if (!write_file(root + QStringLiteral("/app/orvenna.png"), iconPng))
+        return 1;
+
     std::printf("logo.png %lld bytes, background.jpg %lld bytes\n", static_cast<long long>(png.size()),
                 static_cast<long long>(jpg.size()));
 

@@ -1,6 +1,17 @@
 #include "ui/core/images.h"
 
+#include <QBuffer>
+#include <QDataStream>
+#include <QImageReader>
+#include <QFileInfo>
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <functional>
 
 // images.qrc is compiled into the static core library; nothing else refers to
 // its object file, so the linker would drop it and the resources with it
@@ -26,35 +37,165 @@ QByteArray decode_stored_base64(const QByteArray& text)
 
 namespace {
 
-QByteArray stored_bytes(const QString& resource)
+QByteArray stored_text(const QString& resource)
 {
     static const bool registered = (register_stored_images(), true);
     Q_UNUSED(registered);
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return decode_stored_base64(file.readAll());
+    return file.readAll();
+}
+
+// Decoding the stored pictures (and turning the photograph grey) was a third
+// of the work of a start, so the decoded pixels are kept in data/cache. A
+// cache file names the checksum of the stored text it was made from and is
+// made anew whenever that no longer matches; a cache that cannot be read or
+// written only costs the decoding.
+constexpr char kCacheMagic[8] = {'O', 'R', 'V', 'I', 'M', 'G', '1', '\0'};
+constexpr int kMaxCachedSide = 8192;
+
+quint32 checksum(const QByteArray& bytes)
+{
+    return static_cast<quint32>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
+                                      static_cast<uInt>(bytes.size())));
+}
+
+QString cache_path(const QString& name)
+{
+    if (!QDir(QStringLiteral("data")).exists())
+        return {};
+    return QStringLiteral("data/cache/") + name + QStringLiteral(".img");
+}
+
+int line_bytes(const QImage& image)
+{
+    return (image.width() * image.depth() + 7) / 8;
+}
+
+QImage read_cached(const QString& path, quint32 source_sum)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QDataStream in(&file);
+    char magic[8];
+    if (in.readRawData(magic, 8) != 8 || memcmp(magic, kCacheMagic, 8) != 0)
+        return {};
+    quint32 sum = 0;
+    qint32 width = 0, height = 0, format = 0, line = 0;
+    in >> sum >> width >> height >> format >> line;
+    if (in.status() != QDataStream::Ok || sum != source_sum || width <= 0 || height <= 0 || width > kMaxCachedSide
+        || height > kMaxCachedSide || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+        return {};
+    QImage image(width, height, static_cast<QImage::Format>(format));
+    if (image.isNull() || image.bytesPerLine() != line)
+        return {};
+    const int used = line_bytes(image);
+    if (file.size() - file.pos() != qint64(used) * height)
+        return {};
+    for (int y = 0; y < height; ++y) {
+        if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), used) != used)
+            return {};
+    }
+    return image;
+}
+
+void write_cached(const QString& path, quint32 source_sum, const QImage& image)
+{
+    if (path.isEmpty() || image.isNull() || !QDir().mkpath(QFileInfo(path).path()))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QDataStream out(&file);
+    out.writeRawData(kCacheMagic, 8);
+    out << source_sum << qint32(image.width()) << qint32(image.height()) << qint32(image.format())
+        << qint32(image.bytesPerLine());
+    // Only the pixels of each line: the padding at a line's end is never set.
+    const int used = line_bytes(image);
+    for (int y = 0; y < image.height(); ++y)
+        out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), used);
+    // A buffered write that failed (a full disk) is only seen by flush.
+    if (out.status() != QDataStream::Ok || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+// The picture stored under resource, decoded by decode when the cache does
+// not hold it.
+QImage cached_image(const QString& resource, const QString& name,
+                    const std::function<QImage(const QByteArray&)>& decode)
+{
+    const QByteArray text = stored_text(resource);
+    const quint32 sum = checksum(text);
+    const QString path = cache_path(name);
+    QImage image = read_cached(path, sum);
+    if (!image.isNull())
+        return image;
+    image = decode(decode_stored_base64(text));
+    write_cached(path, sum, image);
+    return image;
 }
 
 }  // namespace
 
 QPixmap logo_pixmap()
 {
-    QPixmap pixmap;
-    pixmap.loadFromData(stored_bytes(QStringLiteral(":/images/logo.png.b64")), "PNG");
-    return pixmap;
+    return QPixmap::fromImage(
+        cached_image(QStringLiteral(":/images/logo.png.b64"), QStringLiteral("logo"), [](const QByteArray& bytes) {
+            QImage image;
+            image.loadFromData(bytes, "PNG");
+            return image;
+        }));
+}
+
+QPixmap logo_pixmap(int width)
+{
+    const QString name = QStringLiteral("logo-w%1").arg(width);
+    return QPixmap::fromImage(
+        cached_image(QStringLiteral(":/images/logo.png.b64"), name, [width](const QByteArray& bytes) {
+            QImage image;
+            image.loadFromData(bytes, "PNG");
+            return image.scaledToWidth(width, Qt::SmoothTransformation);
+        }));
 }
 
 QImage background_image()
 {
     QImage image;
-    image.loadFromData(stored_bytes(QStringLiteral(":/images/background.jpg.b64")), "JPG");
+    image.loadFromData(decode_stored_base64(stored_text(QStringLiteral(":/images/background.jpg.b64"))), "JPG");
     return image;
 }
 
 QImage faded_background_image()
 {
-    return background_image().convertToFormat(QImage::Format_Grayscale8);
+    return cached_image(QStringLiteral(":/images/background.jpg.b64"), QStringLiteral("background-grey"),
+                        [](const QByteArray& bytes) {
+                            QImage image;
+                            image.loadFromData(bytes, "JPG");
+                            return image.convertToFormat(QImage::Format_Grayscale8);
+                        });
+}
+
+}  // namespace orvenna
+
+namespace orvenna {
+
+QImage faded_background_image(const QSize& size)
+{
+    const QString name = QStringLiteral("background-grey-%1x%2").arg(size.width()).arg(size.height());
+    return cached_image(QStringLiteral(":/images/background.jpg.b64"), name, [size](QByteArray bytes) {
+        // The JPEG decoder scales while it decodes, far cheaper than decoding
+        // the whole photograph and scaling it afterwards.
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "JPG");
+        reader.setScaledSize(size);
+        reader.setQuality(100);  // smooth scaling after the decoder's own
+        return reader.read().convertToFormat(QImage::Format_Grayscale8);
+    });
 }
 
 }  // namespace orvenna

@@ -10,13 +10,23 @@ namespace orvenna {
 // base64. Returns empty bytes when the text is not valid base64.
 QByteArray decode_stored_base64(const QByteArray& text);
 
-// The logo wordmark (PNG, RGBA, transparent background), decoded at every call.
+// The logo wordmark (PNG, RGBA, transparent background): decoded once and
+// then read from data/cache, where it is made anew when the stored picture
+// changes.
 QPixmap logo_pixmap();
+
+// The logo scaled smoothly to the given width, cached like the logo itself.
+QPixmap logo_pixmap(int width);
 
 // The landscape photograph (JPEG), decoded at every call.
 QImage background_image();
 
-// The background in 8-bit greyscale, as hosts show it faded.
+// The background in 8-bit greyscale, as hosts show it faded; cached in
+// data/cache like the logo.
 QImage faded_background_image();
+
+// The faded background scaled smoothly to size, as a window of that size
+// first shows it; cached like the full picture.
+QImage faded_background_image(const QSize& size);
 
 }  // namespace orvenna
