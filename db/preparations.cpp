@@ -15,7 +15,7 @@ const QString kMatchingFrom = QStringLiteral("FROM preparaty p JOIN temp.prepara
 
 std::optional<int> count_preparaty(baza& db, const QString& phrase)
 {
-    const FoldedLike like = folded_like(QStringLiteral("f.nazwa"), QStringLiteral("p.nazwa"), phrase);
+    const FoldedLike like = folded_like(QStringLiteral("f.nazwa_fold"), QStringLiteral("p.nazwa"), phrase);
     Cursor& c = phrase.isEmpty() ? db.query(QStringLiteral("SELECT COUNT(*) FROM preparaty"))
                                  : db.query(QStringLiteral("SELECT COUNT(*) ") + kMatchingFrom + like.sql, like.params);
     if (!c.ok)
@@ -26,7 +26,7 @@ std::optional<int> count_preparaty(baza& db, const QString& phrase)
 
 QList<Preparat> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset, bool* ok)
 {
-    const FoldedLike like = folded_like(QStringLiteral("f.nazwa"), QStringLiteral("p.nazwa"), phrase);
+    const FoldedLike like = folded_like(QStringLiteral("f.nazwa_fold"), QStringLiteral("p.nazwa"), phrase);
     Cursor& c = phrase.isEmpty()
         ? db.query(QStringLiteral("SELECT id, nazwa, opis FROM preparaty "
                                   "ORDER BY nazwa COLLATE NOCASE ASC LIMIT ? OFFSET ?"),

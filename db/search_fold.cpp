@@ -149,21 +149,22 @@ QStringList shadow_statements(const Shadow& s)
     const QString table = QString::fromLatin1(s.table);
     const QString fold = table + QStringLiteral("_fold");
     const QStringList columns = QString::fromLatin1(s.columns).split(QStringLiteral(", "));
+    QStringList names;  // each searched column's name with "_fold"
     QStringList folded_old;
     QStringList folded_new;
     for (const QString& c : columns) {
+        names << c + QStringLiteral("_fold");
         folded_old << QStringLiteral("orvenna_fold(%1)").arg(c);
         folded_new << QStringLiteral("orvenna_fold(new.%1)").arg(c);
     }
-    const QString insert_new =
-        QStringLiteral("INSERT OR REPLACE INTO %1 (id, %2) VALUES (new.id, %3);")
-            .arg(fold, columns.join(QStringLiteral(", ")), folded_new.join(QStringLiteral(", ")));
+    const QString insert_new = QStringLiteral("INSERT OR REPLACE INTO %1 (id, %2) VALUES (new.id, %3);")
+                                   .arg(fold, names.join(QStringLiteral(", ")), folded_new.join(QStringLiteral(", ")));
     return {
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, %2)")
-            .arg(fold, columns.join(QStringLiteral(" TEXT, ")) + QStringLiteral(" TEXT")),
+            .arg(fold, names.join(QStringLiteral(" TEXT, ")) + QStringLiteral(" TEXT")),
         QStringLiteral("DELETE FROM temp.%1").arg(fold),
         QStringLiteral("INSERT INTO temp.%1 (id, %2) SELECT id, %3 FROM main.%4")
-            .arg(fold, columns.join(QStringLiteral(", ")), folded_old.join(QStringLiteral(", ")), table),
+            .arg(fold, names.join(QStringLiteral(", ")), folded_old.join(QStringLiteral(", ")), table),
         QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_ai AFTER INSERT ON main.%2 BEGIN %3 END")
             .arg(fold, table, insert_new),
         QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_au AFTER UPDATE ON main.%2 BEGIN "

@@ -14,11 +14,12 @@
 //
 // The folded values of the searched columns are kept in temporary tables of
 // the connection (never in the database file), one per searched table, keyed
-// by the row's id:
-//   temp.lista_badan_polski_fold (id, nazwa)
-//   temp.lista_badan_english_fold (id, nazwa)
-//   temp.klienci_fold (id, imie, nazwisko)
-//   temp.preparaty_fold (id, nazwa)
+// by the row's id; their names differ from the table's own, so a statement
+// joining the two USING (id) names the stored columns as before:
+//   temp.lista_badan_polski_fold (id, nazwa_fold)
+//   temp.lista_badan_english_fold (id, nazwa_fold)
+//   temp.klienci_fold (id, imie_fold, nazwisko_fold)
+//   temp.preparaty_fold (id, nazwa_fold)
 // They are built when the connection opens and kept in step by temporary
 // triggers on every insert, update and delete through that connection, inside
 // the writer's own transaction.
@@ -34,8 +35,8 @@ QString search_fold(const QString& text);
 
 // A LIKE condition that matches a phrase between two "%" wildcards against a
 // column through its folded value. `folded` and `plain` are the SQL
-// expressions of the folded and of the stored value (e.g. "f.nazwa" and
-// "p.nazwa"). The phrase travels as a parameter.
+// expressions of the folded and of the stored value (e.g. "nazwa_fold" and
+// "nazwa"). The phrase travels as a parameter.
 struct FoldedLike {
     QString sql;  // in parentheses, ready to be joined by AND or OR
     QVariantList params;

@@ -7,6 +7,7 @@
 
 #include "common/testutil.h"
 #include "db/baza.h"
+#include "db/catalogue.h"
 #include "db/search_fold.h"
 
 using namespace orvenna;
@@ -43,6 +44,8 @@ private slots:
     void foldedTablesBuiltAtEveryOpen();
     void databaseFileGetsNothingNew();
     void matchesWhatLikeMatchedAndMore();
+    void catalogueSearch_data();
+    void catalogueSearch();
 };
 
 void TestSearchFold::folds_data()
@@ -128,25 +131,25 @@ void TestSearchFold::foldedTablesFollowEveryChange()
     test::WorkDir dir(false);
     baza db({}, test::small_catalogue(QByteArrayLiteral("[\"OGNISKA ZAKAŹNE\"]"), {QStringLiteral("Rtęć")}));
 
-    QCOMPARE(fold_row(db, "lista_badan_polski", "nazwa", 1), QStringLiteral("ogniska zakazne"));
-    QCOMPARE(fold_row(db, "preparaty", "nazwa", 1), QStringLiteral("rtec"));
+    QCOMPARE(fold_row(db, "lista_badan_polski", "nazwa_fold", 1), QStringLiteral("ogniska zakazne"));
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("rtec"));
 
     const qint64 id = test::insert_client(db, QStringLiteral("Łukasz"), QStringLiteral("Żółć"));
-    QCOMPARE(fold_row(db, "klienci", "imie, nazwisko", id), QStringLiteral("lukasz|zolc"));
+    QCOMPARE(fold_row(db, "klienci", "imie_fold, nazwisko_fold", id), QStringLiteral("lukasz|zolc"));
 
     db.query(QStringLiteral("UPDATE preparaty SET nazwa = ? WHERE id = 1"), {QStringLiteral("Ślaz")});
     QVERIFY(db.conn.commit());
-    QCOMPARE(fold_row(db, "preparaty", "nazwa", 1), QStringLiteral("slaz"));
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("slaz"));
 
     db.query(QStringLiteral("INSERT INTO preparaty (nazwa) VALUES (?)"), {QStringLiteral("Ćma")});
     const qint64 rolled = db.cursor.lastrowid;
-    QCOMPARE(fold_row(db, "preparaty", "nazwa", rolled), QStringLiteral("cma"));
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", rolled), QStringLiteral("cma"));
     db.conn.rollback();
-    QCOMPARE(fold_row(db, "preparaty", "nazwa", rolled), QStringLiteral("<none>"));
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", rolled), QStringLiteral("<none>"));
 
     db.query(QStringLiteral("DELETE FROM preparaty WHERE id = 1"));
     QVERIFY(db.conn.commit());
-    QCOMPARE(fold_row(db, "preparaty", "nazwa", 1), QStringLiteral("<none>"));
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("<none>"));
 
     // The writer's own figures are its own, not the triggers'.
     Cursor& c = db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
@@ -178,8 +181,8 @@ void TestSearchFold::foldedTablesBuiltAtEveryOpen()
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
 
     baza db({}, test::small_catalogue());
-    QCOMPARE(fold_row(db, "klienci", "imie, nazwisko", 1), QStringLiteral("lucja|krol"));
-    QCOMPARE(fold_row(db, "preparaty", "nazwa", 1), QStringLiteral("zywokost"));
+    QCOMPARE(fold_row(db, "klienci", "imie_fold, nazwisko_fold", 1), QStringLiteral("lucja|krol"));
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("zywokost"));
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM temp.lista_badan_english_fold")), 1);
 }
 
@@ -218,9 +221,9 @@ void TestSearchFold::matchesWhatLikeMatchedAndMore()
         return out;
     };
     auto folded = [&](const QString& phrase) {
-        const FoldedLike like = folded_like(QStringLiteral("f.nazwa"), QStringLiteral("c.nazwa"), phrase);
-        return names(QStringLiteral("SELECT c.nazwa FROM lista_badan_polski c JOIN temp.lista_badan_polski_fold f "
-                                    "ON f.id = c.id WHERE ")
+        const FoldedLike like = folded_like(QStringLiteral("nazwa_fold"), QStringLiteral("nazwa"), phrase);
+        return names(QStringLiteral("SELECT nazwa FROM lista_badan_polski JOIN temp.lista_badan_polski_fold "
+                                    "USING (id) WHERE ")
                          + like.sql,
                      like.params);
     };
@@ -250,6 +253,47 @@ void TestSearchFold::matchesWhatLikeMatchedAndMore()
     QCOMPARE(folded("%").size(), labels.size());
     QCOMPARE(folded("_").size(), labels.size());
     QCOMPARE(folded("xyz"), QSet<QString>{});
+}
+
+void TestSearchFold::catalogueSearch_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QStringList>("hits");
+
+    const QStringList zakaz{"OGNISKA ZAKAŹNE", "ZAKAZ", "ogniska zakaźne 2"};
+    QTest::newRow("small with marks") << "zakaź" << zakaz;
+    QTest::newRow("capitals with marks") << "ZAKAŹ" << zakaz;
+    QTest::newRow("without marks") << "zakaz" << zakaz;
+    QTest::newRow("phrase that matched before") << "akaźne 2" << QStringList{"ogniska zakaźne 2"};
+    QTest::newRow("small stroke") << "łukasz" << QStringList{"Łukasz"};
+    QTest::newRow("capitals without stroke") << "LUKASZ" << QStringList{"Łukasz"};
+    QTest::newRow("as stored") << "Łukasz" << QStringList{"Łukasz"};
+    QTest::newRow("no Polish letters") << "rtec" << QStringList{"Rtęć"};
+    QTest::newRow("order by stored label") << "ogn" << QStringList{"OGNISKA ZAKAŹNE", "ogniska zakaźne 2"};
+    QTest::newRow("underscore one stored character") << "Rt_ć" << QStringList{"Rtęć"};
+    QTest::newRow("underscore between folded letters") << "L_KASZ" << QStringList{"Łukasz"};
+    QTest::newRow("percent sign inside") << "o%2" << QStringList{"ogniska zakaźne 2"};
+    QTest::newRow("percent sign alone, ten at most")
+        << "%" << QStringList{"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "OGNISKA ZAKAŹNE", "Rtęć"};
+    QTest::newRow("no match") << "zakazy" << QStringList{};
+}
+
+// The catalogue's search: the first ten hits by stored label.
+void TestSearchFold::catalogueSearch()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, hits);
+    test::WorkDir dir(false);
+    baza db({},
+            test::small_catalogue(QByteArrayLiteral("[\"Rtęć\", \"ogniska zakaźne 2\", \"ZAKAZ\", \"Łukasz\", "
+                                                    "\"OGNISKA ZAKAŹNE\", \"A8\", \"A7\", \"A6\", \"A5\", "
+                                                    "\"A4\", \"A3\", \"A2\", \"A1\"]")));
+    Catalogue catalogue(db, QStringLiteral("lista_badan_polski"));
+    QStringList found;
+    for (const CatalogueItem& item : catalogue.search(phrase))
+        found << item.nazwa;
+    QCOMPARE(found, hits);
+    QVERIFY(db.cursor.ok);
 }
 
 QTEST_GUILESS_MAIN(TestSearchFold)
