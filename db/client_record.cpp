@@ -11,8 +11,9 @@ namespace orvenna {
 namespace {
 
 // The rows of `klienci` beside their folded names (imie_fold, nazwisko_fold);
-// the stored columns keep their names.
-const QString kFoldedClients = QStringLiteral(" FROM klienci JOIN temp.klienci_fold USING (id)");
+// the stored columns keep their names. The folded names are read first and
+// only the matching rows looked up.
+const QString kFoldedClients = QStringLiteral(" FROM temp.klienci_fold CROSS JOIN klienci USING (id)");
 
 // "The text is contained in the first or in the last name", through the
 // folded names (search_fold.h).

@@ -8,8 +8,9 @@ namespace orvenna {
 
 namespace {
 
-// The rows whose folded name holds the folded phrase (see search_fold.h).
-const QString kMatchingFrom = QStringLiteral("FROM preparaty p JOIN temp.preparaty_fold f ON f.id = p.id WHERE ");
+// The rows whose folded name holds the folded phrase (see search_fold.h); the
+// folded names are read first and only the matching rows looked up.
+const QString kMatchingFrom = QStringLiteral("FROM temp.preparaty_fold f CROSS JOIN preparaty p ON p.id = f.id WHERE ");
 
 }  // namespace
 
