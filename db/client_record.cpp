@@ -141,17 +141,28 @@ ClientFilter client_search_filter(const QString& phrase)
     const QString text = phrase.trimmed();
     if (text.isEmpty())
         return {};
+    const QStringList words = words_of(text);
+    if (words.size() == 1) {
+        // A phrase without a blank is its own single word, and the word must
+        // occur in the first name or in the surname alone, which already
+        // implies the whole-phrase test (wildcards included): two LIKEs say
+        // what six would, at a third of the cost per row.
+        const FoldedLike in_name = in_a_name(text);
+        return {QLatin1Char('(') + in_name.sql + QLatin1Char(')'), in_name.params};
+    }
+    // The word tests come first: they are cheap and reject most rows before
+    // the joined names are built for the whole-phrase test.
     QStringList conditions;
     QVariantList params;
-    const FoldedLike in_name = in_a_name(text);
-    const FoldedLike joined = in_joined_names(text);
-    conditions << QStringLiteral("(%1 OR %2)").arg(in_name.sql, joined.sql);
-    params << in_name.params << joined.params;
-    for (const QString& word : words_of(text)) {
+    for (const QString& word : words) {
         const FoldedLike word_in_name = in_a_name(word);
         conditions << QLatin1Char('(') + word_in_name.sql + QLatin1Char(')');
         params << word_in_name.params;
     }
+    const FoldedLike in_name = in_a_name(text);
+    const FoldedLike joined = in_joined_names(text);
+    conditions << QStringLiteral("(%1 OR %2)").arg(in_name.sql, joined.sql);
+    params << in_name.params << joined.params;
     return {conditions.join(QStringLiteral(" AND ")), params};
 }
 

@@ -161,9 +161,9 @@ void TestClientRecord::filterValuesAreBoundParameters()
     const ClientFilter f = client_search_filter(QStringLiteral(" Nowak  O'Hara "));
     QVERIFY(!f.condition.contains(QStringLiteral("Nowak")));
     QVERIFY(!f.condition.contains(QStringLiteral("Hara")));
-    // The values are the folded phrase and words (search_fold.h).
+    // The values are the folded words and phrase (search_fold.h).
     const QString phrase = QStringLiteral("%nowak  o'hara%");
-    QCOMPARE(f.params, (QVariantList{phrase, phrase, phrase, phrase, "%nowak%", "%nowak%", "%o'hara%", "%o'hara%"}));
+    QCOMPARE(f.params, (QVariantList{"%nowak%", "%nowak%", "%o'hara%", "%o'hara%", phrase, phrase, phrase, phrase}));
     QCOMPARE(f.condition.count(QLatin1Char('?')), f.params.size());
     QVERIFY(client_search_filter(QStringLiteral(" \t ")).condition.isEmpty());
 }
