@@ -1,4 +1,5 @@
 #include "db/baza.h"
+#include "db/search_fold.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,8 @@ baza::baza(ProgressCallback callback, Options options)
     }
     try {
         setup();
+        if (QString error; !install_search_fold(conn.db_, &error))
+            throw DbError(error);
     } catch (DbError& e) {
         conn.rollback();
         statements_.clear();
