@@ -144,8 +144,11 @@ void SetupDropdown::toggle_popup()
     auto* popup = new DropdownPopup(_items, _current_value, _theme_colors, window());
     popup->set_no_replay_for(this);
     connect(popup, &DropdownPopup::value_picked, this, &SetupDropdown::_on_value_picked);
-    // The list is announced by the button's own name (its caption or its value).
-    if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this))
+    // The list is announced by the host's caption of the button (its
+    // accessible description), or else by the button's own name.
+    if (!accessibleDescription().isEmpty())
+        popup->list_widget()->setAccessibleName(accessibleDescription());
+    else if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this))
         popup->list_widget()->setAccessibleName(self->text(QAccessible::Name));
     popup->setFixedWidth(width());
     popup->setFixedHeight(popup->preferred_height());

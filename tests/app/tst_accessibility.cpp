@@ -161,9 +161,12 @@ void TestAccessibility::everyScreenIsCovered()
 void TestAccessibility::everyInteractiveWidgetHasAName_data()
 {
     QTest::addColumn<QString>("target");
+    QTest::newRow("examination screen") << "examination";
     QTest::newRow("clients screen") << "clients";
     QTest::newRow("preparations screen") << "preparations";
     QTest::newRow("settings screen") << "settings";
+    QTest::newRow("pick-client dialog") << "pick-client dialog";
+    QTest::newRow("add-client dialog") << "add-client dialog";
 }
 
 void TestAccessibility::everyInteractiveWidgetHasAName()
@@ -184,6 +187,9 @@ void TestAccessibility::everyInteractiveWidgetHasAName()
     }
     QVERIFY(root);
     QVERIFY(root->isVisible());
+    if (root == w.widok_main)  // findings rows are walked too
+        w.widok_main->add_result_entry(QStringLiteral("Alergeny • Pyłki"));
+    QCoreApplication::processEvents();  // views lay their rows out
     const QStringList missing = nameless(root);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
