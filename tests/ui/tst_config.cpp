@@ -108,8 +108,10 @@ void TestConfig::shippedLanguageFilesHoldEveryKey()
         "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki",
         "nowe_jezyki_info", "ustawienia", "uwaga", "zainstaluj"};
     QCOMPARE(keys.size(), 86);
-    // Texts of the program's own additions: the daily backup.
-    static const QStringList additions = {"kopia_nieudana"};
+    // Texts of the program's own additions: the daily backup, and what a
+    // screen reader reads for the examination screen's lists and rows.
+    static const QStringList additions = {"kopia_nieudana", "start_katalog", "start_wyniki", "start_grupa_opis",
+                                          "start_informacja"};
 
     QFile f(test::shipped("language/" + code + "/language.json"));
     QVERIFY(f.open(QIODevice::ReadOnly));
