@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "db/baza.h"
+#include "db/committed_insert.h"
 
 namespace orvenna {
 
@@ -38,17 +39,15 @@ QString where(const ClientFilter& filter)
 ClientWriteResult write_client(baza& db, const Client& client)
 {
     ClientWriteResult result;
-    Cursor& cursor = db.query(
+    const std::optional<qint64> id = insert_and_commit(
+        db,
         QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
                        "email, plec) VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {client.imie, client.nazwisko, client.data_urodzenia, client.adres, client.telefon, client.email, client.plec});
-    if (!cursor.ok)
-        return result;
-    const qint64 id = cursor.lastrowid;
-    if (!db.conn.commit())
+    if (!id)
         return result;
     result.outcome = ClientWrite::Inserted;
-    result.client_id = id;
+    result.client_id = *id;
     return result;
 }
 
@@ -117,14 +116,26 @@ ClientFilter client_search_filter(const QString& phrase)
     const QString text = phrase.trimmed();
     if (text.isEmpty())
         return {};
-    QStringList conditions{QStringLiteral("(imie LIKE ? OR nazwisko LIKE ? OR (nazwisko || ' ' || imie) LIKE ? "
-                                          "OR (imie || ' ' || nazwisko) LIKE ?)")};
     const QString pattern = like_pattern(text);
-    QVariantList params{pattern, pattern, pattern, pattern};
-    for (const QString& word : words_of(text)) {
+    const QStringList words = words_of(text);
+    if (words.size() == 1) {
+        // A phrase without a blank is its own single word, and the word must
+        // occur in the first name or in the surname alone, which already
+        // implies the whole-phrase test (wildcards included): two LIKEs say
+        // what six would, at a third of the cost per row.
+        return {QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)"), {pattern, pattern}};
+    }
+    // The word tests come first: they are cheap and reject most rows before
+    // the joined names are built for the whole-phrase test.
+    QStringList conditions;
+    QVariantList params;
+    for (const QString& word : words) {
         conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)");
         params << like_pattern(word) << like_pattern(word);
     }
+    conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ? OR (nazwisko || ' ' || imie) LIKE ? "
+                                 "OR (imie || ' ' || nazwisko) LIKE ?)");
+    params << pattern << pattern << pattern << pattern;
     return {conditions.join(QStringLiteral(" AND ")), params};
 }
 

@@ -11,6 +11,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth
   python3
+  poppler-utils
 )
 
 # Only Debian and its derivatives are handled here; elsewhere say what is
