@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -21,6 +23,7 @@
 #include "app/ekran_ladowania.h"
 #include "app/index.h"
 #include "common/testutil.h"
+#include "db/visit_record.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/add_client_dialog.h"
 #include "screens/examination/ekran_glowny.h"
@@ -39,6 +42,9 @@ namespace {
 bool is_interactive(const QWidget* w)
 {
     if (qobject_cast<const QScrollBar*>(w))
+        return false;
+    // The editor inside a spin box or date field is read as part of that field.
+    if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<const QComboBox*>(w->parentWidget()))
         return false;
     if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
         || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
@@ -72,6 +78,11 @@ QStringList nameless(QWidget* root)
         if (accessible_text(w).isEmpty())
             missing << describe(w);
         if (qobject_cast<QAbstractItemView*>(w)) {
+            // A fresh interface, as a screen reader starting now gets: without
+            // an active platform accessibility, cached row interfaces do not
+            // follow a list that was filled anew.
+            if (QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(w))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
             QAccessibleInterface* view = QAccessible::queryAccessibleInterface(w);
             for (int i = 0; view && i < view->childCount(); ++i) {
                 QAccessibleInterface* row = view->child(i);
@@ -112,7 +123,11 @@ void TestAccessibility::initTestCase()
     boxes_ = std::make_unique<test::BoxAnswers>();
     window_ = std::make_unique<MainWindow>();
     QCOMPARE(window_->startup_exit_code(), 0);
-    test::insert_client(*window_->db, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    const qint64 client = test::insert_client(*window_->db, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    QCOMPARE(write_visit(*window_->db, client, {QStringLiteral("Alergeny • Pyłki")}, QStringLiteral("Spacer"),
+                         std::nullopt, QDate(2026, 12, 1))
+                 .outcome,
+             VisitWrite::Inserted);
 }
 
 void TestAccessibility::cleanupTestCase()
@@ -163,6 +178,7 @@ void TestAccessibility::everyInteractiveWidgetHasAName_data()
     QTest::addColumn<QString>("target");
     QTest::newRow("examination screen") << "examination";
     QTest::newRow("clients screen") << "clients";
+    QTest::newRow("clients screen with a client's visits") << "client's visits";
     QTest::newRow("preparations screen") << "preparations";
     QTest::newRow("settings screen") << "settings";
     QTest::newRow("pick-client dialog") << "pick-client dialog";
@@ -173,7 +189,15 @@ void TestAccessibility::everyInteractiveWidgetHasAName()
 {
     QFETCH(QString, target);
     MainWindow& w = *window_;
-    QWidget* root = screen(target);
+    QWidget* root = screen(target == QLatin1String("client's visits") ? QStringLiteral("clients") : target);
+    if (target == QLatin1String("client's visits")) {
+        // The client's details and visit cards, as a click on the client shows them.
+        auto* list = root->findChild<QListWidget*>(QStringLiteral("clients_list"));
+        QVERIFY(list && list->count() == 1);
+        const qsizetype buttons = root->findChildren<QPushButton*>().size();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTRY_VERIFY(root->findChildren<QPushButton*>().size() > buttons);  // the visit card's actions
+    }
     std::unique_ptr<QDialog> dialog;
     if (!root) {
         if (target == QLatin1String("pick-client dialog"))
