@@ -67,6 +67,8 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
 
     setFixedSize(380, 420);
     load_clients();
+    // Typing starts the filter at once.
+    search_input->setFocus();
 }
 
 void SearchClientDialog::load_clients()

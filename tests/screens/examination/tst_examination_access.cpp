@@ -20,6 +20,7 @@
 #include "common/testutil.h"
 #include "screens/examination/add_client_dialog.h"
 #include "screens/examination/ekran_glowny.h"
+#include "screens/examination/search_client_dialog.h"
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;
@@ -117,6 +118,8 @@ private slots:
     void tabWalksTheScreenInOrder();
     void addClientByKeysAlone_data();
     void addClientByKeysAlone();
+    void pickClientByKeysAlone_data();
+    void pickClientByKeysAlone();
     void leftColumnDoesNotOverlap_data();
     void leftColumnDoesNotOverlap();
 
@@ -325,6 +328,52 @@ void TestExaminationAccess::addClientByKeysAlone()
     QCOMPARE((*row)["telefon"].toString(), QStringLiteral("600100200"));
     QCOMPARE((*row)["plec"].toInt(), 2);
     QCOMPARE((*row)["adres"].toString(), QStringLiteral("Polna 1"));
+}
+
+void TestExaminationAccess::pickClientByKeysAlone_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("picked with Enter") << false << "klient: Ewa Nowak";
+    QTest::newRow("cancelled with Escape") << true << "klient:";
+}
+
+void TestExaminationAccess::pickClientByKeysAlone()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, label);
+    test::insert_client(*db_, QStringLiteral("Adam"), QStringLiteral("Kowal"));
+    test::insert_client(*db_, QStringLiteral("Ewa"), QStringLiteral("Nowak"));
+    bool driven = false;
+    screen_->run_dialog = [&](QDialog& d) {
+        auto* dialog = qobject_cast<SearchClientDialog*>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->show();
+        if (QTest::qWaitForWindowActive(dialog)) {
+            [&] {
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->search_input));
+                QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Now"));
+                if (cancel) {
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+                    return;
+                }
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->clients_list));
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
+                QVERIFY(dialog->accept_button->isEnabled());
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            }();
+        }
+        driven = true;
+        if (dialog->isVisible())
+            dialog->reject();
+        return dialog->result();
+    };
+    screen_->search_client_button->setFocus();
+    QTest::keyClick(screen_->search_client_button, Qt::Key_Space);
+    QVERIFY(driven);
+    QCOMPARE(child<QLabel>(screen_.get(), "client_info_box")->text(), label);
 }
 
 void TestExaminationAccess::leftColumnDoesNotOverlap_data()
