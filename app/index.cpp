@@ -17,6 +17,7 @@
 #include "screens/settings/setup_view.h"
 #include "ui/core/images.h"
 #include "ui/core/palette.h"
+#include "ui/core/qt_translations.h"
 #include "ui/core/style.h"
 #include "ui/message_boxes.h"
 
@@ -130,6 +131,8 @@ bool index::wczytaj_konfig()
         return false;
     }
     setup_list = std::move(config);
+    // Qt's standard buttons follow the interface language from here on.
+    install_qt_translations(language_code(setup_list));
 
     Translations language;
     if (read_language_file(language_code(setup_list), language, &error)) {

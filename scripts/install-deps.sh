@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
   zlib1g-dev nlohmann-json3-dev libsqlite3-dev
   fonts-dejavu-core fonts-liberation
+  qt6-translations-l10n
   xvfb xauth
   python3
   poppler-utils

@@ -13,6 +13,8 @@ ManualInput::ManualInput(QWidget* parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("left_manual_input"));
     setAcceptRichText(false);
+    // Tab and Shift+Tab leave the field instead of typing a tab character.
+    setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -42,6 +42,8 @@ private slots:
     void switchesScreens();
     void reloadRebuildsScreens();
     void exitQuestion();
+    void standardButtonsInTheInterfaceLanguage_data();
+    void standardButtonsInTheInterfaceLanguage();
     void configurationProblemsEndStartUp_data();
     void configurationProblemsEndStartUp();
     void languageFileProblemsShowDefaults();
@@ -202,6 +204,55 @@ void TestIndex::exitQuestion()
     boxes.push(QMessageBox::Yes);
     w.zamknij_program();
     QVERIFY(!w.isVisible());
+}
+
+void TestIndex::standardButtonsInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reloadedLanguage");  // empty: no reload
+    QTest::addColumn<QStringList>("texts");  // Yes, No of the exit question
+
+    QTest::newRow("polski") << "polski"
+                            << "" << QStringList{"Tak", "Nie"};
+    QTest::newRow("english") << "english"
+                             << "" << QStringList{"Yes", "No"};
+    QTest::newRow("another language") << "deutsch"
+                                      << "" << QStringList{"Yes", "No"};
+    QTest::newRow("reload to english") << "polski"
+                                       << "english" << QStringList{"Yes", "No"};
+    QTest::newRow("reload to polski") << "english"
+                                      << "polski" << QStringList{"Tak", "Nie"};
+}
+
+void TestIndex::standardButtonsInTheInterfaceLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, reloadedLanguage);
+    QFETCH(QStringList, texts);
+
+    const auto setup = [](const QString& code) {
+        return QStringLiteral(R"({"jezyk": {"value": "%1"}, "kolor": "primary"})").arg(code).toUtf8();
+    };
+    test::WorkDir dir;
+    dir.write("data/language/deutsch/language.json", "{}");
+    dir.write("data/setup.json", setup(language));
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    if (!reloadedLanguage.isEmpty()) {
+        dir.write("data/setup.json", setup(reloadedLanguage));
+        w.przeladuj_ustawienia();
+    }
+    w.exit_action->trigger();
+    QCOMPARE(boxes.count(), 1);
+    const ShownBox& box = boxes.last();
+    QCOMPARE(box.buttons.size(), 2);
+    QStringList shown;
+    for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No}) {
+        QVERIFY(box.buttons.contains(b));
+        shown << QString(box.buttonTexts.at(box.buttons.indexOf(b))).remove(QLatin1Char('&'));
+    }
+    QCOMPARE(shown, texts);
 }
 
 void TestIndex::configurationProblemsEndStartUp_data()
