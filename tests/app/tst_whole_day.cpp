@@ -6,10 +6,13 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -18,9 +21,12 @@
 
 #include "app/index.h"
 #include "common/testutil.h"
+#include "screens/clients/clients_view.h"
 #include "screens/examination/add_client_dialog.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
+#include "screens/settings/setup_view.h"
+#include "ui/setup_dropdown.h"
 
 using namespace orvenna;
 using MainWindow = orvenna::index;
@@ -89,6 +95,25 @@ void click_list_row(QListWidget* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Picks a value the way a user does: opens the popup and clicks its row.
+void pick(SetupDropdown* dropdown, const QString& value)
+{
+    click(dropdown);
+    QPointer<DropdownPopup> popup = dropdown->popup();
+    QVERIFY(popup);
+    QListWidget* list = popup->list_widget();
+    const auto found = list->findItems(value, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(value));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    QCOMPARE(dropdown->current_value(), value);
+}
+
+// The colour a button is painted with, a few pixels inside its left edge.
+QColor button_colour(QWidget* button)
+{
+    return button->grab().toImage().pixelColor(8, button->height() / 2);
+}
+
 QStringList list_texts(const QListWidget* list)
 {
     QStringList out;
@@ -113,6 +138,7 @@ private:
     void browseAndSearch();
     void saveVisit();
     void preparations();
+    void settingsSwitchLanguageAndScheme();
     void exitAnsweredNo();
 
     int rows(const QString& table);
@@ -143,8 +169,9 @@ int TestWholeDay::rows(const QString& table)
 void TestWholeDay::wholeDay()
 {
     using Step = void (TestWholeDay::*)();
-    for (Step step : {&TestWholeDay::firstStart, &TestWholeDay::addClient, &TestWholeDay::browseAndSearch,
-                      &TestWholeDay::saveVisit, &TestWholeDay::preparations, &TestWholeDay::exitAnsweredNo}) {
+    for (Step step :
+         {&TestWholeDay::firstStart, &TestWholeDay::addClient, &TestWholeDay::browseAndSearch, &TestWholeDay::saveVisit,
+          &TestWholeDay::preparations, &TestWholeDay::settingsSwitchLanguageAndScheme, &TestWholeDay::exitAnsweredNo}) {
         (this->*step)();
         if (QTest::currentTestFailed())
             return;
@@ -279,6 +306,8 @@ void TestWholeDay::preparations()
     auto* save = child<QPushButton>(v, "save_button");
     auto* remove = child<QPushButton>(v, "delete_button");
     auto* ok_note = child<QLabel>(v, "zavrin_status_ok");
+    auto* header = child<QLabel>(v, "zavrin_header_title");
+    QCOMPARE(header->text(), QStringLiteral("Preparaty (66)"));
     QVERIFY(list->count() > 0);
     QCOMPARE(list->item(0)->text().left(6), QStringLiteral("Zavrin"));
 
@@ -291,6 +320,7 @@ void TestWholeDay::preparations()
     click(save);
     QVERIFY(ok_note->isVisible());
     QCOMPARE(ok_note->text(), QStringLiteral("Zapisano"));
+    QCOMPARE(header->text(), QStringLiteral("Preparaty (67)"));
     QCOMPARE(rows(QStringLiteral("preparaty")), 67);
 
     // Find it, take it into the form, delete it after the question.
@@ -310,7 +340,91 @@ void TestWholeDay::preparations()
     QCOMPARE(list->count(), 0);
     QCOMPARE(name->text(), QString());
     QVERIFY(!remove->isEnabled());
+    QCOMPARE(header->text(), QStringLiteral("Preparaty (0)"));
+    // Without the search phrase the whole list is back, one shorter.
+    click(search);
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QCOMPARE(header->text(), QStringLiteral("Preparaty (66)"));
+    QVERIFY(!list_texts(list).contains(added));
     QCOMPARE(rows(QStringLiteral("preparaty")), 66);
+}
+
+void TestWholeDay::settingsSwitchLanguageAndScheme()
+{
+    boxes_->clear();
+    // Unsaved work on the examination screen, which the reload drops.
+    w_->main_page_action->trigger();
+    click(w_->widok_main->recommendations);
+    type(w_->widok_main->recommendations, QStringLiteral("niezapisane"));
+    const QColor pink = button_colour(w_->widok_main->save_button);
+    QCOMPARE(pink, QColor(QStringLiteral("#ff66ef")));
+
+    w_->settings_action->trigger();
+    QCOMPARE(w_->windowTitle(), QStringLiteral("Ustawienia"));
+    SetupView* settings = w_->widok_setup;
+    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(settings));
+    const QList<QLabel*> state = settings->findChildren<QLabel*>(QStringLiteral("setup_label"));
+    QVERIFY(state.size() >= 2);
+    QCOMPARE(state.at(0)->text(), QString::fromUtf8("aktualny język : polski"));
+    QCOMPARE(state.at(1)->text(), QStringLiteral("aktualna kolorystyka : primary"));
+    QCOMPARE(settings->language_combo()->items(), (QStringList{"english", "polski"}));
+
+    const QPointer<QWidget> old_screens[] = {
+        QPointer<QWidget>(w_->widok_main.data()), QPointer<QWidget>(w_->widok_clients.data()),
+        QPointer<QWidget>(w_->widok_zavrin_suplements.data()), QPointer<QWidget>(w_->widok_setup.data())};
+    pick(settings->language_combo(), QStringLiteral("english"));
+    pick(settings->color_combo(), QStringLiteral("orvenna"));
+    click(child<QPushButton>(settings, "setup_save_button"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget>& old : old_screens)
+        QVERIFY(!old);
+    QCOMPARE(boxes_->count(), 0);
+
+    // Stored, and the settings screen, new, current and in English.
+    const QJsonObject stored = QJsonDocument::fromJson(dir_->read(QStringLiteral("data/setup.json"))).object();
+    QCOMPARE(stored.value("jezyk").toObject().value("value").toString(), QStringLiteral("english"));
+    QCOMPARE(stored.value("kolor").toString(), QStringLiteral("orvenna"));
+    QCOMPARE(w_->windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->widok_setup));
+    const QList<QLabel*> new_state = w_->widok_setup->findChildren<QLabel*>(QStringLiteral("setup_label"));
+    QCOMPARE(new_state.at(0)->text(), QStringLiteral("current language : english"));
+    QCOMPARE(new_state.at(1)->text(), QStringLiteral("current colour scheme : orvenna"));
+    QCOMPARE(child<QPushButton>(w_->widok_setup, "setup_save_button")->text(), QStringLiteral("Save changes"));
+
+    // The menu bar in English.
+    QCOMPARE(w_->program_menu->title(), QStringLiteral("Program"));
+    QCOMPARE(w_->settings_action->text(), QStringLiteral("Settings"));
+    QCOMPARE(w_->exit_action->text(), QStringLiteral("Exit"));
+    QCOMPARE(w_->main_page_action->text(), QStringLiteral("Main Page"));
+    QCOMPARE(w_->clients_action->text(), QStringLiteral("Clients"));
+    QCOMPARE(w_->zavrin_suplements_action->text(), QStringLiteral("Zavrin Supplements"));
+
+    // Every screen built again in English and the green scheme; the unsaved
+    // recommendation is gone.
+    for (QWidget* screen : {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->widok_zavrin_suplements),
+                            static_cast<QWidget*>(w_->widok_setup)}) {
+        QVERIFY2(screen->styleSheet().contains(QStringLiteral("#3fa28c")), qPrintable(screen->objectName()));
+        QVERIFY2(!screen->styleSheet().contains(QStringLiteral("#ff66ef")), qPrintable(screen->objectName()));
+    }
+    QVERIFY(w_->menuBar()->styleSheet().contains(QStringLiteral("#3fa28c")));
+
+    w_->main_page_action->trigger();
+    QCOMPARE(w_->windowTitle(), QStringLiteral("Main window"));
+    ekran_glowny& s = *w_->widok_main;
+    QCOMPARE(s.save_button->text(), QStringLiteral("Save"));
+    QCOMPARE(s.add_client_button->text(), QStringLiteral("Add client"));
+    QCOMPARE(s.save_result_button->text(), QStringLiteral("Save finding"));
+    QCOMPARE(s.client_info_label->text(), QStringLiteral("client:"));
+    QCOMPARE(s.recommendations->toPlainText(), QString());
+    QCOMPARE(button_colour(s.save_button), QColor(QStringLiteral("#3fa28c")));
+
+    w_->zavrin_suplements_action->trigger();
+    QCOMPARE(w_->windowTitle(), QStringLiteral("Preparations"));
+    QWidget* v = w_->widok_zavrin_suplements;
+    QCOMPARE(child<QLabel>(v, "zavrin_header_title")->text(), QStringLiteral("Preparations (66)"));
+    QCOMPARE(child<QPushButton>(v, "save_button")->text(), QStringLiteral("Add preparation"));
+    QCOMPARE(button_colour(child<QPushButton>(v, "save_button")), QColor(QStringLiteral("#3fa28c")));
 }
 
 void TestWholeDay::exitAnsweredNo()
@@ -320,8 +434,8 @@ void TestWholeDay::exitAnsweredNo()
     boxes_->clear();
     w_->exit_action->trigger();
     QCOMPARE(boxes_->count(), 1);
-    QCOMPARE(boxes_->last().title, QString::fromUtf8("Zakończ"));
-    QCOMPARE(boxes_->last().text, QString::fromUtf8("Czy na pewno chcesz zamknąć program?"));
+    QCOMPARE(boxes_->last().title, QStringLiteral("Exit"));
+    QCOMPARE(boxes_->last().text, QStringLiteral("Are you sure you want to close the program?"));
     QCOMPARE(boxes_->last().defaultButton, QMessageBox::No);
     QVERIFY(w_->isVisible());
     QCOMPARE(w_->stack->currentWidget(), before);
