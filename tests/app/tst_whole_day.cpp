@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/index.h"
@@ -26,6 +27,7 @@
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
+#include "ui/file_dialogs.h"
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;
@@ -137,11 +139,22 @@ private:
     void addClient();
     void browseAndSearch();
     void saveVisit();
+    void clientsCardPreviewAndRtf();
+    void reopenChangeAndSaveOverSameRow();
+    void deleteVisit();
     void preparations();
     void settingsSwitchLanguageAndScheme();
     void exitAnsweredNo();
 
     int rows(const QString& table);
+    // The visit cards on the clients screen, as drawn after pending deletions.
+    QList<QFrame*> cards() const;
+    QPushButton* card_button(int card, int button) const;
+    // The stored visit (id, findings text, recommendations); empty without one.
+    Row stored_visit();
+
+    QString today_;
+    qint64 visit_id_ = 0;
 
     std::unique_ptr<test::WorkDir> dir_;
     std::unique_ptr<test::BoxAnswers> boxes_;
@@ -166,12 +179,32 @@ int TestWholeDay::rows(const QString& table)
     return w_->db->query(QStringLiteral("SELECT COUNT(*) FROM ") + table).fetchone().value_or(Row())[0].toInt();
 }
 
+QList<QFrame*> TestWholeDay::cards() const
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();  // new cards are shown from the event loop
+    return w_->widok_clients->findChild<QWidget*>(QStringLiteral("visits_widget"))
+        ->findChildren<QFrame*>(QStringLiteral("visit_card"), Qt::FindDirectChildrenOnly);
+}
+
+QPushButton* TestWholeDay::card_button(int card, int button) const
+{
+    return cards().at(card)->findChildren<QPushButton*>(QStringLiteral("visit_icon_button")).at(button);
+}
+
+Row TestWholeDay::stored_visit()
+{
+    return w_->db->query(QStringLiteral("SELECT id, wynik, zalecenia FROM wizyty")).fetchone().value_or(Row());
+}
+
 void TestWholeDay::wholeDay()
 {
     using Step = void (TestWholeDay::*)();
     for (Step step :
          {&TestWholeDay::firstStart, &TestWholeDay::addClient, &TestWholeDay::browseAndSearch, &TestWholeDay::saveVisit,
-          &TestWholeDay::preparations, &TestWholeDay::settingsSwitchLanguageAndScheme, &TestWholeDay::exitAnsweredNo}) {
+          &TestWholeDay::clientsCardPreviewAndRtf, &TestWholeDay::reopenChangeAndSaveOverSameRow,
+          &TestWholeDay::deleteVisit, &TestWholeDay::preparations, &TestWholeDay::settingsSwitchLanguageAndScheme,
+          &TestWholeDay::exitAnsweredNo}) {
         (this->*step)();
         if (QTest::currentTestFailed())
             return;
@@ -288,9 +321,161 @@ void TestWholeDay::saveVisit()
     QCOMPARE(s.selected_list->count(), 0);
     QCOMPARE(s.recommendations->toPlainText(), QString());
     QCOMPARE(rows(QStringLiteral("wizyty")), 1);
-    const Row visit = w_->db->query(QStringLiteral("SELECT data, zalecenia FROM wizyty")).fetchone().value_or(Row());
-    QCOMPARE(visit[0].toString(), QDate::currentDate().toString(Qt::ISODate));
-    QCOMPARE(visit[1].toString(), QStringLiteral("Magnez wieczorem"));
+    const Row visit =
+        w_->db->query(QStringLiteral("SELECT id, data, zalecenia FROM wizyty")).fetchone().value_or(Row());
+    today_ = QDate::currentDate().toString(Qt::ISODate);
+    visit_id_ = visit[0].toLongLong();
+    QCOMPARE(visit[1].toString(), today_);
+    QCOMPARE(visit[2].toString(), QStringLiteral("Magnez wieczorem"));
+}
+
+void TestWholeDay::clientsCardPreviewAndRtf()
+{
+    w_->clients_action->trigger();
+    QCOMPARE(w_->windowTitle(), QStringLiteral("Klienci"));
+    QWidget* v = w_->widok_clients;
+    QCOMPARE(w_->stack->currentWidget(), v);
+    auto* header = child<QLabel>(v, "clients_header_title");
+    auto* list = child<QListWidget>(v, "clients_list");
+    auto* search = child<QLineEdit>(v, "search_input");
+    QCOMPARE(header->text(), QStringLiteral("Klienci (1)"));
+
+    // A second client through the screen's own form.
+    click(child<QLineEdit>(v, "first_name"));
+    type(child<QLineEdit>(v, "first_name"), QStringLiteral("Jan"));
+    click(child<QLineEdit>(v, "last_name"));
+    type(child<QLineEdit>(v, "last_name"), QStringLiteral("Kowalski"));
+    click(child<QPushButton>(v, "add_button"));
+    QVERIFY(child<QLabel>(v, "clients_status_ok")->isVisible());
+    QCOMPARE(header->text(), QStringLiteral("Klienci (2)"));
+    QCOMPARE(list_texts(list), (QStringList{"Kowalski Jan", QString::fromUtf8("Wiśniewska Anna")}));
+
+    // Found by a part of the surname; the details and the one visit card.
+    click(search);
+    type(search, QString::fromUtf8("wiś"));
+    QCOMPARE(header->text(), QStringLiteral("Klienci (1)"));
+    QCOMPARE(list_texts(list), QStringList{QString::fromUtf8("Wiśniewska Anna")});
+    click_list_row(list, 0);
+    const QString details = child<QTextEdit>(v, "clients_info_box")->toPlainText();
+    QVERIFY2(details.startsWith(QString::fromUtf8("Anna Wiśniewska\n")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Telefon: 600 100 200")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("anna@example.com")), qPrintable(details));
+    QCOMPARE(cards().size(), 1);
+    QCOMPARE(cards().at(0)->findChild<QLabel*>(QStringLiteral("visit_card_date"))->text(),
+             QStringLiteral("Data badania ") + today_);
+
+    // The preview, and the RTF saved from it.
+    const QString report = dir_->file(QStringLiteral("raport.doc"));
+    QString offered;
+    set_save_file_answerer([&](const QString&, const QString& directory, const QString&) {
+        offered = directory;
+        return report;
+    });
+    QPushButton* eye = card_button(0, 1);
+    QStringList page;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        seen = true;
+        for (QLabel* l : dialog->findChild<QWidget*>(QStringLiteral("visit_preview_page"))->findChildren<QLabel*>())
+            page << l->text();
+        click(dialog->findChild<QPushButton*>(QStringLiteral("visit_preview_download")));
+        dialog->findChild<QPushButton*>(QStringLiteral("visit_preview_close"))->click();
+    });
+    boxes_->clear();
+    click(eye);
+    set_save_file_answerer(nullptr);
+    QVERIFY(seen);
+    QCOMPARE(page,
+             (QStringList{"Podsumowanie konsultacji", QString::fromUtf8("Anna Wiśniewska"), "Data badania: " + today_,
+                          "Wyniki", QString::fromUtf8("Strach • Płat prawy wątroby"),
+                          QString::fromUtf8("zmęczenie po południu"), "zalecenia", "Magnez wieczorem"}));
+    QVERIFY2(offered.endsWith(QStringLiteral(".doc")), qPrintable(offered));
+    QCOMPARE(boxes_->count(), 1);
+    QCOMPARE(boxes_->last().text, QStringLiteral("Dokument zapisany"));
+
+    // Plain ASCII RTF, letters outside ASCII as \u escapes, CR LF line ends.
+    const QByteArray bytes = dir_->read(QStringLiteral("raport.doc"));
+    QVERIFY(bytes.startsWith("{\\rtf1\\ansi"));
+    QVERIFY(bytes.endsWith("}"));
+    for (const char b : bytes)
+        QVERIFY2(static_cast<unsigned char>(b) < 128, "a byte of 128 or more");
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QVERIFY(bytes.contains("\\b\\fs32 Anna Wi\\u347?niewska\\b0"));
+    QVERIFY(bytes.contains("Data badania: " + today_.toLatin1()));
+    QVERIFY(bytes.contains("\\pard\\li360 Strach \\u8226? P\\u322?at prawy w\\u261?troby\\par\r\n"));
+    QVERIFY(bytes.contains("\\pard\\li360 zm\\u281?czenie po po\\u322?udniu\\par\r\n"));
+    QVERIFY(bytes.contains("\\pard\\ql Magnez wieczorem\\par\r\n"));
+}
+
+void TestWholeDay::reopenChangeAndSaveOverSameRow()
+{
+    // The card's edit button opens the visit on the examination screen.
+    click(card_button(0, 0));
+    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->widok_main));
+    QCOMPARE(w_->windowTitle(), QString::fromUtf8("Okno główne"));
+    ekran_glowny& s = *w_->widok_main;
+    QCOMPARE(s.client_info_label->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
+    QCOMPARE(
+        s.selected_entries,
+        (QStringList{QString::fromUtf8("Strach • Płat prawy wątroby"), QString::fromUtf8("zmęczenie po południu")}));
+    QCOMPARE(s.recommendations->toPlainText(), QStringLiteral("Magnez wieczorem"));
+
+    // One more finding typed in, the recommendations extended.
+    click(s.manual_input);
+    type(s.manual_input, QString::fromUtf8("ból głowy"));
+    click(s.save_result_button);
+    click(s.recommendations);
+    QTest::keyClick(s.recommendations, Qt::Key_End, Qt::ControlModifier);
+    type(s.recommendations, QStringLiteral(", woda"));
+    boxes_->clear();
+    click(s.save_button);
+    QCOMPARE(boxes_->count(), 1);
+    QCOMPARE(boxes_->last().text, QStringLiteral("Wyniki badania zapisano."));
+
+    // Still one visit, the same row, changed.
+    QCOMPARE(rows(QStringLiteral("wizyty")), 1);
+    const Row visit = stored_visit();
+    QCOMPARE(visit[0].toLongLong(), visit_id_);
+    QVERIFY(visit[1].toString().endsWith(QString::fromUtf8("ból głowy")));
+    QCOMPARE(visit[2].toString(), QStringLiteral("Magnez wieczorem, woda"));
+}
+
+void TestWholeDay::deleteVisit()
+{
+    w_->clients_action->trigger();
+    QWidget* v = w_->widok_clients;
+    QCOMPARE(list_texts(child<QListWidget>(v, "clients_list")), QStringList{QString::fromUtf8("Wiśniewska Anna")});
+    QCOMPARE(cards().size(), 1);
+
+    // The preview shows the changed visit.
+    QPushButton* eye = card_button(0, 1);
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (QLabel* l : dialog->findChildren<QLabel*>(QStringLiteral("visit_preview_text")))
+            texts << l->text();
+        dialog->findChild<QPushButton*>(QStringLiteral("visit_preview_close"))->click();
+    });
+    click(eye);
+    QCOMPARE(texts,
+             (QStringList{QString::fromUtf8("Strach • Płat prawy wątroby"), QString::fromUtf8("zmęczenie po południu"),
+                          QString::fromUtf8("ból głowy"), "Magnez wieczorem, woda"}));
+
+    // The bin asks first; Yes deletes, and the empty state shows.
+    boxes_->clear();
+    boxes_->push(QMessageBox::Yes);
+    QPushButton* bin = card_button(0, 2);
+    click(bin);
+    QCOMPARE(boxes_->count(), 1);
+    QCOMPARE(boxes_->last().text, QString::fromUtf8("Usunąć wizytę?"));
+    QCOMPARE(boxes_->last().defaultButton, QMessageBox::No);
+    QVERIFY(cards().isEmpty());
+    QCOMPARE(child<QLabel>(v, "visits_empty")->text(), QStringLiteral("-"));
+    QCOMPARE(rows(QStringLiteral("wizyty")), 0);
+    QCOMPARE(rows(QStringLiteral("klienci")), 2);
 }
 
 void TestWholeDay::preparations()
@@ -402,8 +587,9 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
 
     // Every screen built again in English and the green scheme; the unsaved
     // recommendation is gone.
-    for (QWidget* screen : {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->widok_zavrin_suplements),
-                            static_cast<QWidget*>(w_->widok_setup)}) {
+    for (QWidget* screen :
+         {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->widok_clients),
+          static_cast<QWidget*>(w_->widok_zavrin_suplements), static_cast<QWidget*>(w_->widok_setup)}) {
         QVERIFY2(screen->styleSheet().contains(QStringLiteral("#3fa28c")), qPrintable(screen->objectName()));
         QVERIFY2(!screen->styleSheet().contains(QStringLiteral("#ff66ef")), qPrintable(screen->objectName()));
     }
@@ -418,6 +604,11 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(s.client_info_label->text(), QStringLiteral("client:"));
     QCOMPARE(s.recommendations->toPlainText(), QString());
     QCOMPARE(button_colour(s.save_button), QColor(QStringLiteral("#3fa28c")));
+
+    w_->clients_action->trigger();
+    QCOMPARE(w_->windowTitle(), QStringLiteral("Clients"));
+    QCOMPARE(child<QLabel>(w_->widok_clients, "clients_header_title")->text(), QStringLiteral("Clients (2)"));
+    QCOMPARE(button_colour(child<QPushButton>(w_->widok_clients, "add_button")), QColor(QStringLiteral("#3fa28c")));
 
     w_->zavrin_suplements_action->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Preparations"));
