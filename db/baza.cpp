@@ -1,6 +1,7 @@
 #include "db/baza.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -48,8 +49,8 @@ bool Connection::commit()
     if (!in_transaction_)
         return true;
     if (!db_.commit()) {
-        const QString message = db_.lastError().text();
-        owner_.fail(message);
+        const QSqlError error = db_.lastError();
+        owner_.fail(error.text(), error.nativeErrorCode());
         return false;
     }
     in_transaction_ = false;
@@ -102,10 +103,16 @@ baza::baza(ProgressCallback progress_callback) : baza(std::move(progress_callbac
 baza::baza(ProgressCallback callback, Options options)
     : conn(*this), progress_callback(std::move(callback)), options_(std::move(options))
 {
+    // A database that cannot be written is found now, before anything
+    // changes, rather than at the first save.
+    check_writable();
+
     const QFileInfo file(options_.path);
     const QString dir = file.path();
+    const bool existed = file.exists();
+    bool dir_created = false;
     if (!QFileInfo::exists(dir))
-        QDir().mkpath(dir);
+        dir_created = QDir().mkpath(dir);
 
     connection_name_ = QStringLiteral("orvenna-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
@@ -116,18 +123,69 @@ baza::baza(ProgressCallback callback, Options options)
         const QString message = conn.db_.lastError().text();
         conn.db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection_name_);
+        if (!existed)
+            remove_created_files(dir_created);
         throw DbError(message);
     }
     try {
         setup();
+    } catch (DbError& e) {
+        conn.rollback();
+        statements_.clear();
+        conn.db_.close();
+        conn.db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_name_);
+        // What a failed first start created goes, so the next start is a first start again.
+        if (!existed)
+            remove_created_files(dir_created);
+        if (setup_error_code_ == QLatin1String("26") && e.message.isEmpty())  // SQLITE_NOTADB
+            e.message = QStringLiteral("Plik %1 nie jest bazą danych.").arg(options_.path);
+        throw;
     } catch (...) {
         conn.rollback();
         statements_.clear();
         conn.db_.close();
         conn.db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection_name_);
+        if (!existed)
+            remove_created_files(dir_created);
         throw;
     }
+}
+
+namespace {
+
+// No write permission at all, or none for this process: read-only. The bits
+// are looked at too, since a process with every right would write anyway
+// what its owner marked read-only.
+bool read_only(const QFileInfo& info)
+{
+    const auto write_bits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & write_bits);
+}
+
+}  // namespace
+
+void baza::check_writable() const
+{
+    const QFileInfo file(options_.path);
+    if (file.exists() && file.isFile() && read_only(file))
+        throw DbError(QStringLiteral("%1: read-only file").arg(options_.path),
+                      QStringLiteral("Plik bazy danych %1 jest tylko do odczytu.").arg(options_.path));
+    // SQLite keeps its journal beside the file: the folder must take new files.
+    const QFileInfo folder(file.path());
+    if (folder.isDir() && read_only(folder))
+        throw DbError(QStringLiteral("%1: folder not writable").arg(folder.filePath()),
+                      QStringLiteral("Folder %1 nie pozwala na zapis, więc bazy danych %2 nie można zmieniać.")
+                          .arg(folder.filePath(), options_.path));
+}
+
+void baza::remove_created_files(bool dir_created) const
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(options_.path + QLatin1String(suffix));
+    if (dir_created)
+        QDir().rmdir(QFileInfo(options_.path).path());  // only when nothing else is in it
 }
 
 baza::~baza()
@@ -152,17 +210,25 @@ bool baza::is_catalogue_table(const QString& name)
     return name == QLatin1String("lista_badan_polski") || name == QLatin1String("lista_badan_english");
 }
 
-QSqlQuery& baza::prepared(const QString& sql)
+QSqlQuery* baza::prepared(const QString& sql, QSqlError* error)
 {
     const std::string key = sql.toStdString();
     auto it = statements_.find(key);
-    if (it == statements_.end()) {
-        auto q = std::make_unique<QSqlQuery>(conn.db_);
-        q->setForwardOnly(true);
-        q->prepare(sql);  // a failed prepare shows as the error of exec()
-        it = statements_.emplace(key, std::move(q)).first;
+    if (it != statements_.end())
+        return it->second.get();
+    auto q = std::make_unique<QSqlQuery>(conn.db_);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        // SQLite's own text (such as "file is not a database") is in the
+        // prepare's error; exec() would only report Qt's generic one.
+        *error = q->lastError();
+        return nullptr;
     }
-    return *it->second;
+    // Statement texts are few and fixed, but a text built from input must
+    // not grow the cache without end.
+    if (statements_.size() >= kMaxCachedStatements)
+        statements_.clear();
+    return statements_.emplace(key, std::move(q)).first->second.get();
 }
 
 void baza::begin_if_needed(const QString& sql)
@@ -173,13 +239,15 @@ void baza::begin_if_needed(const QString& sql)
     }
 }
 
-void baza::fail(const QString& message)
+void baza::fail(const QString& message, const QString& native_code)
 {
     conn.rollback();
     cursor.ok = false;
     cursor.error = message;
-    if (in_setup_)
+    if (in_setup_) {
+        setup_error_code_ = native_code;
         throw DbError(message);
+    }
     if (error_handler_)
         error_handler_(message);
 }
@@ -188,7 +256,14 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
 {
     cursor.reset();
     begin_if_needed(sql);
-    QSqlQuery& q = prepared(sql);
+    QSqlError prepare_error;
+    QSqlQuery* statement = prepared(sql, &prepare_error);
+    if (!statement) {
+        if (reportFailure)
+            fail(prepare_error.text(), prepare_error.nativeErrorCode());
+        return false;
+    }
+    QSqlQuery& q = *statement;
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         // An empty text is an empty text, never NULL; only an invalid QVariant binds NULL.
@@ -198,12 +273,12 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
             q.bindValue(i, v);
     }
     if (!q.exec()) {
-        const QString message = q.lastError().text();
+        const QSqlError error = q.lastError();
         q.finish();
-        // A statement that failed to prepare is prepared afresh next time.
+        // A statement that failed is prepared afresh next time.
         statements_.erase(sql.toStdString());
         if (reportFailure)
-            fail(message);
+            fail(error.text(), error.nativeErrorCode());
         return false;
     }
     if (q.isSelect()) {
@@ -246,8 +321,10 @@ void baza::setup()
 
     _report_progress(15, 100, progress_messages::structure);
 
-    if (!conn.db_.transaction())
+    if (!conn.db_.transaction()) {
+        setup_error_code_ = conn.db_.lastError().nativeErrorCode();
         throw DbError(conn.db_.lastError().text());
+    }
     conn.in_transaction_ = true;
     for (const char* statement : kSchema)
         query(QString::fromLatin1(statement));

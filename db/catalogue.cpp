@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "db/baza.h"
+#include "db/search_phrase.h"
 
 namespace orvenna {
 
@@ -64,7 +65,8 @@ QList<CatalogueItem> Catalogue::level(qint64 parent_id)
 
 QList<CatalogueItem> Catalogue::search(const QString& phrase)
 {
-    return items_of(db_.query(sql_search_, {QLatin1Char('%') + phrase + QLatin1Char('%')}).fetchall());
+    return items_of(
+        db_.query(sql_search_, {QLatin1Char('%') + cap_search_phrase(phrase) + QLatin1Char('%')}).fetchall());
 }
 
 std::optional<CatalogueItem> Catalogue::row(qint64 id)

@@ -4,6 +4,7 @@
 
 #include "db/baza.h"
 #include "db/committed_insert.h"
+#include "db/search_phrase.h"
 
 namespace orvenna {
 
@@ -87,7 +88,7 @@ ClientQuery pick_client_query(const QString& filter)
     static const QString columns = QStringLiteral("SELECT id, imie, nazwisko FROM klienci");
     static const QString order = QStringLiteral(" ORDER BY nazwisko, imie LIMIT %1").arg(PICK_CLIENT_LIMIT);
 
-    const QString text = filter.trimmed();
+    const QString text = cap_search_phrase(filter.trimmed());
     if (text.isEmpty())
         return {columns + order, {}};
 
@@ -113,7 +114,7 @@ QList<ClientName> pick_clients(baza& db, const QString& filter)
 
 ClientFilter client_search_filter(const QString& phrase)
 {
-    const QString text = phrase.trimmed();
+    const QString text = cap_search_phrase(phrase.trimmed());
     if (text.isEmpty())
         return {};
     const QString pattern = like_pattern(text);

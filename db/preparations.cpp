@@ -2,6 +2,7 @@
 
 #include "db/baza.h"
 #include "db/committed_insert.h"
+#include "db/search_phrase.h"
 
 namespace orvenna {
 
@@ -9,7 +10,7 @@ namespace {
 
 QString like_pattern(const QString& phrase)
 {
-    return QLatin1Char('%') + phrase + QLatin1Char('%');
+    return QLatin1Char('%') + cap_search_phrase(phrase) + QLatin1Char('%');
 }
 
 }  // namespace
