@@ -18,7 +18,8 @@ QList<double> language_parse_100k_samples(int runs)
     for (int i = 0; i < 100000; ++i) {
         if (i > 0)
             text += ", ";
-        text += "\"klucz_" + QByteArray::number(i) + "\": \"Tekst tłumaczenia numer " + QByteArray::number(i) + "\"";
+        // About 2.5 MB in all: under the size limit of a language file.
+        text += "\"klucz_" + QByteArray::number(i) + "\": \"Tekst " + QByteArray::number(i) + "\"";
     }
     text += "}";
     QFile file(languages + QStringLiteral("/duzy/language.json"));
