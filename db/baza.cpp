@@ -1,4 +1,5 @@
 #include "db/baza.h"
+#include "db/pg_schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,22 +103,8 @@ baza::baza(ProgressCallback progress_callback) : baza(std::move(progress_callbac
 baza::baza(ProgressCallback callback, Options options)
     : conn(*this), progress_callback(std::move(callback)), options_(std::move(options))
 {
-    const QFileInfo file(options_.path);
-    const QString dir = file.path();
-    if (!QFileInfo::exists(dir))
-        QDir().mkpath(dir);
-
     connection_name_ = QStringLiteral("orvenna-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
-    conn.db_.setDatabaseName(options_.path);
-    // Another connection's lock is waited for up to 5 seconds.
-    conn.db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!conn.db_.open()) {
-        const QString message = conn.db_.lastError().text();
-        conn.db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_name_);
-        throw DbError(message);
-    }
+    open_connection();
     try {
         setup();
     } catch (...) {
@@ -128,6 +115,48 @@ baza::baza(ProgressCallback callback, Options options)
         QSqlDatabase::removeDatabase(connection_name_);
         throw;
     }
+}
+
+void baza::open_connection()
+{
+    if (is_postgres()) {
+        // Nothing is created locally: the records live on the server.
+        QString error;
+        if (!open_postgres(conn.db_, options_.store, connection_name_, &error))
+            throw DbError(error);
+        return;
+    }
+    const QFileInfo file(options_.path);
+    const QString dir = file.path();
+    if (!QFileInfo::exists(dir))
+        QDir().mkpath(dir);
+
+    conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
+    conn.db_.setDatabaseName(options_.path);
+    // Another connection's lock is waited for up to 5 seconds.
+    conn.db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!conn.db_.open()) {
+        const QString message = conn.db_.lastError().text();
+        conn.db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_name_);
+        throw DbError(message);
+    }
+}
+
+// A server connection that broke (server restarted, network gone) is opened
+// anew before the next statement; the statement that met the break has
+// already failed and been reported.
+bool baza::reconnect_if_lost()
+{
+    if (!reconnect_pending_)
+        return true;
+    statements_.clear();
+    conn.in_transaction_ = false;
+    conn.db_.close();
+    if (!conn.db_.open())
+        return false;
+    reconnect_pending_ = false;
+    return true;
 }
 
 baza::~baza()
@@ -159,7 +188,10 @@ QSqlQuery& baza::prepared(const QString& sql)
     if (it == statements_.end()) {
         auto q = std::make_unique<QSqlQuery>(conn.db_);
         q->setForwardOnly(true);
-        q->prepare(sql);  // a failed prepare shows as the error of exec()
+        // On SQLite a failed prepare shows as the error of exec(); the
+        // server's driver would run an empty EXECUTE instead.
+        if (!q->prepare(is_postgres() ? pg_statement(sql) : sql) && is_postgres())
+            prepare_error_ = q->lastError().text();
         it = statements_.emplace(key, std::move(q)).first;
     }
     return *it->second;
@@ -187,8 +219,21 @@ void baza::fail(const QString& message)
 bool baza::run(const QString& sql, const QVariantList& params, bool reportFailure)
 {
     cursor.reset();
+    if (is_postgres() && !reconnect_if_lost()) {
+        if (reportFailure)
+            fail(conn.db_.lastError().text());
+        return false;
+    }
     begin_if_needed(sql);
-    QSqlQuery& q = prepared(sql);
+    prepare_error_.clear();
+    // The server prepares only queries and changes; its schema statements
+    // (which take no parameters) run as they are.
+    std::optional<QSqlQuery> direct;
+    if (is_postgres() && !pg_preparable(sql)) {
+        direct.emplace(conn.db_);
+        direct->setForwardOnly(true);
+    }
+    QSqlQuery& q = direct ? *direct : prepared(sql);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         // An empty text is an empty text, never NULL; only an invalid QVariant binds NULL.
@@ -197,16 +242,30 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
         else
             q.bindValue(i, v);
     }
-    if (!q.exec()) {
-        const QString message = q.lastError().text();
+    if (!prepare_error_.isEmpty() || !(direct ? q.exec(pg_statement(sql)) : q.exec())) {
+        const QString message = prepare_error_.isEmpty() ? q.lastError().text() : prepare_error_;
         q.finish();
         // A statement that failed to prepare is prepared afresh next time.
-        statements_.erase(sql.toStdString());
+        if (!direct)
+            statements_.erase(sql.toStdString());
+        if (is_postgres()) {
+            // A failed statement leaves a server transaction unusable; once
+            // it is rolled back a trivial statement tells whether the
+            // connection itself is gone.
+            conn.rollback();
+            QSqlQuery probe(conn.db_);
+            if (!probe.exec(QStringLiteral("SELECT 1")))
+                reconnect_pending_ = true;
+        }
         if (reportFailure)
             fail(message);
         return false;
     }
-    if (q.isSelect()) {
+    if (is_postgres() && pg_returns_id(sql)) {
+        cursor.rowcount = q.numRowsAffected();
+        if (q.next())
+            cursor.lastrowid = q.value(0).toLongLong();
+    } else if (q.isSelect()) {
         const QSqlRecord rec = q.record();
         QStringList names;
         const int n = rec.count();
@@ -223,7 +282,10 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
         }
     } else {
         cursor.rowcount = q.numRowsAffected();
-        cursor.lastrowid = q.lastInsertId().toLongLong();
+        // The server's driver would ask for lastval() here, which fails (and
+        // spoils the transaction) after a statement that took no id.
+        if (!is_postgres())
+            cursor.lastrowid = q.lastInsertId().toLongLong();
     }
     q.finish();
     return true;
@@ -240,17 +302,33 @@ void baza::setup()
     in_setup_ = true;
     _report_progress(5, 100, progress_messages::checking);
 
-    query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
-                         "AND name IN ('lista_badan_polski', 'lista_badan_english')"));
+    if (is_postgres()) {
+        // The server's transaction covers the check too: a second room
+        // starting at the same moment waits at the lock and then finds the
+        // tables of the first.
+        if (!conn.db_.transaction())
+            throw DbError(conn.db_.lastError().text());
+        conn.in_transaction_ = true;
+        query(pg_setup_lock_statement());
+        query(pg_catalogue_tables_statement());
+    } else {
+        query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                             "AND name IN ('lista_badan_polski', 'lista_badan_english')"));
+    }
     const bool first_start = cursor.fetchone().value_or(Row())[0].toInt() == 0;
 
     _report_progress(15, 100, progress_messages::structure);
 
-    if (!conn.db_.transaction())
-        throw DbError(conn.db_.lastError().text());
-    conn.in_transaction_ = true;
-    for (const char* statement : kSchema)
-        query(QString::fromLatin1(statement));
+    if (is_postgres()) {
+        for (const QString& statement : pg_schema_statements())
+            query(statement);
+    } else {
+        if (!conn.db_.transaction())
+            throw DbError(conn.db_.lastError().text());
+        conn.in_transaction_ = true;
+        for (const char* statement : kSchema)
+            query(QString::fromLatin1(statement));
+    }
     if (first_start)
         _load_badania_with_progress();
     _ensure_preparaty_seeded();
