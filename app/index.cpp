@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "app/ekran_ladowania.h"
+#include "app/store_messages.h"
 #include "db/backup.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
@@ -62,17 +63,28 @@ index::index()
     widok_loading->info->setText(
         t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
 
-    // Yesterday's work is copied before anything is written today.
-    make_backup();
+    // Where the records live: data/orvenna.db, or a server named in setup.json.
+    StoreOptions store;
+    if (QString reason; !read_store_options(setup_list, store, &reason)) {
+        show_store_config_error(this, jezyk_list, reason);
+        startup_exit_code_ = 1;
+        return;
+    }
+
+    // Yesterday's work is copied before anything is written today; a
+    // server's records are the server's to back up.
+    if (!store.is_postgres())
+        make_backup();
 
     // 8. Database, with progress on the loading screen.
     try {
-        db = std::make_unique<baza>([this](int current, int total, const QString& message) {
-            aktualizuj_postep_bazy(current, total, message);
-        });
+        baza::Options options;
+        options.store = store;
+        db = std::make_unique<baza>(
+            [this](int current, int total, const QString& message) { aktualizuj_postep_bazy(current, total, message); },
+            std::move(options));
     } catch (const DbError& e) {
-        show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
-                         QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db:\n%1").arg(e.text));
+        show_store_open_error(this, jezyk_list, store, e.text);
         startup_exit_code_ = 1;
         return;
     }

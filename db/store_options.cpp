@@ -133,3 +133,15 @@ ConnectFailure classify_connect_error(const QString& message)
 }
 
 }  // namespace orvenna
+
+namespace orvenna {
+
+QString without_secrets(QString message)
+{
+    const QString password = qEnvironmentVariable("PGPASSWORD");
+    if (!password.isEmpty())
+        message.replace(password, QStringLiteral("***"));
+    return message;
+}
+
+}  // namespace orvenna

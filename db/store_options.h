@@ -20,7 +20,6 @@ namespace orvenna {
 struct StoreOptions {
     enum class Driver { Sqlite, Postgres };
     Driver driver = Driver::Sqlite;
-    QString path = QStringLiteral("data/orvenna.db");  // SQLite only
     QString host;  // empty: libpq's default
     int port = 0;  // 0: libpq's default
     QString name;
@@ -48,5 +47,9 @@ enum class ConnectFailure {
     Other,
 };
 ConnectFailure classify_connect_error(const QString& message);
+
+// A message with the password of the environment (PGPASSWORD) masked, should
+// any text ever carry it.
+QString without_secrets(QString message);
 
 }  // namespace orvenna
