@@ -24,8 +24,11 @@ namespace {
 // else whatever initdb the PATH finds.
 QString find_bin_dir()
 {
-    if (const QByteArray env = qgetenv("ORVENNA_PG_BINDIR"); !env.isEmpty())
-        return QString::fromLocal8Bit(env);
+    // ORVENNA_PG_BINDIR names the programs to use (or, pointing nowhere, none).
+    if (const QByteArray env = qgetenv("ORVENNA_PG_BINDIR"); !env.isEmpty()) {
+        const QString bin = QString::fromLocal8Bit(env);
+        return QFileInfo::exists(bin + QStringLiteral("/initdb")) ? bin : QString();
+    }
     QDir lib(QStringLiteral("/usr/lib/postgresql"));
     QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     std::sort(versions.begin(), versions.end(),
