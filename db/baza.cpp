@@ -205,8 +205,22 @@ void baza::begin_if_needed(const QString& sql)
     }
 }
 
+void baza::check_connection()
+{
+    if (!is_postgres() || reconnect_pending_)
+        return;
+    // A failed statement leaves a server transaction unusable; once it is
+    // rolled back a trivial statement tells whether the connection itself is
+    // gone.
+    conn.rollback();
+    QSqlQuery probe(conn.db_);
+    if (!probe.exec(QStringLiteral("SELECT 1")))
+        reconnect_pending_ = true;
+}
+
 void baza::fail(const QString& message)
 {
+    check_connection();
     conn.rollback();
     cursor.ok = false;
     cursor.error = message;
@@ -245,18 +259,12 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
     if (!prepare_error_.isEmpty() || !(direct ? q.exec(pg_statement(sql)) : q.exec())) {
         const QString message = prepare_error_.isEmpty() ? q.lastError().text() : prepare_error_;
         q.finish();
-        // A statement that failed to prepare is prepared afresh next time.
+        check_connection();
+        // A statement that failed to prepare is prepared afresh next time
+        // (after the rollback: the server frees it only outside a failed
+        // transaction).
         if (!direct)
             statements_.erase(sql.toStdString());
-        if (is_postgres()) {
-            // A failed statement leaves a server transaction unusable; once
-            // it is rolled back a trivial statement tells whether the
-            // connection itself is gone.
-            conn.rollback();
-            QSqlQuery probe(conn.db_);
-            if (!probe.exec(QStringLiteral("SELECT 1")))
-                reconnect_pending_ = true;
-        }
         if (reportFailure)
             fail(message);
         return false;

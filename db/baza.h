@@ -149,6 +149,7 @@ private:
     void fail(const QString& message);
     void open_connection();
     bool reconnect_if_lost();
+    void check_connection();
 
     bool reconnect_pending_ = false;
     QString prepare_error_;

@@ -51,6 +51,14 @@ private slots:
     void opensWithoutLocalFile();
     void schemaOnServer();
     void twoRoomsStartingAtOnceSeedOnce();
+    void storeOptions_data();
+    void storeOptions();
+    void progressAndFailedFirstStart();
+    void matchingAndOrderAsOnSqlite_data();
+    void matchingAndOrderAsOnSqlite();
+    void failedStatementRollsBackAndReports();
+    void connectionLostReconnects();
+    void twoRoomsShareVisits();
 };
 
 void TestPgStore::serverRunsForTheSuite()
@@ -125,6 +133,225 @@ void TestPgStore::twoRoomsStartingAtOnceSeedOnce()
     QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_polski"), 4);
     QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_english"), 1);
     QCOMPARE(scalar(db, "SELECT count(*) FROM preparaty"), 2);
+}
+
+void TestPgStore::storeOptions_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("label");  // server label, or a word of the error
+    QTest::newRow("no member") << QByteArray("{}") << true << false << QString();
+    QTest::newRow("sqlite") << QByteArray(R"({"baza": {"driver": "sqlite"}})") << true << false << QString();
+    QTest::newRow("full") << QByteArray(R"({"baza": {"driver": "postgres", "host": "db.local", "port": 5433,
+        "name": "gabinet", "user": "recepcja", "sslmode": "verify-full"}})")
+                          << true << true << "db.local:5433/gabinet";
+    QTest::newRow("defaults") << QByteArray(R"({"baza": {"driver": "postgres", "name": "gabinet"}})") << true << true
+                              << "localhost/gabinet";
+    QTest::newRow("socket dir") << QByteArray(R"({"baza": {"driver": "postgres", "host": "/run/postgresql",
+        "name": "g"}})") << true << true
+                                << "/run/postgresql/g";
+    QTest::newRow("unknown driver") << QByteArray(R"({"baza": {"driver": "mysql", "name": "g"}})") << false << false
+                                    << "driver";
+    QTest::newRow("no name") << QByteArray(R"({"baza": {"driver": "postgres"}})") << false << false << "name";
+    QTest::newRow("port text") << QByteArray(R"({"baza": {"driver": "postgres", "name": "g", "port": "5432"}})")
+                               << false << false << "port";
+    QTest::newRow("port range") << QByteArray(R"({"baza": {"driver": "postgres", "name": "g", "port": 70000}})")
+                                << false << false << "port";
+    QTest::newRow("sslmode") << QByteArray(R"({"baza": {"driver": "postgres", "name": "g", "sslmode": "maybe"}})")
+                             << false << false << "sslmode";
+    QTest::newRow("password") << QByteArray(R"({"baza": {"driver": "postgres", "name": "g", "password": "x"}})")
+                              << false << false << "password";
+    QTest::newRow("not an object") << QByteArray(R"({"baza": "postgres"})") << false << false << "object";
+}
+
+void TestPgStore::storeOptions()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(bool, ok);
+    QFETCH(bool, postgres);
+    QFETCH(QString, label);
+    StoreOptions o;
+    o.driver = StoreOptions::Driver::Postgres;  // must be reset
+    QString error;
+    QCOMPARE(read_store_options(nlohmann::ordered_json::parse(setup.toStdString()), o, &error), ok);
+    QCOMPARE(o.is_postgres(), postgres);
+    if (!ok)
+        QVERIFY2(error.contains(label), qPrintable(error));
+    else if (postgres)
+        QCOMPARE(o.server_label(), label);
+}
+
+void TestPgStore::progressAndFailedFirstStart()
+{
+    ORVENNA_REQUIRE_PG();
+    test::WorkDir dir(false);
+    baza::Options broken = test::options_for_store(QStringLiteral("postgres"), small_options());
+    baza::Options good = broken;
+    // The English entry fails half-way: a label the NOT NULL column refuses.
+    broken.seed_loader = [] {
+        SeedDocument d = SeedDocument::parse(R"({"lista_badan_polski": [{"file_name": "pl.json", "tree": ["A"]}],
+            "lista_badan_english": [{"file_name": "en.json", "tree": ["X", {"label": null}]}]})");
+        return d;
+    };
+    QVERIFY_THROWS_EXCEPTION(DbError, baza({}, broken));
+    QCOMPARE(test::PgServer::instance()
+                 .scalar(good.store.name, "SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")
+                 .toInt(),
+             0);
+
+    QList<int> reports;
+    auto record = [&](int current, int, const QString&) { reports << current; };
+    {
+        baza db(record, good);
+        QCOMPARE(reports, (QList<int>{5, 15, 25, 25, 60, 20, 100}));
+        db.query("DELETE FROM preparaty");
+        QVERIFY(db.conn.commit());
+    }
+    reports.clear();
+    {
+        baza db(record, good);
+        QCOMPARE(reports, (QList<int>{5, 15, 20, 100}));
+        QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_polski"), 4);
+    }
+    reports.clear();
+    baza db(record, good);
+    QCOMPARE(reports, (QList<int>{5, 15, 100}));
+}
+
+void TestPgStore::matchingAndOrderAsOnSqlite_data()
+{
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<QStringList>("expected");
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* param;
+        QStringList expected;
+    };
+    const QString labels = QStringLiteral("SELECT nazwa FROM lista_badan_polski WHERE nazwa LIKE ? ORDER BY nazwa, id");
+    const Case cases[] = {
+        // Labels sort by their bytes: capitals before small letters, letters
+        // with marks after both.
+        {"byte order",
+         "SELECT nazwa FROM lista_badan_polski ORDER BY nazwa, id",
+         nullptr,
+         {"ABC", "Zebra", "_x", "abc", "zebra", "ÓSMY", "Łąka", "łąka", "ŻUK"}},
+        {"nocase order",
+         "SELECT nazwa FROM lista_badan_polski ORDER BY nazwa COLLATE NOCASE, id",
+         nullptr,
+         {"_x", "abc", "ABC", "zebra", "Zebra", "ÓSMY", "Łąka", "łąka", "ŻUK"}},
+        {"like folds ascii", nullptr, "%ab%", {"ABC", "abc"}},
+        {"like keeps other letters", nullptr, "ł%", {"łąka"}},
+        {"like underscore is any", nullptr, "_x", {"_x"}},
+        {"like backslash is plain", nullptr, "\\_%", {}},
+        {"like percent", nullptr, "%e%", {"Zebra", "zebra"}},
+    };
+    for (const char* store : {"sqlite", "postgres"}) {
+        for (const Case& c : cases) {
+            QTest::addRow("%s: %s", store, c.name)
+                << QString::fromLatin1(store) << (c.sql ? QString::fromUtf8(c.sql) : labels)
+                << (c.param ? QString::fromUtf8(c.param) : QString()) << c.expected;
+        }
+    }
+}
+
+void TestPgStore::matchingAndOrderAsOnSqlite()
+{
+    QFETCH(QString, store);
+    QFETCH(QString, sql);
+    QFETCH(QString, param);
+    QFETCH(QStringList, expected);
+    test::WorkDir dir(false);
+    ORVENNA_STORE_OPTIONS(
+        o, store, test::small_catalogue(R"(["zebra", "Zebra", "abc", "ABC", "łąka", "Łąka", "ŻUK", "ÓSMY", "_x"])"));
+    baza db({}, o);
+    QCOMPARE(column(db, sql, param.isNull() ? QVariantList{} : QVariantList{param}), expected);
+}
+
+void TestPgStore::failedStatementRollsBackAndReports()
+{
+    ORVENNA_REQUIRE_PG();
+    test::WorkDir dir(false);
+    baza db({}, test::options_for_store(QStringLiteral("postgres"), small_options()));
+    QStringList reported;
+    db.set_error_handler([&](const QString& m) { reported << m; });
+    db.query("INSERT INTO preparaty (nazwa) VALUES (?)", {"kept out"});
+    QVERIFY(db.cursor.ok);
+    QVERIFY(!db.query("INSERT INTO preparaty (nazwa) VALUES (?)", {QVariant()}).ok);
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported.first().contains("not-null"), qPrintable(reported.first()));
+    QVERIFY(!db.conn.in_transaction());
+    QCOMPARE(scalar(db, "SELECT count(*) FROM preparaty WHERE nazwa = 'kept out'"), 0);
+    db.query("SELECT nope FROM preparaty");
+    QCOMPARE(reported.size(), 2);
+    db.query("INSERT INTO preparaty (nazwa) VALUES (?)", {"after"});
+    QVERIFY(db.conn.commit());
+    QCOMPARE(scalar(db, "SELECT count(*) FROM preparaty WHERE nazwa = 'after'"), 1);
+    QCOMPARE(reported.size(), 2);
+}
+
+void TestPgStore::connectionLostReconnects()
+{
+    ORVENNA_REQUIRE_PG();
+    test::WorkDir dir(false);
+    const baza::Options o = test::options_for_store(QStringLiteral("postgres"), small_options());
+    baza db({}, o);
+    QStringList reported;
+    db.set_error_handler([&](const QString& m) { reported << m; });
+    const QString kill = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                        "WHERE datname = '%1' AND application_name = 'orvenna'")
+                             .arg(o.store.name);
+
+    // A change under way when the server drops the connection is lost and
+    // reported; the statement after it runs on a new connection.
+    const qint64 kept = test::insert_client(db, "Anna", "Stała");
+    QVERIFY(kept > 0);
+    db.query("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+             "VALUES ('Jan', 'Utracony', '0000-00-00', '', '', '', 1)");
+    QVERIFY(db.cursor.ok);
+    QVERIFY(test::PgServer::instance().exec(o.store.name, kill));
+    QVERIFY(!db.conn.commit());
+    QCOMPARE(reported.size(), 1);
+    QVERIFY(!db.conn.in_transaction());
+    QCOMPARE(column(db, "SELECT nazwisko FROM klienci ORDER BY id"), QStringList{"Stała"});
+    QCOMPARE(reported.size(), 1);
+
+    // Lost between two statements: the first one after fails, the next works.
+    QVERIFY(test::PgServer::instance().exec(o.store.name, kill));
+    QVERIFY(!db.query("SELECT count(*) FROM klienci").ok);
+    QCOMPARE(reported.size(), 2);
+    QCOMPARE(scalar(db, "SELECT count(*) FROM klienci"), 1);
+    QVERIFY(test::insert_client(db, "Ewa", "Nowa") > kept);
+    QCOMPARE(reported.size(), 2);
+}
+
+void TestPgStore::twoRoomsShareVisits()
+{
+    ORVENNA_REQUIRE_PG();
+    test::WorkDir dir(false);
+    const baza::Options o = test::options_for_store(QStringLiteral("postgres"), small_options());
+    baza room1({}, o);
+    baza room2({}, o);
+    const qint64 client = test::insert_client(room1, "Anna", "Kowalska");
+    const VisitWriteResult saved =
+        write_visit(room1, client, {"A", "B"}, "pić wodę", std::nullopt, QDate(2026, 12, 15));
+    QCOMPARE(saved.outcome, VisitWrite::Inserted);
+
+    const std::optional<StoredVisit> seen = read_visit(room2, saved.visit_id);
+    QVERIFY(seen);
+    QCOMPARE(seen->client_id, client);
+    QCOMPARE(seen->findings, (QStringList{"A", "B"}));
+    QCOMPARE(seen->recommendations, QString("pić wodę"));
+
+    // Deleted in one room while open in the other: the other's save writes nothing.
+    room1.query("DELETE FROM wizyty WHERE id = ?", {saved.visit_id});
+    QVERIFY(room1.conn.commit());
+    QCOMPARE(write_visit(room2, client, {"C"}, "", saved.visit_id, QDate(2026, 12, 15)).outcome, VisitWrite::Missing);
+    // Ids taken in one room are never given again in the other.
+    QVERIFY(write_visit(room2, client, {"C"}, "", std::nullopt, QDate(2026, 12, 15)).visit_id > saved.visit_id);
 }
 
 QTEST_GUILESS_MAIN(TestPgStore)
