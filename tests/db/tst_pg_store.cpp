@@ -17,6 +17,7 @@
 #include "db/pg_schema.h"
 #include "db/store_options.h"
 #include "db/visit_record.h"
+#include "db/visit_stamp.h"
 
 using namespace orvenna;
 
@@ -59,6 +60,8 @@ private slots:
     void failedStatementRollsBackAndReports();
     void connectionLostReconnects();
     void twoRoomsShareVisits();
+    void visitChangedSinceOpened_data();
+    void visitChangedSinceOpened();
 };
 
 void TestPgStore::serverRunsForTheSuite()
@@ -352,6 +355,39 @@ void TestPgStore::twoRoomsShareVisits()
     QCOMPARE(write_visit(room2, client, {"C"}, "", saved.visit_id, QDate(2026, 12, 15)).outcome, VisitWrite::Missing);
     // Ids taken in one room are never given again in the other.
     QVERIFY(write_visit(room2, client, {"C"}, "", std::nullopt, QDate(2026, 12, 15)).visit_id > saved.visit_id);
+}
+
+void TestPgStore::visitChangedSinceOpened_data()
+{
+    test::add_store_rows();
+}
+
+void TestPgStore::visitChangedSinceOpened()
+{
+    QFETCH(QString, store);
+    test::WorkDir dir(false);
+    ORVENNA_STORE_OPTIONS(o, store, small_options());
+    baza room1({}, o);
+    baza room2({}, o);
+    const qint64 id = write_visit(room1, 1, {"A"}, "r", std::nullopt, QDate(2026, 1, 2)).visit_id;
+    const std::optional<VisitStamp> opened1 = read_visit_stamp(room1, id);
+    const std::optional<VisitStamp> opened2 = read_visit_stamp(room2, id);
+    QVERIFY(opened1 && opened2);
+    QCOMPARE(visit_since_opened(room2, id, *opened2), VisitSince::Unchanged);
+
+    // Room 1 saves first; room 2, saving later, learns of it, and its save wins.
+    QCOMPARE(write_visit(room1, 1, {"A", "B"}, "r", id, QDate(2026, 1, 2)).outcome, VisitWrite::Updated);
+    QCOMPARE(visit_since_opened(room2, id, *opened2), VisitSince::Changed);
+    QCOMPARE(write_visit(room2, 1, {"C"}, "r2", id, QDate(2026, 1, 2)).outcome, VisitWrite::Updated);
+    QCOMPARE(read_visit(room1, id)->findings, QStringList{"C"});
+    // A save with the recommendations alone changed counts too.
+    const std::optional<VisitStamp> reopened = read_visit_stamp(room1, id);
+    write_visit(room2, 1, {"C"}, "r3", id, QDate(2026, 1, 2));
+    QCOMPARE(visit_since_opened(room1, id, *reopened), VisitSince::Changed);
+
+    room2.query("DELETE FROM wizyty WHERE id = ?", {id});
+    QVERIFY(room2.conn.commit());
+    QCOMPARE(visit_since_opened(room1, id, *reopened), VisitSince::Missing);
 }
 
 QTEST_GUILESS_MAIN(TestPgStore)
