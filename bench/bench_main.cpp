@@ -26,6 +26,7 @@
 
 #include "app/index.h"
 #include "bench/bench_clients.h"
+#include "bench/bench_preparations.h"
 #include "bench/bench_startup.h"
 #include "db/baza.h"
 #include "ui/core/config.h"
@@ -442,5 +443,9 @@ int main(int argc, char** argv)
     // --- a keystroke in the pick-client dialog among 100,000 clients ---
     print_figure(Figure{QStringLiteral("client_filter_100k_ms"), QStringLiteral("ms"),
                         bench::client_filter_100k_samples(1 + qMax(1, runs / 7))});
+
+    // --- a keystroke in the preparations search among 10,000 preparations ---
+    print_figure(Figure{QStringLiteral("preparations_search_10k_ms"), QStringLiteral("ms"),
+                        bench::preparations_search_10k_samples(1 + qMax(1, runs / 7))});
     return 0;
 }

@@ -1,0 +1,73 @@
+#include "db/preparations.h"
+
+#include "db/baza.h"
+
+namespace orvenna {
+
+namespace {
+
+QString like_pattern(const QString& phrase)
+{
+    return QLatin1Char('%') + phrase + QLatin1Char('%');
+}
+
+}  // namespace
+
+std::optional<int> count_preparaty(baza& db, const QString& phrase)
+{
+    Cursor& c = phrase.isEmpty()
+        ? db.query(QStringLiteral("SELECT COUNT(*) FROM preparaty"))
+        : db.query(QStringLiteral("SELECT COUNT(*) FROM preparaty WHERE nazwa LIKE ?"), {like_pattern(phrase)});
+    if (!c.ok)
+        return std::nullopt;
+    const std::optional<Row> row = c.fetchone();
+    return row ? (*row)[0].toInt() : 0;
+}
+
+QList<Preparat> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset, bool* ok)
+{
+    Cursor& c = phrase.isEmpty() ? db.query(QStringLiteral("SELECT id, nazwa, opis FROM preparaty "
+                                                           "ORDER BY nazwa COLLATE NOCASE ASC LIMIT ? OFFSET ?"),
+                                            {limit, offset})
+                                 : db.query(QStringLiteral("SELECT id, nazwa, opis FROM preparaty WHERE nazwa LIKE ? "
+                                                           "ORDER BY nazwa COLLATE NOCASE ASC LIMIT ? OFFSET ?"),
+                                            {like_pattern(phrase), limit, offset});
+    if (ok)
+        *ok = c.ok;
+    QList<Preparat> out;
+    if (!c.ok)
+        return out;
+    const QList<Row> rows = c.fetchall();
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.append(Preparat{r[0].toLongLong(), r[1].toString(), r[2].isNull() ? QString() : r[2].toString()});
+    return out;
+}
+
+std::optional<qint64> insert_preparat(baza& db, const QString& nazwa, const QString& opis)
+{
+    // An empty description is stored as an empty text, never as NULL.
+    Cursor& c = db.query(QStringLiteral("INSERT INTO preparaty (nazwa, opis) VALUES (?, ?)"),
+                         {nazwa, opis.isNull() ? QStringLiteral("") : opis});
+    if (!c.ok)
+        return std::nullopt;
+    const qint64 id = c.lastrowid;
+    if (!db.conn.commit())
+        return std::nullopt;
+    return id;
+}
+
+bool update_preparat(baza& db, qint64 id, const QString& nazwa, const QString& opis)
+{
+    const Cursor& c = db.query(QStringLiteral("UPDATE preparaty SET nazwa = ?, opis = ? WHERE id = ?"),
+                               {nazwa, opis.isNull() ? QStringLiteral("") : opis, id});
+    return c.ok && db.conn.commit();
+}
+
+bool delete_preparat(baza& db, qint64 id)
+{
+    const Cursor& c = db.query(QStringLiteral("DELETE FROM preparaty WHERE id = ?"), {id});
+    return c.ok && db.conn.commit();
+}
+
+}  // namespace orvenna

@@ -1,0 +1,44 @@
+#pragma once
+// The statements of the preparations screen on the table `preparaty`.
+//
+// A name matches a search phrase when the phrase occurs anywhere in it, by
+// SQLite's LIKE with the pattern %phrase%: ASCII letters match regardless of
+// case, a % or _ in the phrase keeps its LIKE meaning. The phrase always
+// travels as a parameter. An empty phrase matches every row.
+//
+// A statement that fails has been reported by the database object, which has
+// rolled back; the functions then say so through their result.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace orvenna {
+
+class baza;
+
+struct Preparat {
+    qint64 id = 0;
+    QString nazwa;
+    QString opis;  // an empty text where the column holds NULL
+};
+
+// The number of rows matching the phrase; empty when the count failed.
+std::optional<int> count_preparaty(baza& db, const QString& phrase);
+
+// One page of the matching rows, ordered by name with the NOCASE collation:
+// at most `limit` rows after skipping `offset`. Empty when the read failed;
+// `ok` tells the two apart.
+QList<Preparat> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset, bool* ok = nullptr);
+
+// Inserts a row and commits; the new row's id, or empty when it failed.
+std::optional<qint64> insert_preparat(baza& db, const QString& nazwa, const QString& opis);
+
+// Sets the name and description of a row and commits; false when it failed.
+bool update_preparat(baza& db, qint64 id, const QString& nazwa, const QString& opis);
+
+// Deletes a row and commits; false when it failed.
+bool delete_preparat(baza& db, qint64 id);
+
+}  // namespace orvenna
