@@ -13,6 +13,9 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -52,7 +55,24 @@ void stop_server_at_exit()
     g_server = nullptr;
 }
 
+// A suite run on PostgreSQL without the server programs is skipped as a
+// whole (exit code 77, which CMake registers as a skip), before any test runs.
+const bool g_checked_at_start = [] {
+    if (qgetenv("ORVENNA_TEST_STORE") == "postgres" && find_bin_dir().isEmpty()) {
+        std::fprintf(stderr,
+                     "SKIP: PostgreSQL server programs (initdb, pg_ctl) not found: install the Debian "
+                     "package \"postgresql\" to run this suite against PostgreSQL\n");
+        std::_Exit(77);
+    }
+    return true;
+}();
+
 }  // namespace
+
+QString suite_store()
+{
+    return qgetenv("ORVENNA_TEST_STORE") == "postgres" ? QStringLiteral("postgres") : QStringLiteral("sqlite");
+}
 
 PgServer& PgServer::instance()
 {
@@ -250,6 +270,14 @@ StoreOptions PgServer::create_database()
     if (!exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(o.name), &error))
         qWarning("CREATE DATABASE %s failed: %s", qPrintable(o.name), qPrintable(error));
     return o;
+}
+
+StoreOptions PgServer::database_for(const QString& working_directory)
+{
+    auto it = by_directory_.find(working_directory);
+    if (it == by_directory_.end())
+        it = by_directory_.insert(working_directory, create_database());
+    return *it;
 }
 
 baza::Options options_for_store(const QString& store, baza::Options base)

@@ -9,6 +9,7 @@
 // message when the server programs are not installed, and fails when they
 // are but the server does not start.
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -39,6 +40,9 @@ public:
 
     // Options of a new, empty database on the server, for the superuser.
     StoreOptions create_database();
+    // The database of a working directory: made at its first use, the same
+    // database on later calls, as data/orvenna.db is for that directory.
+    StoreOptions database_for(const QString& working_directory);
     // Runs one statement in the named database as the superuser; false with the error.
     bool exec(const QString& database, const QString& sql, QString* error = nullptr);
     // The first column of the first row of a statement run as the superuser.
@@ -59,6 +63,7 @@ private:
     QString run_as_;
     int port_ = 0;
     int databases_ = 0;
+    QHash<QString, StoreOptions> by_directory_;
 };
 
 // baza options for a store named in a test's data row: "sqlite" gives base as

@@ -262,6 +262,8 @@ void TestVisitRecord::readsMissingColumnsAsEmpty()
     baza db({}, test::small_catalogue());
     // Rows written by other programs may lack the texts; the schema of such
     // a file need not forbid it.
+    if (test::suite_store() == QLatin1String("postgres"))
+        QSKIP("a data/orvenna.db file written by another program: a case of the SQLite file alone");
     db.query(QStringLiteral("DROP TABLE wizyty"));
     db.query(QStringLiteral("CREATE TABLE wizyty (id INTEGER PRIMARY KEY AUTOINCREMENT, klient int(11), "
                             "data date, wynik TEXT, zalecenia TEXT)"));
