@@ -25,7 +25,7 @@ namespace orvenna {
 
 index::index()
 {
-    // 1. Size.
+    // The window's size and the smallest it may be made.
     resize(1100, 800);
     setMinimumSize(1080, 720);
 
@@ -40,7 +40,7 @@ index::index()
     bg->setGeometry(0, 0, width(), height());
     bg->lower();
 
-    // 2.-4. Stack, loading screen, fixed title.
+    // The stack with the loading screen on top, under the program's fixed title.
     stack = new QStackedWidget(this);
     setCentralWidget(stack);
     widok_loading = new ekran_ladowania(stack);
@@ -50,11 +50,11 @@ index::index()
     setStyleSheet(ORVENNA_CSS);
     bg->lower();
 
-    // 5. On screen before any file is read.
+    // The window is on screen before any file is read, so a slow start shows progress.
     show();
     QApplication::processEvents();
 
-    // 6.-7. Configuration and translations.
+    // The configuration and the translations it names.
     if (!wczytaj_konfig()) {
         startup_exit_code_ = 1;
         return;
@@ -76,7 +76,7 @@ index::index()
     if (!store.is_postgres())
         make_backup();
 
-    // 8. Database, with progress on the loading screen.
+    // The database, reporting its progress on the loading screen.
     try {
         baza::Options options;
         options.store = store;
@@ -90,7 +90,7 @@ index::index()
     }
     db->set_error_handler([this](const QString& message) { show_db_error(message); });
 
-    // 9.-12. Menu, screens, examination screen current.
+    // The menu and the screens; the examination screen is shown first.
     zbuduj_menu();
     build_screens();
     stack->setCurrentWidget(widok_main);

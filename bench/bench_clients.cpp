@@ -19,7 +19,7 @@ namespace orvenna::bench {
 
 namespace {
 
-constexpr int kClients = 100000;
+constexpr int CLIENTS = 100000;
 
 [[noreturn]] void fail(const char* what)
 {
@@ -59,7 +59,7 @@ void fill_clients(baza& db)
 
     std::mt19937 random(20240601);
     db.query(QStringLiteral("DELETE FROM klienci"));
-    for (int i = 0; i < kClients; ++i) {
+    for (int i = 0; i < CLIENTS; ++i) {
         const bool woman = random() % 2;
         const QStringList& first = woman ? women : men;
         const QString imie = first.at(int(random() % first.size()));

@@ -29,8 +29,11 @@
 #include "bench/bench_preparations.h"
 #include "bench/bench_startup.h"
 #include "db/baza.h"
-#include "ui/core/config.h"
+#include "db/catalogue.h"
+#include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
+#include "ui/core/config.h"
+#include "ui/core/data_folder.h"
 
 using namespace orvenna;
 
@@ -73,19 +76,6 @@ double time_ms(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void copy_data(const QString& from)
-{
-    QDir().mkpath(QStringLiteral("data/language"));
-    QFile::copy(from + QStringLiteral("/setup.json"), QStringLiteral("data/setup.json"));
-    QFile::setPermissions(QStringLiteral("data/setup.json"), QFile::ReadOwner | QFile::WriteOwner);
-    const QDir languages(from + QStringLiteral("/language"));
-    for (const QString& code : languages.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QDir().mkpath(QStringLiteral("data/language/") + code);
-        QFile::copy(languages.filePath(code + QStringLiteral("/language.json")),
-                    QStringLiteral("data/language/") + code + QStringLiteral("/language.json"));
-    }
-}
-
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -102,7 +92,7 @@ QTreeWidgetItem* item_with_id(QTreeWidget* tree, qint64 id)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = tree->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toMap().value(QStringLiteral("id")).toLongLong() == id)
+        if (catalogue_row::id(item->data(0, Qt::UserRole)) == id)
             return item;
     }
     return nullptr;
@@ -112,6 +102,13 @@ void fail(const char* what)
 {
     std::fprintf(stderr, "orvenna_bench: %s\n", what);
     std::exit(1);
+}
+
+void copy_data(const QString& from)
+{
+    FileError error;
+    if (!prepare_data_folder(from, QDir::currentPath(), &error))
+        fail(qPrintable(error.file + QStringLiteral(": ") + error.reason));
 }
 
 // Peak resident memory of this process so far, in MiB.
@@ -349,13 +346,7 @@ int main(int argc, char** argv)
 
     // --- baseline: the same level as one widget per row, each set as its row is added ---
     Figure baseline{QStringLiteral("baseline_row_widgets_ms"), QStringLiteral("ms"), {}};
-    const QList<Row> rows =
-        screen.db
-            .query(QStringLiteral("SELECT p.id, p.nazwa, EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = p.id) "
-                                  "FROM %1 p WHERE p.nadrzedny = ? ORDER BY p.nazwa, p.id")
-                       .arg(table),
-                   {group_id})
-            .fetchall();
+    const QList<CatalogueItem> rows = Catalogue(screen.db, table).level(group_id);
     const QString row_widget_rules =
         QStringLiteral(
             "QWidget#tree_item_content { background: transparent; }"
@@ -379,12 +370,10 @@ int main(int argc, char** argv)
         slow->raise();
         settle();
         const double t = time_ms([&] {
-            for (const Row& r : rows) {
+            for (const CatalogueItem& r : rows) {
                 auto* item = new QTreeWidgetItem(slow);
-                item->setData(
-                    0, Qt::UserRole,
-                    QVariantMap{{QStringLiteral("id"), r[0]}, {QStringLiteral("has_children"), r[2].toBool()}});
-                item->setData(0, ekran_glowny::TREE_LABEL_ROLE, r[1]);
+                item->setData(0, Qt::UserRole, catalogue_row::data(r.id, r.has_children));
+                item->setData(0, ekran_glowny::TREE_LABEL_ROLE, r.nazwa);
                 item->setText(0, QString());
                 auto* content = new QWidget();
                 content->setObjectName(QStringLiteral("tree_item_content"));
@@ -393,13 +382,13 @@ int main(int argc, char** argv)
                 auto* layout = new QHBoxLayout(content);
                 layout->setContentsMargins(6, 0, 6, 0);
                 layout->setSpacing(6);
-                auto* label = new QLabel(r[1].toString(), content);
+                auto* label = new QLabel(r.nazwa, content);
                 label->setObjectName(QStringLiteral("tree_item_label"));
                 label->setMinimumWidth(0);
                 label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
                 label->setAttribute(Qt::WA_TransparentForMouseEvents);
                 layout->addWidget(label, 1);
-                if (r[2].toBool()) {
+                if (r.has_children) {
                     auto* arrow = new QLabel(QStringLiteral("\u203A"), content);
                     arrow->setObjectName(QStringLiteral("tree_item_arrow"));
                     arrow->setAlignment(Qt::AlignCenter);

@@ -10,7 +10,24 @@ packages=(
   zlib1g-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth
+  python3
 )
+
+# Only Debian and its derivatives are handled here; elsewhere say what is
+# needed and stop before anything fails halfway.
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  cat >&2 <<EOF_MSG
+install-deps.sh: this system has no dpkg-query/apt-get, so nothing was installed.
+Install these with your system's package manager (Debian names given), then build:
+  a C++17 compiler, CMake 3.20 or newer, pkg-config
+  Qt 6 development files: Core, Gui, Widgets, Svg, PrintSupport, Network, Sql, Test,
+    the Qt SQLite driver and the Qt platform plugins (offscreen, xcb)
+  zlib development files, nlohmann-json 3
+  fonts: DejaVu and Liberation; for looking at the program headless: xvfb, xauth
+Debian packages: ${packages[*]}
+EOF_MSG
+  exit 1
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,16 +5,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DORVENNA_BUILD_TESTS=OFF -DORVENNA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$root/build" --target orvenna -j"$(nproc)"
+cmake --build "$root/build" --target orvenna orvenna_prepare_data -j"$(nproc)"
 
 work="${ORVENNA_WORKDIR:-$root/run}"
-mkdir -p "$work/data/language"
 # Shipped files are copied once; what the program changes later stays in the working directory.
-[ -f "$work/data/setup.json" ] || cp "$root/data/setup.json" "$work/data/setup.json"
-for dir in "$root"/data/language/*/; do
-  code="$(basename "$dir")"
-  [ -d "$work/data/language/$code" ] || cp -r "$dir" "$work/data/language/$code"
-done
+mkdir -p "$work"
+"$root/build/orvenna_prepare_data" "$root/data" "$work"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: run it under a virtual display with: xvfb-run -a -s '-screen 0 1280x900x24' bash scripts/run.sh" >&2

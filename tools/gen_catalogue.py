@@ -5,22 +5,30 @@ Writes, under db/seed/:
 
 * badania.json.gz.b64      - the two test catalogues (Polish and English) as
                              gzip-compressed UTF-8 JSON, base64 in 76-column lines;
-* preparaty.txt            - the default preparation names, one per line;
-* default_preparaty.inc    - the same names as C++ initialisers for DEFAULT_PREPARATY.
+* default_preparaty.inc    - the default preparation names as C++ initialisers
+                             for DEFAULT_PREPARATY.
 
-The output is fully deterministic: no randomness, gzip with mtime 0.  The
-catalogues are grown from the vocabulary outline below; deep levels are
-filled with systematic subdivisions (sides, parts, states, potencies, ...)
-named after the nearest real item, so that every level holds exactly the
-number of items the program's tests rely on.
+The output is fully deterministic: no randomness, gzip with mtime 0.  Both
+catalogues are grown as one tree from the bilingual vocabulary outline below,
+so that they branch alike; deep levels are filled with subdivisions of the
+kind each family of items is qualified by (side, part, tissue, state and
+degree for anatomy; intensity, period, relation for emotions; potency and
+dosing for allergens, toxins, remedies, supplements and microbes), so that
+every level holds exactly the number of items the program's tests rely on.
+A subdivision's label names its item and every qualifier above it, so that
+it keeps its meaning when it stands alone in a finding.
 
 Usage:  python3 tools/gen_catalogue.py [--out DIR]
+        python3 tools/gen_catalogue.py --check FILE
+            checks stored seed data (shape and quality); exit status 1 when
+            a check fails
 """
 
 import base64
 import gzip
 import json
 import os
+import re
 import sys
 
 # ---------------------------------------------------------------------------
@@ -61,11 +69,11 @@ MAX_LABEL = 120
 LABELS_ENDING_BLANK = 18471   # over both catalogues
 LABELS_BEGINNING_BLANK = 9    # over both catalogues
 
-# How many items of each level have children of their own (root level
-# first).  Their sum is the number of items that are not leaves.
+# How many items of each level of the Polish catalogue have children of
+# their own (root level first).  Their sum is the number of items that are
+# not leaves; the English catalogue follows from the shared tree.
 PARENTS = {
     "pl": [11, 86, 230, 270, 215, 210, 130, 84],
-    "en": [11, 83, 225, 272, 215, 210, 130, 89],
 }
 
 # ---------------------------------------------------------------------------
@@ -1374,16 +1382,16 @@ ANATOMIA PL  | ANATOMY ENG @anat
     Ścięgna i więzadła | Tendons and ligaments
 EMOCJE  | EMOTIONS @emotion
   Gniew | Anger
-    Złość | Rage
+    Wrogość | Hostility
     Irytacja | Irritation
     Frustracja | Frustration
-    Wściekłość | Fury
+    Wściekłość | Rage
     Uraza | Resentment
     Zazdrość | Jealousy
     Zawiść | Envy
     Nienawiść | Hatred
     Gorycz | Bitterness
-    Rozdrażnienie | Annoyance
+    Rozdrażnienie | Irritability
     Niecierpliwość | Impatience
     Bunt | Rebellion
     Oburzenie | Indignation
@@ -1402,6 +1410,7 @@ EMOCJE  | EMOTIONS @emotion
     ! ␣Lęk przed zmianą | Fear of change
     Poczucie zagrożenia | Sense of threat
     Bezradność | Helplessness
+    Lęk przed porażką | Fear of failure
   Smutek | Sadness
     Żal | Grief
     Przygnębienie | Dejection
@@ -1430,6 +1439,7 @@ EMOCJE  | EMOTIONS @emotion
     Zadowolenie | Contentment
     Entuzjazm | Enthusiasm
     Czułość | Tenderness
+    Radość życia | Zest for life
   Troska | Worry
     Zamartwianie się | Worrying
     Nadmierne rozmyślanie | Overthinking
@@ -1443,6 +1453,7 @@ EMOCJE  | EMOTIONS @emotion
     Współczucie | Compassion
     Litość nad sobą | Self-pity
     Tęsknota za domem | Homesickness
+    Przeciążenie obowiązkami | Feeling overburdened
 TOKSYNY | TOXINS @toxin
   Metale ciężkie | Heavy metals
     Ołów | Lead
@@ -1879,6 +1890,22 @@ SZCZEPIONKI | VACCINATIONS @vaccine
     Żółta gorączka | Yellow fever
     Cholera | Cholera
     COVID-19 | COVID-19
+    [en] DTaP/IPV/Hib/HepB (6-in-1)
+    [en] DTaP/IPV (4-in-1 pre-school booster)
+    [en] Td/IPV (3-in-1 teenage booster)
+    [en] Tdap (pertussis in pregnancy)
+    [en] MMRV (measles, mumps, rubella, varicella)
+    [en] Hib/MenC
+    [en] PCV (pneumococcal conjugate)
+    [en] PPV23 (pneumococcal polysaccharide)
+    [en] LAIV (live attenuated nasal influenza)
+    [en] RSV (respiratory syncytial virus)
+    [en] Japanese encephalitis
+    [en] Hepatitis A and B combined
+    [en] Hepatitis A and typhoid combined
+    [en] Smallpox and mpox (MVA-BN)
+    [en] Dengue
+    [en] Chikungunya
 PREPARATY | SUPPLEMENTS @prep
   ! Leki homeopatyczne | Homeopathic remedies => homeopathy
   Esencje kwiatowe Bacha | Bach flower remedies
@@ -2225,7 +2252,7 @@ OGNISKA ZAKAŹNE  | INFECTIOUS FOCI @microbe
       Sarcoptes scabiei (świerzbowiec) | Sarcoptes scabiei (itch mite)
       Pediculus humanus capitis (wesz głowowa) | Pediculus humanus capitis (head louse)
       Ixodes ricinus (kleszcz pospolity) | Ixodes ricinus (castor bean tick)
-  Ogniska zapalne | Inflammatory foci @anat
+  Ogniska zapalne | Inflammatory foci @focus
     Zęby | Teeth
       Ząb martwy | Dead tooth
       Ziarniniak okołowierzchołkowy | Periapical granuloma
@@ -2467,7 +2494,9 @@ AXES = {
     "tissue": axis([
         ("ukrwienie", "blood supply"), ("unerwienie", "innervation"),
         ("odpływ chłonny", "lymphatic drainage"), ("tkanka łączna", "connective tissue"),
-        ("tkanka tłuszczowa", "adipose tissue"), ("komórki odpornościowe", "immune cells")]),
+        ("tkanka tłuszczowa", "adipose tissue"), ("komórki odpornościowe", "immune cells"),
+        ("mikrokrążenie", "microcirculation"), ("przestrzeń śródmiąższowa", "interstitium"),
+        ("macierz zewnątrzkomórkowa", "extracellular matrix")]),
     "state": axis([
         ("stan zapalny ostry", "acute inflammation"),
         ("stan zapalny przewlekły", "chronic inflammation"),
@@ -2488,7 +2517,8 @@ AXES = {
     "lat_part": axis(same("pars superior", "pars media", "pars inferior", "pars anterior",
                           "pars posterior", "pars medialis", "pars lateralis")),
     "lat_tissue": axis(same("vasa sanguinea", "nervi", "vasa lymphatica",
-                            "textus connectivus", "textus adiposus")),
+                            "textus connectivus", "textus adiposus", "microcirculatio",
+                            "interstitium", "matrix extracellularis")),
     "lat_state": axis(same("inflammatio acuta", "inflammatio chronica", "hyperaemia",
                            "oedema", "degeneratio", "fibrosis", "atrophia", "hypertrophia",
                            "hypofunctio", "hyperfunctio", "status post traumam",
@@ -2500,13 +2530,16 @@ AXES = {
     "dosing": axis([
         ("dawka jednorazowa", "single dose"), ("raz dziennie", "once daily"),
         ("dwa razy dziennie", "twice daily"), ("trzy razy dziennie", "three times daily"),
-        ("co drugi dzień", "every other day"), ("raz w tygodniu", "once weekly")]),
+        ("co drugi dzień", "every other day"), ("raz w tygodniu", "once weekly"),
+        ("dwa razy w tygodniu", "twice weekly"), ("doraźnie", "as needed")]),
     "reaction": axis([
         ("nadwrażliwość natychmiastowa", "immediate hypersensitivity"),
         ("nadwrażliwość opóźniona", "delayed hypersensitivity"),
         ("nietolerancja", "intolerance"), ("reakcja krzyżowa", "cross-reaction"),
         ("uczulenie kontaktowe", "contact sensitisation"),
-        ("uczulenie wziewne", "inhalant sensitisation")]),
+        ("uczulenie wziewne", "inhalant sensitisation"),
+        ("reakcja skórna", "skin reaction"),
+        ("reakcja po wysiłku", "exercise-induced reaction")]),
     "exposure": axis([
         ("ekspozycja ostra", "acute exposure"), ("ekspozycja przewlekła", "chronic exposure"),
         ("odkładanie w tkankach", "tissue deposits"),
@@ -2550,7 +2583,8 @@ AXES = {
         ("zakażenie ostre", "acute infection"), ("zakażenie przewlekłe", "chronic infection"),
         ("zakażenie utajone", "latent infection"),
         ("stan po zakażeniu", "post-infectious state"), ("nosicielstwo", "carrier state"),
-        ("toksyny i metabolity", "toxins and metabolites")]),
+        ("toksyny i metabolity", "toxins and metabolites"),
+        ("reaktywacja", "reactivation"), ("kolonizacja", "colonisation")]),
     "location": axis([
         ("drogi oddechowe", "respiratory tract"), ("przewód pokarmowy", "digestive tract"),
         ("układ moczowo-płciowy", "genitourinary tract"),
@@ -2563,7 +2597,7 @@ AXES = {
         ("okres obecny", "present"), ("okres dorosłości", "adulthood"),
         ("okres dojrzewania", "adolescence"), ("okres dzieciństwa", "childhood"),
         ("okres prenatalny", "prenatal period"),
-        ("przekaz międzypokoleniowy", "intergenerational")]),
+        ("przekaz międzypokoleniowy", "intergenerational transmission")]),
     "relation": axis([
         ("wobec siebie", "towards oneself"), ("wobec partnera", "towards partner"),
         ("wobec rodziców", "towards parents"), ("wobec dzieci", "towards children"),
@@ -2589,6 +2623,28 @@ AXES = {
         ("okolica czołowa", "frontal region"), ("okolica centralna", "central region"),
         ("okolica ciemieniowa", "parietal region"), ("okolica skroniowa", "temporal region"),
         ("okolica potyliczna", "occipital region")]),
+    "toothstate": axis([
+        ("próchnica", "caries"), ("zapalenie miazgi", "pulpitis"),
+        ("zmiana okołowierzchołkowa", "periapical lesion"),
+        ("leczenie kanałowe", "root canal treatment"), ("wypełnienie", "filling"),
+        ("korona protetyczna", "prosthetic crown"), ("paradontoza", "periodontitis"),
+        ("nadwrażliwość", "hypersensitivity"), ("stan po ekstrakcji", "post-extraction state")]),
+    "duration": axis([
+        ("od niedawna", "recent onset"), ("od miesięcy", "for months"),
+        ("od lat", "for years"), ("nawracające", "recurrent"),
+        ("od tygodni", "for weeks"), ("od dzieciństwa", "since childhood")]),
+    "vtime": axis([
+        ("w niemowlęctwie", "in infancy"), ("w dzieciństwie", "in childhood"),
+        ("w wieku dorosłym", "in adulthood"), ("w ciąży", "during pregnancy")]),
+    "source": axis([
+        ("woda pitna", "drinking water"), ("żywność", "food"), ("powietrze", "air"),
+        ("miejsce pracy", "workplace"), ("kosmetyki", "cosmetics"),
+        ("wypełnienia dentystyczne", "dental fillings"), ("wnętrze domu", "indoor environment")]),
+    "focusstate": axis([
+        ("ognisko czynne", "active focus"), ("ognisko nieme", "silent focus"),
+        ("ognisko przewlekłe", "chronic focus"), ("stan po leczeniu", "post-treatment state"),
+        ("obciążenie toksyczne", "toxic burden"),
+        ("wpływ na odległe narządy", "effect on distant organs")]),
     "burden": axis([
         ("obciążenie krótkotrwałe", "short-term burden"),
         ("obciążenie długotrwałe", "long-term burden"),
@@ -2597,44 +2653,71 @@ AXES = {
 }
 
 FAMILIES = {
-    "allergen": ["reaction", "potency", "dosing"],
-    "latin": ["lat_side", "lat_part", "lat_tissue", "lat_state", "lat_grade", "potency"],
-    "anat": ["side", "part", "tissue", "state", "intensity", "potency"],
-    "tooth": ["toothpart", "state", "intensity", "potency"],
-    "emotion": ["emintensity", "period", "relation", "body", "potency"],
-    "toxin": ["exposure", "potency", "dosing"],
-    "nutrient": ["balance", "potency", "dosing"],
-    "regulator": ["regulation", "potency", "dosing"],
-    "vaccine": ["dose", "vreaction", "potency", "dosing"],
+    # potency and dosing only where practitioners give them: allergens, toxins,
+    # remedies and supplements, microbes
+    "allergen": ["reaction", "intensity", "potency", "dosing"],
+    "toxin": ["exposure", "source", "potency", "dosing"],
     "prep": ["form", "potency", "dosing"],
-    "cell": ["cellstate", "celltype", "potency", "dosing"],
-    "microbe": ["infection", "location", "potency", "dosing"],
-    "meridian": ["side", "energy", "intensity", "potency", "dosing"],
-    "midline": ["energy", "intensity", "potency", "dosing"],
-    "chakra": ["chakrastate", "intensity", "potency", "dosing"],
+    "microbe": ["infection", "location", "intensity", "potency", "dosing"],
+    # everything else is qualified in its own terms
+    "latin": ["lat_side", "lat_part", "lat_tissue", "lat_state", "lat_grade"],
+    "anat": ["side", "part", "tissue", "state", "intensity"],
+    "tooth": ["toothpart", "toothstate", "intensity"],
+    "emotion": ["emintensity", "period", "relation", "body", "duration"],
+    "nutrient": ["balance", "intensity", "duration"],
+    "regulator": ["regulation", "intensity", "duration"],
+    "vaccine": ["dose", "vtime", "vreaction"],
+    "cell": ["cellstate", "celltype", "intensity"],
+    "meridian": ["side", "energy", "intensity", "duration"],
+    "midline": ["energy", "intensity", "duration"],
+    "chakra": ["chakrastate", "intensity", "duration"],
     "wave": ["waveactivity", "region"],
-    "general": ["burden", "potency", "dosing"],
+    "general": ["burden", "intensity", "duration"],
+    "focus": ["focusstate", "side", "intensity", "duration"],
 }
+POTENCY_FAMILIES = ("allergen", "toxin", "prep", "microbe")
+# Roots under which potencies may appear (homeopathic remedies included).
+POTENCY_ROOTS = {
+    "pl": ("ALERGENY", "TOKSYNY", "PREPARATY", "OGNISKA ZAKAŹNE "),
+    "en": ("ALERGENS", "TOXINS", "SUPPLEMENTS", "INFECTIOUS FOCI"),
+}
+for _fam, _axes in FAMILIES.items():
+    assert ("potency" in _axes or "dosing" in _axes) == (_fam in POTENCY_FAMILIES), _fam
 
 SIDED_WORDS = ("prawy", "prawa", "prawe", "lewy", "lewa", "lewe", "right", "left",
                "dexter", "dextrum", "dextri", "sinister", "sinistrum", "sinistri")
 
+LANGS = ("pl", "en")
+
 # ---------------------------------------------------------------------------
 # Tree
+#
+# One tree holds both catalogues: every item has its Polish and its English
+# label, and the subdivisions are made once for both, so the two catalogues
+# branch alike.  An item may exist in one catalogue only ("only"); an English
+# grouping item is "transparent" in Polish: its children stand under its
+# parent there.
 # ---------------------------------------------------------------------------
 
 class Node:
-    __slots__ = ("label", "children", "axes", "stem", "keep", "fixed", "generated", "used")
+    __slots__ = ("label", "children", "axes", "stem", "keep", "fixed", "generated", "used",
+                 "quals", "only", "transparent", "family")
 
     def __init__(self, label, axes=(), stem=None, keep=False, fixed=False, generated=False):
-        self.label = label
+        if isinstance(label, str):
+            label = {"pl": label, "en": label}
+        self.label = dict(label)
         self.children = []
         self.axes = list(axes)
-        self.stem = stem if stem is not None else label.strip()
+        self.stem = dict(stem) if stem is not None else {k: v.strip() for k, v in label.items()}
         self.keep = keep
         self.fixed = fixed
         self.generated = generated
         self.used = []          # axis value indices of generated children
+        self.quals = []         # (axis, value index) from the nearest natural item down
+        self.only = None        # "pl" or "en": the item exists in that catalogue only
+        self.transparent = False
+        self.family = None
 
     def can_expand(self):
         return not self.fixed and bool(self.axes)
@@ -2644,36 +2727,68 @@ class Node:
         for c in self.children:
             yield from c.walk()
 
+    def pl_children(self):
+        """Children as the Polish catalogue (the one the levels are filled by) sees them."""
+        out = []
+        for c in self.children:
+            if c.transparent:
+                out.extend(c.pl_children())
+            elif c.only is None:
+                out.append(c)
+        return out
+
 
 def natural_axes(family, label, fixed):
     if fixed or family is None:
         return []
     names = FAMILIES[family]
-    low = label.lower()
-    if any(w in low.replace("(", " ").replace(")", " ").split() for w in SIDED_WORDS):
+    low = (label["pl"] + " " + label["en"]).lower()
+    if any(w in low.replace("(", " ").replace(")", " ").replace(",", " ").split()
+           for w in SIDED_WORDS):
         names = [n for n in names if n not in ("side", "lat_side")]
     return names
 
 
-def new_natural(lang, label, family, keep=False, fixed=False):
-    return Node(label, natural_axes(family, label, fixed), keep=keep, fixed=fixed)
+def new_natural(label, family, keep=False, fixed=False):
+    node = Node(label, natural_axes(family, label, fixed), keep=keep, fixed=fixed)
+    node.family = family
+    return node
 
 
-def add_generated(lang, parent, items, family):
+def add_generated(parent, items, family):
+    """items: [(labels by language, extra)]; extra is a family name, a list of
+    items below, or None."""
     for label, extra in items:
         if isinstance(extra, list):
-            node = new_natural(lang, label, family)
-            add_generated(lang, node, extra, family)
+            node = new_natural(label, family)
+            add_generated(node, extra, family)
         else:
             fam = extra if isinstance(extra, str) else family
-            node = new_natural(lang, label, fam)
+            node = new_natural(label, fam)
         parent.children.append(node)
 
 
-def parse_outline(lang):
+def bilingual(name, args):
+    """Runs a generator for both languages and pairs its items."""
+    made = {lang: GENERATORS[name](lang, *args) for lang in LANGS}
+
+    def pair(pl, en):
+        assert len(pl) == len(en), name
+        out = []
+        for (lp, xp), (le, xe) in zip(pl, en):
+            if isinstance(xp, list):
+                out.append(({"pl": lp, "en": le}, pair(xp, xe)))
+            else:
+                assert xp == xe
+                out.append(({"pl": lp, "en": le}, xp))
+        return out
+    return pair(made["pl"], made["en"])
+
+
+def parse_outline():
     top = Node("")
     # stack entries: (indent, node children attach to, family, skipping)
-    stack = [(-1, top, None, False)]
+    stack = [(-1, top, None)]
     for raw in OUTLINE.split("\n"):
         if not raw.strip():
             continue
@@ -2682,11 +2797,8 @@ def parse_outline(lang):
         indent //= 2
         while stack[-1][0] >= indent:
             stack.pop()
-        _, parent, family, skipping = stack[-1]
+        _, parent, family = stack[-1]
         text = raw.strip()
-        if skipping:
-            stack.append((indent, parent, family, True))
-            continue
         directive = None
         if " => " in text:
             text, directive = text.split(" => ")
@@ -2707,42 +2819,49 @@ def parse_outline(lang):
                 group, text = "en", text[len("[en-group] "):]
             else:
                 break
-        if only is not None and only != lang:
-            stack.append((indent, parent, family, True))
-            continue
-        if group is not None and group != lang:
-            # the grouping item does not exist here: its children go to the parent
-            stack.append((indent, parent, family, False))
-            continue
         if " | " in text:
             pl, en = text.split(" | ")
         else:
             pl = en = text
-        label = (pl if lang == "pl" else en).strip(" ")
-        assert label, raw
-        if label.startswith("␣"):
-            label = " " + label[1:]
-        assert "␣" not in label and "|" not in label, raw
-        node = new_natural(lang, label, family, keep=keep, fixed=fixed)
+        label = {}
+        for lang, t in (("pl", pl), ("en", en)):
+            t = t.strip(" ")
+            assert t, raw
+            if t.startswith("␣"):
+                t = " " + t[1:]
+            assert "␣" not in t and "|" not in t, raw
+            label[lang] = t
+        node = new_natural(label, family, keep=keep, fixed=fixed or only is not None)
+        if only is not None:
+            node.only = only
+            node.keep = True
+        if group is not None:
+            node.only = group
+            node.transparent = True
+            node.keep = node.fixed = True
+            node.axes = []
         parent.children.append(node)
         if directive:
             name, *args = directive.split()
             if name == "homeopathy":
                 node.fixed = True
                 node.keep = True
-                items = GENERATORS[name](lang, *args)
-                for label2, _ in items:
+                for label2, _ in GENERATORS[name]("pl", *args):
                     node.children.append(Node(label2, keep=True, fixed=True))
             else:
-                add_generated(lang, node, GENERATORS[name](lang, *args), family)
-        stack.append((indent, node, family, False))
+                add_generated(node, bilingual(name, args), family)
+        stack.append((indent, node, family))
     roots = top.children
-    shape = SHAPE[lang]["roots"]
-    assert len(roots) == len(shape), (lang, len(roots))
-    for node, (label, count) in zip(roots, shape):
-        node.label = label
-        node.stem = label.strip()
-        assert len(node.children) == count, (lang, label, len(node.children), count)
+    for lang in LANGS:
+        shape = SHAPE[lang]["roots"]
+        assert len(roots) == len(shape), (lang, len(roots))
+        for node, (label, count) in zip(roots, shape):
+            node.label[lang] = label
+            node.stem[lang] = label.strip()
+            visible = len(node.pl_children()) if lang == "pl" else \
+                len([c for c in node.children if c.only in (None, "en")])
+            assert visible == count, (lang, label, visible, count)
+
     # an item that must stay keeps its ancestors too
     def mark_ancestors(node):
         below = False
@@ -2760,23 +2879,15 @@ def parse_outline(lang):
 # Filling the levels
 # ---------------------------------------------------------------------------
 
-def value_label(parent, ax, idx, lang):
-    pl, en = ax["values"][idx]
-    v = pl if lang == "pl" else en
-    if ax["join"] == "space":
-        return parent.stem + " " + v, parent.stem + " " + v
-    sep = ", " if " – " in parent.stem else " – "
-    return parent.stem + sep + v, parent.stem
-
-
-def rebuild_generated(parent, lang):
+def rebuild_generated(parent):
     """(Re)creates the generated children of parent from parent.used."""
     name = parent.axes[0]
-    ax = AXES[name]
     kids = []
     for idx in sorted(parent.used):
-        label, stem = value_label(parent, ax, idx, lang)
-        kids.append(Node(label, parent.axes[1:], stem=stem, generated=True))
+        node = Node(parent.label, parent.axes[1:], stem=parent.stem, generated=True)
+        node.quals = parent.quals + [(name, idx)]
+        node.family = parent.family
+        kids.append(node)
     parent.children = kids
 
 
@@ -2784,7 +2895,7 @@ def capacity(parent):
     return len(AXES[parent.axes[0]]["values"])
 
 
-def grow(parent, lang, count=1):
+def grow(parent, count=1):
     prefer = AXES[parent.axes[0]]["prefer"]
     for idx in prefer:
         if count == 0:
@@ -2793,65 +2904,277 @@ def grow(parent, lang, count=1):
             parent.used.append(idx)
             count -= 1
     assert count == 0
-    rebuild_generated(parent, lang)
+    rebuild_generated(parent)
+
+
+def max_capacity(node):
+    return max(len(AXES[a]["values"]) for a in node.axes
+               if a != "dosing" or "potency" not in node.axes)
+
+
+def next_axis(parent):
+    """The list of qualifiers that would subdivide parent further than its
+    own; potencies, the longest, are kept for the deepest levels."""
+    # a dosing is given for a potency only
+    axes = [a for a in parent.axes if a != "dosing" or "potency" not in parent.axes]
+    best = max(axes, key=lambda a: (a != "potency", len(AXES[a]["values"])))
+    if len(AXES[best]["values"]) <= capacity(parent):
+        best = max(axes, key=lambda a: len(AXES[a]["values"]))
+    return best
+
+
+def switch_axis(parent):
+    """Subdivides parent by a longer list of qualifiers instead; its children
+    are still leaves when this is done."""
+    assert all(not c.children for c in parent.children)
+    best = next_axis(parent)
+    count = len(parent.used)
+    parent.axes = [best] + [a for a in parent.axes if a != best]
+    parent.used = []
+    grow(parent, count)
 
 
 def subtree_size(node):
     return sum(1 for _ in node.walk())
 
 
-def fill_levels(roots, lang, parents):
-    levels = SHAPE[lang]["levels"]
-    assert len(parents) == len(levels) - 1
-    cur = list(roots)
-    assert len(cur) == levels[0]
+# The two catalogues differ in shape in three places that the fixed level
+# counts force: the English vaccines stand one level deeper, under a grouping
+# item; that group lists VACCINES_EN_ONLY more vaccines than the 28 that the
+# Polish level holds; and the Polish anatomy has POLISH_ONLY_EXTRA more items
+# at level 7, under POLISH_ONLY_PARENTS items that are leaves in English.
+# VACCINE_CHILDREN / VACCINE_PARENTS: items and items with children of the
+# vaccine branch per depth (Polish depth, root 0).
+VACCINE_CHILDREN = [1, 28, 25, 38, 69, 0, 0, 0, 0]
+VACCINE_PARENTS = [1, 9, 14, 30, 0, 0, 0, 0]
+POLISH_ONLY_DEPTH = 6
+POLISH_ONLY_SPLIT = [5, 4]
+VACCINES_EN_ONLY = 16
+
+
+def fill_group(cur, want_children, want_parents, where, below=0):
+    """Gives the items cur children so that want_children items with
+    want_parents parents among cur result; below: how many deeper levels
+    still need parents, so that items that can be subdivided that much
+    further are chosen first."""
+    natural = [n for n in cur if n.pl_children()]
+    if len(natural) > want_parents:
+        # too many items with children: the smallest optional subtrees go
+        drop = sorted((n for n in natural if not n.keep), key=subtree_size)
+        excess = len(natural) - want_parents
+        assert len(drop) >= excess, (where, "cannot drop", excess)
+        for n in drop[:excess]:
+            n.children = []
+    elif len(natural) < want_parents:
+        cands = [n for n in cur if not n.children and n.can_expand()]
+        k = want_parents - len(natural)
+        assert len(cands) >= k, (where, "too few expandable items", len(cands), k)
+        deep = [n for n in cands if len(n.axes) >= below]
+        if len(deep) >= k:
+            chosen = [deep[j] for j in spread(len(deep), k)]
+        else:
+            taken = {id(n) for n in deep}
+            others = [n for n in cands if id(n) not in taken]
+            chosen = deep + [others[j] for j in spread(len(others), k - len(deep))]
+        # enough room for the children this level must hold: items with short
+        # lists of qualifiers give way to items with long ones
+        room = want_children - sum(len(n.pl_children()) for n in natural)
+        taken = {id(n) for n in chosen}
+        pool = deep if len(deep) > k else cands
+        wide = sorted((n for n in pool if id(n) not in taken), key=lambda n: -max_capacity(n))
+        chosen.sort(key=max_capacity)
+        while sum(max_capacity(n) for n in chosen) < room and wide:
+            w = wide.pop(0)
+            if max_capacity(w) <= max_capacity(chosen[0]):
+                break
+            chosen[0] = w
+            chosen.sort(key=max_capacity)
+        for n in chosen:
+            grow(n, min(2, capacity(n)))
+    total = sum(len(n.pl_children()) for n in cur)
+    if total > want_children:
+        # shorten the longest optional lists, from their ends
+        while total > want_children:
+            best = None
+            for n in cur:
+                if len(n.children) > 1 and not n.children[-1].keep:
+                    if best is None or len(n.children) > len(best.children):
+                        best = n
+            assert best is not None, (where, "cannot shorten", total, want_children)
+            if best.used:
+                best.used.remove(best.used[-1])
+                rebuild_generated(best)
+            else:
+                best.children.pop()
+            total -= 1
+    elif total < want_children:
+        growable = [n for n in cur if n.used and n.children and not n.fixed
+                    and len(n.used) < capacity(n)]
+        while total < want_children:
+            if not growable:
+                # subdivide by a longer list of qualifiers where an item has one
+                wider = [n for n in cur if n.used and n.children and not n.fixed
+                         and max_capacity(n) > capacity(n)]
+                assert wider, (where, "nothing left to grow", total, want_children)
+                # one item at a time, potencies last
+                n = min(wider, key=lambda w: (next_axis(w) == "potency", -max_capacity(w)))
+                switch_axis(n)
+                growable = [n]
+            n = min(growable, key=lambda g: len(g.children))
+            grow(n, 1)
+            total += 1
+            if len(n.used) >= capacity(n):
+                growable.remove(n)
+
+
+def fill_levels(roots):
+    levels = SHAPE["pl"]["levels"]
+    parents = PARENTS["pl"]
+    vaccines = roots[7]
+    assert vaccines.label["pl"] == "SZCZEPIONKI"
+    rest = [r for r in roots if r is not vaccines]
+    vac = [vaccines]
     for i in range(len(levels) - 1):
-        want_children, want_parents = levels[i + 1], parents[i]
-        natural = [n for n in cur if n.children]
-        if len(natural) > want_parents:
-            # too many items with children: the smallest optional subtrees go
-            drop = sorted((n for n in natural if not n.keep),
-                          key=lambda n: subtree_size(n))
-            excess = len(natural) - want_parents
-            assert len(drop) >= excess, (lang, i, "cannot drop", excess)
-            for n in drop[:excess]:
-                n.children = []
-        elif len(natural) < want_parents:
-            cands = [n for n in cur if not n.children and n.can_expand()]
-            k = want_parents - len(natural)
-            assert len(cands) >= k, (lang, i, "too few expandable items", len(cands), k)
-            for j in spread(len(cands), k):
+        extra_kids = sum(POLISH_ONLY_SPLIT) if i + 1 == POLISH_ONLY_DEPTH else 0
+        extra_parents = len(POLISH_ONLY_SPLIT) if i == POLISH_ONLY_DEPTH - 1 else 0
+        if i > 0:
+            fill_group(vac, VACCINE_CHILDREN[i + 1], VACCINE_PARENTS[i], ("vaccines", i))
+        below = sum(1 for p in parents[i + 1:] if p)
+        fill_group(rest, levels[i + 1] - VACCINE_CHILDREN[i + 1] - extra_kids,
+                   parents[i] - VACCINE_PARENTS[i] - extra_parents, ("rest", i), below)
+        vac = [c for n in vac for c in n.pl_children()]
+        rest = [c for n in rest for c in n.pl_children()]
+        if i + 1 == POLISH_ONLY_DEPTH - 1:
+            # items of the Polish anatomy that are subdivided in Polish only
+            anatomy = {id(n) for n in roots[2].walk()}
+            cands = [n for n in rest if id(n) in anatomy and not n.children and n.can_expand()
+                     and capacity(n) >= max(POLISH_ONLY_SPLIT)]
+            assert len(cands) >= len(POLISH_ONLY_SPLIT)
+            for j, count in zip(spread(len(cands), len(POLISH_ONLY_SPLIT)), POLISH_ONLY_SPLIT):
                 n = cands[j]
-                grow(n, lang, min(2, capacity(n)))
-        total = sum(len(n.children) for n in cur)
-        if total > want_children:
-            # shorten the longest optional lists, from their ends
-            while total > want_children:
-                best = None
-                for n in cur:
-                    if len(n.children) > 1 and not n.children[-1].keep:
-                        if best is None or len(n.children) > len(best.children):
-                            best = n
-                assert best is not None, (lang, i, "cannot shorten", total, want_children)
-                if best.used:
-                    best.used.remove(max(best.used, key=lambda x: best.used.index(x)))
-                    rebuild_generated(best, lang)
-                else:
-                    best.children.pop()
-                total -= 1
-        elif total < want_children:
-            growable = [n for n in cur if n.used and n.children and len(n.used) < capacity(n)]
-            while total < want_children:
-                assert growable, (lang, i, "nothing left to grow", total, want_children)
-                n = min(growable, key=lambda g: len(g.children))
-                grow(n, lang, 1)
-                total += 1
-                if len(n.used) >= capacity(n):
-                    growable.remove(n)
-        cur = [c for n in cur for c in n.children]
-        assert len(cur) == want_children
-    for n in cur:
-        assert not n.children, (lang, "children below the deepest level")
+                grow(n, count)
+                n.fixed = True
+                for c in n.children:
+                    c.only = "pl"
+                    c.fixed = c.keep = True
+                    c.axes = []
+    for n in vac + rest:
+        assert not n.children, "children below the deepest level"
+
+
+# ---------------------------------------------------------------------------
+# Labels of the subdivisions
+#
+# A subdivision's label names its item and every qualifier on the way down,
+# so that it keeps its meaning when it stands alone in a finding:
+#   "Pierś lewa – część dolna, tkanka łączna, stan zapalny ostry, nasilenie minimalne"
+#   "Cor a 9 D30 – reakcja krzyżowa, raz dziennie"
+# A potency follows the name directly, as remedies are written.
+# ---------------------------------------------------------------------------
+
+LABEL_ROOM = MAX_LABEL - 1      # the trailing blank most labels get
+
+
+def shorten_stem(stem, room):
+    if len(stem) <= room:
+        return stem
+    # a parenthesis is an explanation; drop it first
+    while "(" in stem and ")" in stem and len(stem) > room:
+        a = stem.rindex("(")
+        b = stem.find(")", a)
+        if b < 0:
+            break
+        stem = (stem[:a].rstrip() + " " + stem[b + 1:].lstrip()).strip()
+    if len(stem) <= room:
+        return stem
+    cut = stem[:room - 1].rsplit(" ", 1)[0].rstrip(" ,–-")
+    return cut + "…"
+
+
+# Abbreviations a practitioner writes, used only where a label would be too long.
+STEM_ABBREVIATIONS = [("Musculus ", "M. "), ("Musculi ", "Mm. "), ("Arteria ", "A. "),
+                      ("Vena ", "V. "), ("Nervus ", "N. "), ("Ligamentum ", "Lig. ")]
+QUALIFIER_ABBREVIATIONS = [
+    ("przekaz międzypokoleniowy", "przekaz międzypokol."),
+    ("intergenerational transmission", "intergenerational"),
+    ("matrix extracellularis", "matrix extracell."), ("nasilenie ", "nasil. "),
+    ("macierz zewnątrzkomórkowa", "macierz zewnątrzkom.")]
+
+
+def label_tail(node, lang):
+    """The qualifiers of a subdivision as they follow its item's name."""
+    li = 0 if lang == "pl" else 1
+    stem = node.stem[lang]
+    potency = ""
+    words = []
+    order = FAMILIES[node.family]
+    for name, idx in sorted(node.quals, key=lambda q: order.index(q[0])):
+        value = AXES[name]["values"][idx][li]
+        if AXES[name]["join"] == "space":
+            potency = " " + value
+        else:
+            words.append(value)
+    sep = ", " if " – " in stem else " – "
+    return potency + (sep + ", ".join(words) if words else "")
+
+
+def drop_explanations(stem):
+    """The name without its parentheses."""
+    while "(" in stem and ")" in stem[stem.rindex("("):]:
+        a = stem.rindex("(")
+        b = stem.index(")", a)
+        stem = (stem[:a].rstrip() + " " + stem[b + 1:].lstrip()).strip()
+    return stem
+
+
+def compose(node, lang, reserve=0):
+    """A subdivision's label.  reserve: the longest tail among its siblings,
+    so that siblings shorten their common name alike."""
+    stem = node.stem[lang]
+    tail = label_tail(node, lang)
+    room = LABEL_ROOM - max(len(tail), reserve)
+    if len(stem) > room:
+        stem = drop_explanations(stem)
+    for long, short in STEM_ABBREVIATIONS:
+        if len(stem) > room:
+            stem = stem.replace(long, short)
+    for long, short in QUALIFIER_ABBREVIATIONS:
+        if len(stem) + len(tail) > LABEL_ROOM:
+            tail = tail.replace(long, short)
+    return shorten_stem(stem, LABEL_ROOM - len(tail)) + tail
+
+
+class Item:
+    """One catalogue's item, as it is written out."""
+    __slots__ = ("label", "children")
+
+    def __init__(self, label):
+        self.label = label
+        self.children = []
+
+    def walk(self):
+        yield self
+        for c in self.children:
+            yield from c.walk()
+
+
+def project(roots, lang):
+    def kids(node):
+        out = []
+        for c in node.children:
+            if c.transparent and c.only != lang:
+                out.extend(kids(c))
+            elif c.only in (None, lang):
+                out.append(c)
+        return out
+
+    def rec(node, reserve=0):
+        item = Item(compose(node, lang, reserve) if node.generated else node.label[lang])
+        children = kids(node)
+        longest = max((len(label_tail(c, lang)) for c in children if c.generated), default=0)
+        item.children = [rec(c, longest) for c in children]
+        return item
+    return [rec(r) for r in roots]
 
 
 def level_stats(roots):
@@ -2864,18 +3187,19 @@ def level_stats(roots):
     return counts, parents
 
 
-def build(lang):
-    roots = parse_outline(lang)
-    fill_levels(roots, lang, PARENTS[lang])
-    return roots
+def build():
+    roots = parse_outline()
+    fill_levels(roots)
+    return {lang: project(roots, lang) for lang in LANGS}
 
 
 # ---------------------------------------------------------------------------
 # Finishing: trailing blanks
 #
 # Almost every label is stored with a trailing blank, as the catalogues have
-# always been kept.  Labels without one: the roots that never had it, the
-# Latin anatomy, and the first acupuncture points of the Polish catalogue.
+# always been kept.  Labels without one: the roots that never had it and the
+# first items of the Latin anatomy of each catalogue, in stored order (the
+# Latin catalogue is the same in both languages, so both get the same share).
 # ---------------------------------------------------------------------------
 
 def finish_blanks(trees):
@@ -2886,16 +3210,14 @@ def finish_blanks(trees):
     keep_plain = LABELS_ENDING_BLANK - root_blank
     plain_needed = len(non_roots) - keep_plain
     plain = []
-    for lang in ("pl", "en"):
+    for k, lang in enumerate(("pl", "en")):
         latin = trees[lang][1]
         assert latin.label == "ANATOMIA LATIN"
-        plain.extend(n for n in latin.walk() if n is not latin)
-    meridians = trees["pl"][5].children[0]
-    assert meridians.label == "Meridiany"
-    rest = plain_needed - len(plain)
-    tail = [n for n in meridians.walk() if n is not meridians]
-    assert 0 <= rest <= len(tail), (rest, len(tail))
-    plain.extend(tail[:rest])
+        items = [n for n in latin.walk() if n is not latin]
+        share = (plain_needed + 1 - k) // 2
+        assert share <= len(items), (share, len(items))
+        plain.extend(items[:share])
+    assert len(plain) == plain_needed
     plain_ids = {id(n) for n in plain}
     for n in non_roots:
         assert not n.label.endswith(" ")
@@ -2995,6 +3317,160 @@ def check(trees):
     assert beginning == LABELS_BEGINNING_BLANK, beginning
     info["ending"], info["beginning"], info["labels"] = ending, beginning, len(all_labels)
     return info
+
+
+# ---------------------------------------------------------------------------
+# Quality of the catalogue as a practitioner reads it
+#
+# These checks read the written document, so that they can be run on the
+# stored data as well (--check).  Each returns the problems it finds.
+# ---------------------------------------------------------------------------
+
+DEEP_DEPTH = 4                  # level 5 and deeper, the root being level 1
+DEEP_REPEATS_SHARE = 0.01       # of the deep labels of one catalogue
+# English grouping item, and the Polish anatomy items subdivided in Polish only
+BRANCH_DIFFERENCES_ALLOWED = 1 + len(POLISH_ONLY_SPLIT)
+POTENCY_TOKEN = re.compile(r"(?<![\w/-])(?:D|C|LM)\d+(?![\w/-])")
+# names that contain such a token without being a potency
+NOT_A_POTENCY = re.compile(r"\b(?:Kręg|Witamina|Vitamin) [CD]\d+\b|\b[CD]\d+ vertebra\b")
+LANG_OF_TABLE = {SHAPE[lang]["table"]: lang for lang in LANGS}
+
+
+def doc_roots(doc, table):
+    return [r for entry in doc[table] for r in entry["tree"]]
+
+
+def potencies(label):
+    return sorted(POTENCY_TOKEN.findall(NOT_A_POTENCY.sub("", label)))
+
+
+def repeated_siblings(doc):
+    problems = []
+    for table in doc:
+        def rec(node, path):
+            labels = [c["label"] for c in node["children"]]
+            if len(set(labels)) != len(labels):
+                twice = sorted({x for x in labels if labels.count(x) > 1})
+                problems.append(f"{table}: {' / '.join(path)}: repeated children {twice[:3]}")
+            for c in node["children"]:
+                rec(c, path + [c["label"].strip()])
+        for r in doc_roots(doc, table):
+            rec(r, [r["label"].strip()])
+    return problems
+
+
+def deep_repeats(doc):
+    """Deep labels that occur again within their root: (table, repeats, deep labels)."""
+    out = []
+    for table in doc:
+        repeats = deep = 0
+        for r in doc_roots(doc, table):
+            seen = {}
+
+            def rec(node, depth):
+                if depth >= DEEP_DEPTH:
+                    seen[node["label"]] = seen.get(node["label"], 0) + 1
+                for c in node["children"]:
+                    rec(c, depth + 1)
+            rec(r, 0)
+            deep += sum(seen.values())
+            repeats += sum(n - 1 for n in seen.values())
+        out.append((table, repeats, deep))
+    return out
+
+
+def misplaced_potencies(doc):
+    """Labels outside the potency families that bring a potency of their own."""
+    problems = []
+    for table in doc:
+        allowed = POTENCY_ROOTS[LANG_OF_TABLE[table]]
+        for r in doc_roots(doc, table):
+            if r["label"] in allowed:
+                continue
+
+            def rec(node, parent):
+                if set(potencies(node["label"])) - set(potencies(parent)):
+                    problems.append(f"{table}: {node['label']!r}")
+                for c in node["children"]:
+                    rec(c, node["label"])
+            rec(r, "")
+    return problems
+
+
+def branch_differences(doc):
+    """Polish and English items in the same place with different numbers of
+    children.  An English item with a single child that holds at least the
+    Polish item's children is a grouping item: the Polish children are
+    compared with its children."""
+    out = []
+    pl = doc_roots(doc, SHAPE["pl"]["table"])
+    en = doc_roots(doc, SHAPE["en"]["table"])
+
+    def pair(p, e, path):
+        pk, ek = p["children"], e["children"]
+        if len(ek) == 1 and len(pk) > 1 and len(ek[0]["children"]) >= len(pk):
+            path = path + [ek[0]["label"].strip()]
+            ek = ek[0]["children"]
+        if len(pk) != len(ek):
+            out.append(f"{' / '.join(path)}: {len(pk)} Polish, {len(ek)} English")
+        for a, b in zip(pk, ek):
+            if potencies(a["label"]) != potencies(b["label"]):
+                out.append(f"{a['label']!r} and {b['label']!r} differ in potency")
+            pair(a, b, path + [b["label"].strip()])
+    if len(pl) != len(en):
+        return [f"{len(pl)} Polish roots, {len(en)} English"]
+    for a, b in zip(pl, en):
+        pair(a, b, [b["label"].strip()])
+    return out
+
+
+def quality(doc):
+    problems = [f"repeated among siblings: {p}" for p in repeated_siblings(doc)]
+    for table, repeats, deep in deep_repeats(doc):
+        if repeats > DEEP_REPEATS_SHARE * deep:
+            problems.append(f"{table}: {repeats} of {deep} labels of level 5 or deeper "
+                            f"repeat within their root")
+    problems += [f"potency outside remedies, supplements, toxins, microbes and allergens: {p}"
+                 for p in misplaced_potencies(doc)]
+    diffs = branch_differences(doc)
+    if len(diffs) > BRANCH_DIFFERENCES_ALLOWED:
+        problems += [f"Polish and English branch differently: {d}" for d in diffs]
+    return problems, diffs
+
+
+def items_of(doc, table):
+    def rec(node):
+        if isinstance(node, str):
+            return Item(node)
+        item = Item(node["label"])
+        item.children = [rec(c) for c in node.get("children", [])]
+        return item
+    return [rec(r) for r in doc_roots(doc, table)]
+
+
+def check_stored(path):
+    """Checks stored seed data: its shape and its quality.  Returns the exit code."""
+    with open(path, encoding="ascii") as f:
+        doc = decode(f.read())
+    failed = False
+    try:
+        check({lang: items_of(doc, SHAPE[lang]["table"]) for lang in LANGS})
+    except AssertionError as e:
+        print(f"shape: {e!r}")
+        failed = True
+    problems, diffs = quality(doc)
+    for p in problems[:40]:
+        print(p)
+    if len(problems) > 40:
+        print(f"... and {len(problems) - 40} more")
+    for table, repeats, deep in deep_repeats(doc):
+        print(f"{table}: {repeats} repeated of {deep} labels of level 5 or deeper")
+    print(f"branch differences between the catalogues: {len(diffs)}")
+    for d in diffs[:5]:
+        print(f"  {d}")
+    failed = failed or bool(problems)
+    print("FAILED" if failed else "OK")
+    return 1 if failed else 0
 
 
 # ---------------------------------------------------------------------------
@@ -3112,17 +3588,21 @@ def cpp_literal(text):
 
 
 def main(argv):
+    if "--check" in argv:
+        return check_stored(argv[argv.index("--check") + 1])
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "db", "seed")
     if "--out" in argv:
         out = argv[argv.index("--out") + 1]
     out = os.path.normpath(out)
 
-    trees = {lang: build(lang) for lang in ("pl", "en")}
+    trees = build()
     finish_blanks(trees)
     info = check(trees)
     check_preparaty(PREPARATY)
 
     doc = document(trees)
+    problems, diffs = quality(doc)
+    assert not problems, problems[:10]
     raw, packed, text, stored = encode(doc)
     assert decode(stored) == doc
     assert list(decode(stored)) == ["lista_badan_polski", "lista_badan_english"]
@@ -3132,8 +3612,6 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "badania.json.gz.b64"), "w", encoding="ascii", newline="\n") as f:
         f.write(stored)
-    with open(os.path.join(out, "preparaty.txt"), "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(PREPARATY) + "\n")
     with open(os.path.join(out, "default_preparaty.inc"), "w", encoding="utf-8",
               newline="\n") as f:
         f.write("// Written by tools/gen_catalogue.py from its PREPARATY list; do not edit.\n")

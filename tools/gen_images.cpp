@@ -30,12 +30,12 @@
 namespace orvenna {
 namespace {
 
-constexpr int kLogoWidth = 2400;
-constexpr int kLogoHeight = 650;
-constexpr int kBackgroundWidth = 2048;
-constexpr int kBackgroundHeight = 1365;
-constexpr int kJpegQuality = 80;
-const QString kFontDir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+constexpr int LOGO_WIDTH = 2400;
+constexpr int LOGO_HEIGHT = 650;
+constexpr int BACKGROUND_WIDTH = 2048;
+constexpr int BACKGROUND_HEIGHT = 1365;
+constexpr int JPEG_QUALITY = 80;
+const QString FONT_DIR = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
 
 // ---------------------------------------------------------------- noise
 
@@ -215,8 +215,8 @@ Profile ridge_profile(const Layer& layer, int width, int height)
 
 QImage draw_background()
 {
-    const int W = kBackgroundWidth;
-    const int H = kBackgroundHeight;
+    const int W = BACKGROUND_WIDTH;
+    const int H = BACKGROUND_HEIGHT;
 
     const Rgb skyTop = hex(0x6f9fd0);
     const Rgb skyMid = hex(0xa9c6e2);
@@ -337,9 +337,9 @@ QImage draw_background()
 
 QString load_font(const QString& file)
 {
-    const int id = QFontDatabase::addApplicationFont(kFontDir + file);
+    const int id = QFontDatabase::addApplicationFont(FONT_DIR + file);
     if (id < 0) {
-        std::fprintf(stderr, "cannot load font %s\n", qPrintable(kFontDir + file));
+        std::fprintf(stderr, "cannot load font %s\n", qPrintable(FONT_DIR + file));
         return {};
     }
     return QFontDatabase::applicationFontFamilies(id).value(0);
@@ -377,7 +377,7 @@ QImage draw_logo()
     if (sansBold.isEmpty() || sansBook.isEmpty())
         return {};
 
-    QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
+    QImage image(LOGO_WIDTH, LOGO_HEIGHT, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -396,15 +396,15 @@ QImage draw_logo()
     const QRectF textBox = wordBox.united(version.boundingRect());
 
     const double margin = 70.0;
-    const double markSize = kLogoHeight - 2 * 80.0;  // diameter of the seal
+    const double markSize = LOGO_HEIGHT - 2 * 80.0;  // diameter of the seal
     const double markGap = 100.0;
-    const double textRoom = kLogoWidth - 2 * margin - markSize - markGap;
-    const double s = std::min(textRoom / textBox.width(), (kLogoHeight - 2 * 95.0) / textBox.height());
+    const double textRoom = LOGO_WIDTH - 2 * margin - markSize - markGap;
+    const double s = std::min(textRoom / textBox.width(), (LOGO_HEIGHT - 2 * 95.0) / textBox.height());
     const double groupWidth = markSize + markGap + textBox.width() * s;
-    const double left = (kLogoWidth - groupWidth) / 2.0;
+    const double left = (LOGO_WIDTH - groupWidth) / 2.0;
 
     // Seal.
-    const QRectF seal(left, (kLogoHeight - markSize) / 2.0, markSize, markSize);
+    const QRectF seal(left, (LOGO_HEIGHT - markSize) / 2.0, markSize, markSize);
     QLinearGradient sealFill(seal.topLeft(), seal.bottomRight());
     sealFill.setColorAt(0.0, deep);
     sealFill.setColorAt(1.0, pink);
@@ -438,7 +438,7 @@ QImage draw_logo()
 
     // Wordmark, its cap height centred on the seal.
     const double textLeft = left + markSize + markGap;
-    const double textTop = (kLogoHeight - textBox.height() * s) / 2.0;
+    const double textTop = (LOGO_HEIGHT - textBox.height() * s) / 2.0;
     QTransform place;
     place.translate(textLeft - textBox.left() * s, textTop - textBox.top() * s);
     place.scale(s, s);
@@ -543,7 +543,7 @@ int run(const QStringList& args)
         return 1;
     const QByteArray png = encoded_image(logo, "PNG", -1);
     const QImage background = draw_background();
-    const QByteArray jpg = encoded_image(background, "JPG", kJpegQuality);
+    const QByteArray jpg = encoded_image(background, "JPG", JPEG_QUALITY);
     if (png.isEmpty() || jpg.isEmpty()) {
         std::fprintf(stderr, "encoding failed\n");
         return 1;

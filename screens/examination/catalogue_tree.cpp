@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "screens/examination/catalogue_row.h"
+
 namespace orvenna {
 
 void CatalogueTree::mousePressEvent(QMouseEvent* event)
@@ -43,29 +45,29 @@ CatalogueRowDelegate::CatalogueRowDelegate(int label_role, const QColor& arrow_b
 
 QRect CatalogueRowDelegate::label_rect(const QRect& content, bool has_children)
 {
-    QRect r = content.adjusted(kSideMargin, 0, -kSideMargin, 0);
+    QRect r = content.adjusted(SIDE_MARGIN, 0, -SIDE_MARGIN, 0);
     if (has_children)
-        r.setRight(r.right() - kArrowSize - kSpacing);
+        r.setRight(r.right() - ARROW_SIZE - SPACING);
     return r;
 }
 
 QRect CatalogueRowDelegate::arrow_rect(const QRect& content)
 {
-    const int right = content.right() - kSideMargin;
-    const int top = content.top() + (content.height() - kArrowSize) / 2;
-    return QRect(right - kArrowSize + 1, top, kArrowSize, kArrowSize);
+    const int right = content.right() - SIDE_MARGIN;
+    const int top = content.top() + (content.height() - ARROW_SIZE) / 2;
+    return QRect(right - ARROW_SIZE + 1, top, ARROW_SIZE, ARROW_SIZE);
 }
 
 QFont CatalogueRowDelegate::label_font(const QStyleOptionViewItem& option) const
 {
     QFont f = option.widget ? option.widget->font() : option.font;
-    f.setPointSizeF(kFontPoints);
+    f.setPointSizeF(FONT_POINTS);
     return f;
 }
 
 bool CatalogueRowDelegate::row_has_children(const QModelIndex& index) const
 {
-    return index.data(Qt::UserRole).toMap().value(QStringLiteral("has_children")).toBool();
+    return catalogue_row::has_children(index.data(Qt::UserRole));
 }
 
 QRect CatalogueRowDelegate::content_rect(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -121,7 +123,7 @@ QSize CatalogueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     // The row is at least as high as its label, and as the arrow on group rows.
     int content = QFontMetrics(label_font(option)).height();
     if (row_has_children(index))
-        content = qMax(content, kArrowSize);
+        content = qMax(content, ARROW_SIZE);
     size.setHeight(qMax(size.height(), content));
     return size;
 }

@@ -47,10 +47,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    static constexpr int kSideMargin = 6;
-    static constexpr int kSpacing = 6;
-    static constexpr int kArrowSize = 18;
-    static constexpr qreal kFontPoints = 10.0;
+    static constexpr int SIDE_MARGIN = 6;
+    static constexpr int SPACING = 6;
+    static constexpr int ARROW_SIZE = 18;
+    static constexpr qreal FONT_POINTS = 10.0;
 
     // Where the label and the arrow lie within the row's content rectangle.
     static QRect label_rect(const QRect& content, bool has_children);

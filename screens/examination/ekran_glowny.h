@@ -15,7 +15,10 @@
 #include <optional>
 
 #include "db/baza.h"
+#include "db/catalogue.h"
 #include "ui/core/config.h"
+#include "screens/examination/findings_list.h"
+#include "screens/examination/manual_input.h"
 #include "ui/core/palette.h"
 
 #include <QMessageBox>
@@ -39,8 +42,6 @@ class ekran_glowny : public QWidget {
 public:
     // A catalogue row keeps its label under this role of column 0.
     static constexpr int TREE_LABEL_ROLE = Qt::UserRole + 1;
-    // The separator between the lines of one finding.
-    static const QString RESULT_LINE_SEPARATOR;
 
     ekran_glowny(const Translations& jezyk_list, baza& db, ConfigMap& setup_list, QWidget* parent = nullptr);
 
@@ -56,8 +57,10 @@ public:
     std::optional<qint64> current_visit_id;
     // (parent_id, active_id): "back" shows level parent_id with row active_id current.
     QList<QPair<qint64, qint64>> tree_return_stack;
-    // Entry i always belongs to row i of selected_list.
-    QStringList selected_entries;
+    // The findings list keeps the findings; entry i belongs to its row i.
+    FindingsList* selected_list = nullptr;
+    // The findings in list order, as the findings list holds them.
+    const QStringList& selected_entries;
     bool manual_field_active = true;
 
     // --- widgets ---
@@ -68,16 +71,12 @@ public:
     QLabel* path_label = nullptr;
     QLineEdit* search_input = nullptr;
     QLabel* active_label = nullptr;
-    QLabel* active_field_label = nullptr;
     QPushButton* active_field_switch = nullptr;
-    QTextEdit* manual_input = nullptr;
+    ManualInput* manual_input = nullptr;
     QPushButton* save_result_button = nullptr;
     QPushButton* clear_field_button = nullptr;
     QLabel* client_info_label = nullptr;
-    QListWidget* selected_list = nullptr;
-    QGroupBox* recommendations_group = nullptr;
     QTextEdit* recommendations = nullptr;
-    QLabel* right_logo = nullptr;
     QPushButton* search_client_button = nullptr;
     QPushButton* save_button = nullptr;
     QPushButton* add_client_button = nullptr;
@@ -101,47 +100,23 @@ public:
 
     // --- catalogue browsing ---
     void load_tree_level(qint64 parent_id, bool keep_path = false, std::optional<qint64> active_id = std::nullopt);
-    void _apply_tree_item_widget(QTreeWidgetItem* item, const QString& label_text, bool has_children);
-    void update_breadcrumb();
-    void handle_tree_click(QTreeWidgetItem* item);
     void handle_tree_activation(QTreeWidgetItem* item);
     void go_back();
 
-    // --- catalogue search ---
-    void handle_search_change(const QString& text);
-    void search_tree(const QString& phrase);
-    void set_breadcrumb_for_search_result(const Row& row);
-
     // --- manual input and findings ---
     QStringList _manual_lines() const;
-    void _append_manual_line(const QString& text);
-    void _move_manual_cursor_to_end();
-    void remove_last_manual_line();
-    void clear_active_field();
     void add_manual_result();
     void add_result_entry(const QString& text);
-    void _set_result_item_widget(QListWidgetItem* item, const QString& text);
     void confirm_remove_selected_entry(QListWidgetItem* item);
-    void remove_selected_entry(QListWidgetItem* item);
-    void return_selected_entry_to_manual_input(QListWidgetItem* item);
-    static QStringList _result_entry_to_manual_lines(const QString& text);
-    void _resize_manual_input();
-    void update_active_field_switch(bool checked);
-
-    // --- keyboard and mouse ---
-    void _install_tree_key_filter();
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool _handle_screen_tree_key(QKeyEvent* event);
-    bool _recommendations_has_focus() const;
-    void _handle_tree_navigation_key(int key);
-    void _move_tree_selection(int step);
-    void handle_tree_mouse_press(QMouseEvent* event);
 
 public slots:
     // Visit actions of the right column.
     void search_client();
     void save_visit();
     void add_client();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _build_ui();
@@ -154,13 +129,40 @@ private:
     {
         return t(QStringLiteral("start_klient"), QStringLiteral("klient")) + QLatin1Char(':');
     }
+
+    // Catalogue browsing and search.
     QTreeWidgetItem* make_info_row(const QString& text) const;
     void select_first_or(QTreeWidgetItem* item);
+    void _apply_tree_item_widget(QTreeWidgetItem* item, const QString& label_text, bool has_children);
+    void update_breadcrumb();
+    void handle_tree_click(QTreeWidgetItem* item);
+    void handle_search_change(const QString& text);
+    void search_tree(const QString& phrase);
+    void set_breadcrumb_for_search_result(const CatalogueItem& row);
 
-    // Statements on the chosen catalogue table, built once.
-    QString sql_level_;
-    QString sql_search_;
-    QString sql_row_;
+    // Manual input and findings.
+    void _append_manual_line(const QString& text);
+    void remove_last_manual_line();
+    void clear_active_field();
+    void remove_selected_entry(QListWidgetItem* item);
+    void return_selected_entry_to_manual_input(QListWidgetItem* item);
+    void _resize_manual_input();
+    void update_active_field_switch(bool checked);
+
+    // Keyboard and mouse.
+    void _install_tree_key_filter();
+    bool _handle_screen_tree_key(QKeyEvent* event);
+    bool _recommendations_has_focus() const;
+    void _handle_tree_navigation_key(int key);
+    void _move_tree_selection(int step);
+    void handle_tree_mouse_press(QMouseEvent* event);
+
+    QLabel* active_field_label = nullptr;
+    QGroupBox* recommendations_group = nullptr;
+    QLabel* right_logo = nullptr;
+
+    // The statements on the chosen catalogue table.
+    Catalogue catalogue_;
 };
 
 }  // namespace orvenna

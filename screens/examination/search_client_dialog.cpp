@@ -4,8 +4,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include "db/client_record.h"
 
 namespace orvenna {
 
@@ -66,61 +67,19 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
     load_clients();
 }
 
-// A client is listed when every word of the filter is contained in its first
-// or its last name, and the whole filter in its first name, its last name, or
-// the two joined by a blank in either order. The statement says the same more
-// cheaply, since it scans the whole table on every keystroke:
-// - the words come first: they are cheap and narrow the rows most, so the
-//   costly phrase is tested on few rows;
-// - a name is part of both joined forms, so whatever contains the phrase in
-//   a single name also contains it in a joined form; the two joined forms
-//   suffice;
-// - a filter of one word is its own phrase, and every client that holds the
-//   word in a name holds it in the joined forms too; the words suffice.
-// Every value is a statement parameter.
-SearchClientDialog::ClientQuery SearchClientDialog::client_query(const QString& filter)
-{
-    static const QString columns = QStringLiteral("SELECT id, imie, nazwisko FROM klienci");
-    static const QString order = QStringLiteral(" ORDER BY nazwisko, imie LIMIT %1").arg(MAX_ROWS);
-
-    const QString text = filter.trimmed();
-    if (text.isEmpty())
-        return {columns + order, {}};
-
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
-
-    QStringList conditions;
-    QVariantList params;
-    for (const QString& word : words) {
-        conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)");
-        const QString pattern = QLatin1Char('%') + word + QLatin1Char('%');
-        params << pattern << pattern;
-    }
-    if (words.size() > 1) {
-        conditions << QStringLiteral("((nazwisko || ' ' || imie) LIKE ? OR (imie || ' ' || nazwisko) LIKE ?)");
-        const QString phrase = QLatin1Char('%') + text + QLatin1Char('%');
-        params << phrase << phrase;
-    }
-    return {columns + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) + order, params};
-}
-
 void SearchClientDialog::load_clients()
 {
-    const ClientQuery q = client_query(search_input->text());
-    const QList<Row> rows = db.query(q.sql, q.params).fetchall();
+    const QList<ClientName> clients = pick_clients(db, search_input->text());
 
     clients_list->setUpdatesEnabled(false);
     {
         const QSignalBlocker blocker(clients_list);
         clients_list->clear();
-        for (const Row& row : rows) {
-            const QString imie = row[1].toString();
-            const QString nazwisko = row[2].toString();
-            auto* item = new QListWidgetItem(nazwisko + QLatin1Char(' ') + imie);
-            item->setData(ID_ROLE, row[0]);
-            item->setData(IMIE_ROLE, imie);
-            item->setData(NAZWISKO_ROLE, nazwisko);
+        for (const ClientName& client : clients) {
+            auto* item = new QListWidgetItem(client.nazwisko + QLatin1Char(' ') + client.imie);
+            item->setData(ID_ROLE, client.id);
+            item->setData(IMIE_ROLE, client.imie);
+            item->setData(NAZWISKO_ROLE, client.nazwisko);
             clients_list->addItem(item);
         }
         clients_list->setCurrentItem(nullptr);

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "db/baza.h"
+#include "db/client_record.h"
 #include "ui/core/config.h"
 #include "ui/core/palette.h"
 
@@ -23,7 +24,7 @@ public:
                        QWidget* parent = nullptr);
 
     // At most this many clients are listed; the filter narrows the list.
-    static constexpr int MAX_ROWS = 50;
+    static constexpr int MAX_ROWS = PICK_CLIENT_LIMIT;
 
     // Item data roles of a list row.
     static constexpr int ID_ROLE = Qt::UserRole;
@@ -32,15 +33,6 @@ public:
 
     // The dialog's style; palette keys as $key.
     static const QString STYLE_TEMPLATE;
-
-    // The statement and its parameters that list the clients for a filter
-    // text (trimmed first): the whole filter in either name order, and every
-    // word in a name; ordered by last name, then first name; at most MAX_ROWS.
-    struct ClientQuery {
-        QString sql;
-        QVariantList params;
-    };
-    static ClientQuery client_query(const QString& filter);
 
     Translations jl;
     baza& db;

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include "db/client_record.h"
+#include "ui/core/data_folder.h"
+
 namespace orvenna::test {
 
 QString shipped(const QString& relative)
@@ -28,12 +31,12 @@ baza::Options small_catalogue(const QByteArray& polishTree, const QStringList& p
 
 qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko, const QString& data_urodzenia, int plec)
 {
-    Cursor& c = db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
-                                        "plec) VALUES (?, ?, ?, '', '', '', ?)"),
-                         {imie, nazwisko, data_urodzenia, plec});
-    const qint64 id = c.lastrowid;
-    db.conn.commit();
-    return id;
+    Client client;
+    client.imie = imie;
+    client.nazwisko = nazwisko;
+    client.data_urodzenia = data_urodzenia;
+    client.plec = plec;
+    return write_client(db, client).client_id;
 }
 
 bool refuse_statements(baza& db, const QString& when, const QString& table, const QString& message)
@@ -59,17 +62,9 @@ WorkDir::WorkDir(bool withData) : previous_(QDir::currentPath())
     QDir::setCurrent(dir_.path());
     if (!withData)
         return;
-    QDir().mkpath(QStringLiteral("data/language"));
-    QFile::copy(shipped(QStringLiteral("setup.json")), QStringLiteral("data/setup.json"));
-    const QDir languages(shipped(QStringLiteral("language")));
-    for (const QString& code : languages.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QDir().mkpath(QStringLiteral("data/language/") + code);
-        QFile::copy(languages.filePath(code + QStringLiteral("/language.json")),
-                    QStringLiteral("data/language/") + code + QStringLiteral("/language.json"));
-    }
-    // Copies of read-only sources must stay writable for the tests.
-    for (const QString& f : {QStringLiteral("data/setup.json")})
-        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    FileError error;
+    if (!prepare_data_folder(shipped(QString()), dir_.path(), &error))
+        qFatal("cannot prepare data/: %s: %s", qPrintable(error.file), qPrintable(error.reason));
 }
 
 WorkDir::~WorkDir()

@@ -21,27 +21,27 @@ class TestPalette : public QObject {
     Q_OBJECT
 
 private slots:
-    void palette_values_data();
-    void palette_values();
-    void palette_key_order();
-    void scheme_selection_data();
-    void scheme_selection();
-    void solid_color_cases_data();
-    void solid_color_cases();
-    void contrast_text_cases_data();
-    void contrast_text_cases();
-    void mix_ties_go_to_even();
-    void mix_clamps_amount_data();
-    void mix_clamps_amount();
-    void fill_template_takes_longest_key();
-    void decode_ignores_white_space();
-    void decode_rejects_invalid_text();
-    void logo_is_rgba_wordmark();
-    void background_is_rgb_photograph();
-    void faded_background_is_greyscale();
+    void paletteValues_data();
+    void paletteValues();
+    void paletteKeyOrder();
+    void schemeSelection_data();
+    void schemeSelection();
+    void solidColorCases_data();
+    void solidColorCases();
+    void contrastTextCases_data();
+    void contrastTextCases();
+    void mixTiesGoToEven();
+    void mixClampsAmount_data();
+    void mixClampsAmount();
+    void fillTemplateTakesLongestKey();
+    void decodeIgnoresWhiteSpace();
+    void decodeRejectsInvalidText();
+    void logoIsRgbaWordmark();
+    void backgroundIsRgbPhotograph();
+    void fadedBackgroundIsGreyscale();
 };
 
-void TestPalette::palette_values_data()
+void TestPalette::paletteValues_data()
 {
     QTest::addColumn<QByteArray>("setup");
     QTest::addColumn<QString>("key");
@@ -65,7 +65,7 @@ void TestPalette::palette_values_data()
         QTest::addRow("fallback %s", key) << invalid << QString::fromLatin1(key) << QString::fromLatin1(value);
 }
 
-void TestPalette::palette_values()
+void TestPalette::paletteValues()
 {
     QFETCH(QByteArray, setup);
     QFETCH(QString, key);
@@ -73,13 +73,13 @@ void TestPalette::palette_values()
     QCOMPARE(theme_colors(config(setup.constData())).value(key), expected);
 }
 
-void TestPalette::palette_key_order()
+void TestPalette::paletteKeyOrder()
 {
     const QStringList expected = {"first", "second", "button_text", "soft", "soft_hover", "border", "item_border"};
     QCOMPARE(theme_colors(ConfigMap::object()).keys(), expected);
 }
 
-void TestPalette::scheme_selection_data()
+void TestPalette::schemeSelection_data()
 {
     QTest::addColumn<QByteArray>("setup");
     QTest::addColumn<QString>("first");
@@ -105,7 +105,7 @@ void TestPalette::scheme_selection_data()
         << "#ff66ef";
 }
 
-void TestPalette::scheme_selection()
+void TestPalette::schemeSelection()
 {
     QFETCH(QByteArray, setup);
     QFETCH(QString, first);
@@ -116,7 +116,7 @@ void TestPalette::scheme_selection()
     QCOMPARE(p.value("soft"), mix(second, "#ffffff", 0.88));
 }
 
-void TestPalette::solid_color_cases_data()
+void TestPalette::solidColorCases_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
@@ -137,14 +137,14 @@ void TestPalette::solid_color_cases_data()
                                            << "#ff66cc";
 }
 
-void TestPalette::solid_color_cases()
+void TestPalette::solidColorCases()
 {
     QFETCH(QString, value);
     QFETCH(QString, expected);
     QCOMPARE(solid_color(value), expected);
 }
 
-void TestPalette::contrast_text_cases_data()
+void TestPalette::contrastTextCases_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
@@ -161,20 +161,20 @@ void TestPalette::contrast_text_cases_data()
                                                << "#ffffff";
 }
 
-void TestPalette::contrast_text_cases()
+void TestPalette::contrastTextCases()
 {
     QFETCH(QString, value);
     QFETCH(QString, expected);
     QCOMPARE(contrast_text(value), expected);
 }
 
-void TestPalette::mix_ties_go_to_even()
+void TestPalette::mixTiesGoToEven()
 {
     // 130 and 230 at 0.58 against white land on .5: 202 and 244, not 203 and 245.
     QCOMPARE(mix("#82e682", "#ffffff", 0.58), QStringLiteral("#caf4ca"));
 }
 
-void TestPalette::mix_clamps_amount_data()
+void TestPalette::mixClampsAmount_data()
 {
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("expected");
@@ -185,31 +185,31 @@ void TestPalette::mix_clamps_amount_data()
     QTest::newRow("above 1 is 1") << 1.5 << "#0000ff";
 }
 
-void TestPalette::mix_clamps_amount()
+void TestPalette::mixClampsAmount()
 {
     QFETCH(double, amount);
     QFETCH(QString, expected);
     QCOMPARE(mix("#ff0000", "#0000ff", amount), expected);
 }
 
-void TestPalette::fill_template_takes_longest_key()
+void TestPalette::fillTemplateTakesLongestKey()
 {
     const Palette p = theme_colors(ConfigMap::object());
     QCOMPARE(fill_template("a{c:$soft_hover} b{c:$soft} t{c:$button_text} x{c:$other}", p),
              QStringLiteral("a{c:#ffe0fc} b{c:#ffedfd} t{c:#000000} x{c:$other}"));
 }
 
-void TestPalette::decode_ignores_white_space()
+void TestPalette::decodeIgnoresWhiteSpace()
 {
     QCOMPARE(decode_stored_base64("aGVs\nbG8g\r\nd29y bGQ=\n"), QByteArray("hello world"));
 }
 
-void TestPalette::decode_rejects_invalid_text()
+void TestPalette::decodeRejectsInvalidText()
 {
     QVERIFY(decode_stored_base64("aGVs*bG8=").isEmpty());
 }
 
-void TestPalette::logo_is_rgba_wordmark()
+void TestPalette::logoIsRgbaWordmark()
 {
     const QPixmap logo = logo_pixmap();
     QCOMPARE(logo.size(), QSize(2400, 650));
@@ -225,7 +225,7 @@ void TestPalette::logo_is_rgba_wordmark()
     QVERIFY(opaque > (image.width() / 5) * (image.height() / 5) / 10);
 }
 
-void TestPalette::background_is_rgb_photograph()
+void TestPalette::backgroundIsRgbPhotograph()
 {
     const QImage background = background_image();
     QCOMPARE(background.size(), QSize(2048, 1365));
@@ -233,7 +233,7 @@ void TestPalette::background_is_rgb_photograph()
     QVERIFY(!background.isGrayscale());
 }
 
-void TestPalette::faded_background_is_greyscale()
+void TestPalette::fadedBackgroundIsGreyscale()
 {
     const QImage faded = faded_background_image();
     QCOMPARE(faded.format(), QImage::Format_Grayscale8);

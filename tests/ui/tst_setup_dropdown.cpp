@@ -39,23 +39,23 @@ class TestSetupDropdown : public QObject {
     Q_OBJECT
 
 private slots:
-    void starts_empty();
-    void set_items_data();
-    void set_items();
-    void set_current_value_outside_the_items();
-    void set_current_value_without_signal();
-    void popup_lists_values_and_selects_the_last_match();
-    void popup_without_palette_uses_the_default();
-    void popup_height_without_items();
-    void popup_height_counts_every_row();
-    void popup_geometry_follows_the_button();
-    void popup_uses_the_theme();
-    void toggling_while_open_closes_without_change();
-    void mouse_click_on_the_button_while_open_shuts_the_popup();
-    void click_on_a_row_picks_it();
+    void startsEmpty();
+    void setItems_data();
+    void setItems();
+    void setCurrentValueOutsideTheItems();
+    void setCurrentValueWithoutSignal();
+    void popupListsValuesAndSelectsTheLastMatch();
+    void popupWithoutPaletteUsesTheDefault();
+    void popupHeightWithoutItems();
+    void popupHeightCountsEveryRow();
+    void popupGeometryFollowsTheButton();
+    void popupUsesTheTheme();
+    void togglingWhileOpenClosesWithoutChange();
+    void mouseClickOnTheButtonWhileOpenShutsThePopup();
+    void clickOnARowPicksIt();
 };
 
-void TestSetupDropdown::starts_empty()
+void TestSetupDropdown::startsEmpty()
 {
     const SetupDropdown dropdown;
     QCOMPARE(dropdown.objectName(), QStringLiteral("setup_dropdown"));
@@ -66,7 +66,7 @@ void TestSetupDropdown::starts_empty()
     QCOMPARE(dropdown.theme(), theme_colors(ConfigMap::object()));
 }
 
-void TestSetupDropdown::set_items_data()
+void TestSetupDropdown::setItems_data()
 {
     QTest::addColumn<QString>("current");
     QTest::addColumn<QStringList>("items");
@@ -78,7 +78,7 @@ void TestSetupDropdown::set_items_data()
     QTest::newRow("empty list keeps the value") << "Inna" << QStringList{} << "Inna";
 }
 
-void TestSetupDropdown::set_items()
+void TestSetupDropdown::setItems()
 {
     QFETCH(QString, current);
     QFETCH(QStringList, items);
@@ -94,7 +94,7 @@ void TestSetupDropdown::set_items()
     QCOMPARE(changed.count(), 0);
 }
 
-void TestSetupDropdown::set_current_value_outside_the_items()
+void TestSetupDropdown::setCurrentValueOutsideTheItems()
 {
     SetupDropdown dropdown;
     dropdown.set_items({"a", "b"});
@@ -107,7 +107,7 @@ void TestSetupDropdown::set_current_value_outside_the_items()
     QCOMPARE(dropdown.items(), QStringList({"a", "b"}));
 }
 
-void TestSetupDropdown::set_current_value_without_signal()
+void TestSetupDropdown::setCurrentValueWithoutSignal()
 {
     SetupDropdown dropdown;
     QSignalSpy changed(&dropdown, &SetupDropdown::value_changed);
@@ -116,7 +116,7 @@ void TestSetupDropdown::set_current_value_without_signal()
     QCOMPARE(changed.count(), 0);
 }
 
-void TestSetupDropdown::popup_lists_values_and_selects_the_last_match()
+void TestSetupDropdown::popupListsValuesAndSelectsTheLastMatch()
 {
     const DropdownPopup popup({"a", "b", "a", "c"}, "a");
     const QListWidget* list = popup.list_widget();
@@ -132,7 +132,7 @@ void TestSetupDropdown::popup_lists_values_and_selects_the_last_match()
     QCOMPARE(list->spacing(), 0);
 }
 
-void TestSetupDropdown::popup_without_palette_uses_the_default()
+void TestSetupDropdown::popupWithoutPaletteUsesTheDefault()
 {
     const DropdownPopup popup({}, QString());
     QCOMPARE(popup.colors(), theme_colors(ConfigMap::object()));
@@ -141,7 +141,7 @@ void TestSetupDropdown::popup_without_palette_uses_the_default()
     QCOMPARE(popup.list_widget()->currentRow(), -1);
 }
 
-void TestSetupDropdown::popup_height_without_items()
+void TestSetupDropdown::popupHeightWithoutItems()
 {
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(&host.window));
@@ -153,7 +153,7 @@ void TestSetupDropdown::popup_height_without_items()
     QCOMPARE(popup->preferred_height(), popup->height());
 }
 
-void TestSetupDropdown::popup_height_counts_every_row()
+void TestSetupDropdown::popupHeightCountsEveryRow()
 {
     QStringList many;
     for (int i = 0; i < 30; ++i)
@@ -164,7 +164,7 @@ void TestSetupDropdown::popup_height_counts_every_row()
     QCOMPARE(popup.preferred_height(), expected_height(popup, 30, row));
 }
 
-void TestSetupDropdown::popup_geometry_follows_the_button()
+void TestSetupDropdown::popupGeometryFollowsTheButton()
 {
     Host host;
     host.dropdown->set_items({"polski", "english"});
@@ -190,7 +190,7 @@ void TestSetupDropdown::popup_geometry_follows_the_button()
     QCOMPARE(host.dropdown->popup()->width(), 440);
 }
 
-void TestSetupDropdown::popup_uses_the_theme()
+void TestSetupDropdown::popupUsesTheTheme()
 {
     Host host;
     const Palette green = theme_colors(ConfigMap::parse(R"({"primary": {"first": "#2e7d6b", "second": "#7fb8a4"}})"));
@@ -204,7 +204,7 @@ void TestSetupDropdown::popup_uses_the_theme()
     QVERIFY(host.dropdown->popup()->card()->styleSheet().contains(green.value("soft_hover")));
 }
 
-void TestSetupDropdown::toggling_while_open_closes_without_change()
+void TestSetupDropdown::togglingWhileOpenClosesWithoutChange()
 {
     Host host;
     host.dropdown->set_items({"a", "b"});
@@ -227,7 +227,7 @@ void TestSetupDropdown::toggling_while_open_closes_without_change()
     QVERIFY(host.dropdown->popup()->isVisible());
 }
 
-void TestSetupDropdown::mouse_click_on_the_button_while_open_shuts_the_popup()
+void TestSetupDropdown::mouseClickOnTheButtonWhileOpenShutsThePopup()
 {
     Host host;
     host.dropdown->set_items({"a", "b"});
@@ -244,7 +244,7 @@ void TestSetupDropdown::mouse_click_on_the_button_while_open_shuts_the_popup()
     QCOMPARE(host.dropdown->current_value(), QStringLiteral("a"));
 }
 
-void TestSetupDropdown::click_on_a_row_picks_it()
+void TestSetupDropdown::clickOnARowPicksIt()
 {
     Host host;
     host.dropdown->set_items({"polski", "english", "deutsch"});

@@ -28,24 +28,24 @@ class TestSetupHeader : public QObject {
     Q_OBJECT
 
 private slots:
-    void construction_keeps_colours_as_passed();
-    void band_layout();
-    void solid_color_data();
-    void solid_color();
-    void update_colors_normalises();
-    void band_pixels_data();
-    void band_pixels();
-    void colour_naming_nothing_paints_black();
+    void constructionKeepsColoursAsPassed();
+    void bandLayout();
+    void solidColor_data();
+    void solidColor();
+    void updateColorsNormalises();
+    void bandPixels_data();
+    void bandPixels();
+    void colourNamingNothingPaintsBlack();
 };
 
-void TestSetupHeader::construction_keeps_colours_as_passed()
+void TestSetupHeader::constructionKeepsColoursAsPassed()
 {
     const SetupHeader header("Title", " #DF00FF63", "bogus");
     QCOMPARE(header.first_color(), QStringLiteral(" #DF00FF63"));
     QCOMPARE(header.second_color(), QStringLiteral("bogus"));
 }
 
-void TestSetupHeader::band_layout()
+void TestSetupHeader::bandLayout()
 {
     const SetupHeader header("Klienci", "#df00ff63", "#ff66ef");
     QLabel* title = header.title_label();
@@ -60,7 +60,7 @@ void TestSetupHeader::band_layout()
     QCOMPARE(header.maximumHeight(), QWIDGETSIZE_MAX);
 }
 
-void TestSetupHeader::solid_color_data()
+void TestSetupHeader::solidColor_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
@@ -81,14 +81,14 @@ void TestSetupHeader::solid_color_data()
                            << "#000000";
 }
 
-void TestSetupHeader::solid_color()
+void TestSetupHeader::solidColor()
 {
     QFETCH(QString, value);
     QFETCH(QString, expected);
     QCOMPARE(SetupHeader::_solid_color(value), expected);
 }
 
-void TestSetupHeader::update_colors_normalises()
+void TestSetupHeader::updateColorsNormalises()
 {
     SetupHeader header("", "x", "y");
     header.update_colors("#df00ff63", "#FF66EF");
@@ -96,7 +96,7 @@ void TestSetupHeader::update_colors_normalises()
     QCOMPARE(header.second_color(), QStringLiteral("#ff66ef"));
 }
 
-void TestSetupHeader::band_pixels_data()
+void TestSetupHeader::bandPixels_data()
 {
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<QString>("expected");
@@ -122,7 +122,7 @@ void TestSetupHeader::band_pixels_data()
     QTest::newRow("bottom left") << QPoint(0, 63) << first;
 }
 
-void TestSetupHeader::band_pixels()
+void TestSetupHeader::bandPixels()
 {
     QFETCH(QPoint, pixel);
     QFETCH(QString, expected);
@@ -133,7 +133,7 @@ void TestSetupHeader::band_pixels()
     QCOMPARE(pixel_name(image, pixel.x(), pixel.y()), expected);
 }
 
-void TestSetupHeader::colour_naming_nothing_paints_black()
+void TestSetupHeader::colourNamingNothingPaintsBlack()
 {
     SetupHeader header("", "#df00ff63", "#ff66ef");
     header.update_colors("no such colour", "#ff66ef");

@@ -26,9 +26,9 @@ private:
     QList<QPair<QString, QString>> entries_;
 };
 
-inline const QString kFallbackColor = QStringLiteral("#ff66cc");
+inline const QString FALLBACK_COLOR = QStringLiteral("#ff66cc");
 
-QString solid_color(const QString& value, const QString& fallback = kFallbackColor);
+QString solid_color(const QString& value, const QString& fallback = FALLBACK_COLOR);
 QString contrast_text(const QString& value);
 QString mix(const QString& color, const QString& other = QStringLiteral("#ffffff"), double amount = 0.85);
 

@@ -11,6 +11,7 @@
 
 #include "common/testutil.h"
 #include "db/baza.h"
+#include "db/client_record.h"
 #include "screens/examination/add_client_dialog.h"
 #include "screens/examination/search_client_dialog.h"
 #include "ui/setup_dropdown.h"
@@ -192,14 +193,14 @@ void TestClientDialogs::filter()
 
 void TestClientDialogs::filterValuesAreBoundParameters()
 {
-    const auto q = SearchClientDialog::client_query(QStringLiteral(" Nowak   O'Hara "));
+    const auto q = pick_client_query(QStringLiteral(" Nowak   O'Hara "));
     QVERIFY(!q.sql.contains(QStringLiteral("Nowak")));
     QVERIFY(!q.sql.contains(QStringLiteral("Hara")));
     QCOMPARE(q.params,
              (QVariantList{"%Nowak%", "%Nowak%", "%O'Hara%", "%O'Hara%", "%Nowak   O'Hara%", "%Nowak   O'Hara%"}));
     QCOMPARE(q.sql.count(QLatin1Char('?')), q.params.size());
     QVERIFY(q.sql.endsWith(QStringLiteral("ORDER BY nazwisko, imie LIMIT 50")));
-    const auto all = SearchClientDialog::client_query(QStringLiteral(" \t "));
+    const auto all = pick_client_query(QStringLiteral(" \t "));
     QVERIFY(all.params.isEmpty());
     QVERIFY(!all.sql.contains(QStringLiteral("WHERE")));
 }

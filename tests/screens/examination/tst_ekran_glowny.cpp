@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common/testutil.h"
+#include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/trash_icon_label.h"
 
@@ -29,49 +30,49 @@ private slots:
     void init();
     void cleanup();
 
-    void fresh_screen();
-    void columns_stay_equal_thirds();
-    void catalogue_table_follows_language_data();
-    void catalogue_table_follows_language();
-    void three_levels_down_and_back();
-    void right_button_goes_back();
-    void single_click_on_group_row_takes_label();
-    void double_click_on_group_row();
-    void double_click_on_leaf_row_adds_once();
-    void double_click_with_switch_off_opens_only();
-    void labels_shown_as_stored_and_entered_trimmed();
-    void rows_in_byte_order();
-    void catalogue_rows_look_like_row_widgets();
-    void empty_level_shows_info_row();
-    void short_search_shows_click_row_data();
-    void short_search_shows_click_row();
-    void search_without_hits();
-    void search_with_one_hit_shows_path();
-    void search_shows_at_most_ten_hits();
-    void search_ignores_case_of_ascii_only_data();
-    void search_ignores_case_of_ascii_only();
-    void emptying_search_reloads_level();
-    void opening_group_hit_then_back();
-    void manual_lines_never_repeat_the_last();
-    void save_result_twice();
-    void long_finding_wraps_in_its_row();
-    void nothing_to_save_from_blank_lines();
-    void delete_drops_trailing_blank_lines_and_one_line();
-    void manual_input_grows_up_to_its_limit();
-    void switch_off_locks_all_but_clear_field();
-    void trash_question_no_and_yes_on_duplicates();
-    void copying_finding_back_skips_repeated_line();
-    void clear_all_keeps_catalogue_state();
-    void set_current_client_label();
-    void keys_in_search_field();
-    void keys_in_manual_input();
-    void keys_in_recommendations();
-    void enter_and_right_on_group_and_leaf();
-    void up_down_stop_at_ends();
-    void keys_on_info_row_change_nothing();
-    void left_and_right_button_at_top_and_during_search_data();
-    void left_and_right_button_at_top_and_during_search();
-    void message_boxes_look();
+    void freshScreen();
+    void columnsStayEqualThirds();
+    void catalogueTableFollowsLanguage_data();
+    void catalogueTableFollowsLanguage();
+    void threeLevelsDownAndBack();
+    void rightButtonGoesBack();
+    void singleClickOnGroupRowTakesLabel();
+    void doubleClickOnGroupRow();
+    void doubleClickOnLeafRowAddsOnce();
+    void doubleClickWithSwitchOffOpensOnly();
+    void labelsShownAsStoredAndEnteredTrimmed();
+    void rowsInByteOrder();
+    void catalogueRowsLookLikeRowWidgets();
+    void emptyLevelShowsInfoRow();
+    void shortSearchShowsClickRow_data();
+    void shortSearchShowsClickRow();
+    void searchWithoutHits();
+    void searchWithOneHitShowsPath();
+    void searchShowsAtMostTenHits();
+    void searchIgnoresCaseOfAsciiOnly_data();
+    void searchIgnoresCaseOfAsciiOnly();
+    void emptyingSearchReloadsLevel();
+    void openingGroupHitThenBack();
+    void manualLinesNeverRepeatTheLast();
+    void saveResultTwice();
+    void longFindingWrapsInItsRow();
+    void nothingToSaveFromBlankLines();
+    void deleteDropsTrailingBlankLinesAndOneLine();
+    void manualInputGrowsUpToItsLimit();
+    void switchOffLocksAllButClearField();
+    void trashQuestionNoAndYesOnDuplicates();
+    void copyingFindingBackSkipsRepeatedLine();
+    void clearAllKeepsCatalogueState();
+    void setCurrentClientLabel();
+    void keysInSearchField();
+    void keysInManualInput();
+    void keysInRecommendations();
+    void enterAndRightOnGroupAndLeaf();
+    void upDownStopAtEnds();
+    void keysOnInfoRowChangeNothing();
+    void leftAndRightButtonAtTopAndDuringSearch_data();
+    void leftAndRightButtonAtTopAndDuringSearch();
+    void messageBoxesLook();
 
 private:
     ekran_glowny& screen() { return *screen_; }
@@ -132,9 +133,9 @@ SeedDocument test_catalogue()
     return doc;
 }
 
-const QString kClickRow = QStringLiteral("kliknij by załadować główną listę");
-const QString kNoHits = QStringLiteral("brak wyników - kliknij by załadować główną listę");
-const QString kInfoLine = QStringLiteral("Pozycja zostanie dodana do aktualnie wybranej grupy");
+const QString CLICK_ROW = QStringLiteral("kliknij by załadować główną listę");
+const QString NO_HITS = QStringLiteral("brak wyników - kliknij by załadować główną listę");
+const QString INFO_LINE = QStringLiteral("Pozycja zostanie dodana do aktualnie wybranej grupy");
 
 // Types text key by key; characters outside ASCII arrive as key text alone.
 void type_into(QWidget* widget, const QString& text)
@@ -250,7 +251,7 @@ void TestEkranGlowny::type_search(const QString& text)
 
 // ---------------------------------------------------------------------------
 
-void TestEkranGlowny::fresh_screen()
+void TestEkranGlowny::freshScreen()
 {
     ekran_glowny& s = screen();
     QCOMPARE(row_labels(), QStringList({"Alergeny", "Anatomia", "Zapachy", "Zioła", "apteka", "Źródła"}));
@@ -258,7 +259,7 @@ void TestEkranGlowny::fresh_screen()
     QCOMPARE(s.current_parent_id, qint64(0));
     QVERIFY(s.tree_return_stack.isEmpty());
     QCOMPARE(s.path_label->text(), QString());
-    QCOMPARE(s.active_label->text(), kInfoLine);
+    QCOMPARE(s.active_label->text(), INFO_LINE);
     QCOMPARE(s.active_field_switch->text(), QString("ON"));
     QVERIFY(s.active_field_switch->isChecked());
     QVERIFY(s.manual_field_active);
@@ -276,13 +277,13 @@ void TestEkranGlowny::fresh_screen()
     // Catalogue rows carry their data; the label is not item text.
     QTreeWidgetItem* group_row = row_labelled("Alergeny");
     const QVariantMap data = group_row->data(0, Qt::UserRole).toMap();
-    QVERIFY(data.value("has_children").toBool());
-    QVERIFY(data.value("id").toLongLong() > 0);
+    QVERIFY(catalogue_row::has_children(data));
+    QVERIFY(catalogue_row::id(data) > 0);
     QCOMPARE(group_row->text(0), QString());
-    QVERIFY(!row_labelled("Zapachy")->data(0, Qt::UserRole).toMap().value("has_children").toBool());
+    QVERIFY(!catalogue_row::has_children(row_labelled("Zapachy")->data(0, Qt::UserRole)));
 }
 
-void TestEkranGlowny::columns_stay_equal_thirds()
+void TestEkranGlowny::columnsStayEqualThirds()
 {
     ekran_glowny& s = screen();
     s.add_result_entry(QString(400, QLatin1Char('W')));
@@ -294,7 +295,7 @@ void TestEkranGlowny::columns_stay_equal_thirds()
     }
 }
 
-void TestEkranGlowny::catalogue_table_follows_language_data()
+void TestEkranGlowny::catalogueTableFollowsLanguage_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("table");
@@ -313,7 +314,7 @@ void TestEkranGlowny::catalogue_table_follows_language_data()
                                            << "Allergens";
 }
 
-void TestEkranGlowny::catalogue_table_follows_language()
+void TestEkranGlowny::catalogueTableFollowsLanguage()
 {
     QFETCH(QString, code);
     QFETCH(QString, table);
@@ -325,7 +326,7 @@ void TestEkranGlowny::catalogue_table_follows_language()
     QCOMPARE(other.tree->topLevelItem(0)->data(0, ekran_glowny::TREE_LABEL_ROLE).toString(), first_row);
 }
 
-void TestEkranGlowny::three_levels_down_and_back()
+void TestEkranGlowny::threeLevelsDownAndBack()
 {
     ekran_glowny& s = screen();
     open("Anatomia");
@@ -350,7 +351,7 @@ void TestEkranGlowny::three_levels_down_and_back()
     QCOMPARE(s.current_parent_id, qint64(0));
 }
 
-void TestEkranGlowny::right_button_goes_back()
+void TestEkranGlowny::rightButtonGoesBack()
 {
     ekran_glowny& s = screen();
     open("Alergeny");
@@ -362,7 +363,7 @@ void TestEkranGlowny::right_button_goes_back()
     QCOMPARE(manual_text(s), manual_before);  // the row under the pointer was not clicked
 }
 
-void TestEkranGlowny::single_click_on_group_row_takes_label()
+void TestEkranGlowny::singleClickOnGroupRowTakesLabel()
 {
     ekran_glowny& s = screen();
     click_row(row_labelled("Anatomia"));
@@ -372,7 +373,7 @@ void TestEkranGlowny::single_click_on_group_row_takes_label()
     QCOMPARE(current_label(), QString("Anatomia"));
 }
 
-void TestEkranGlowny::double_click_on_group_row()
+void TestEkranGlowny::doubleClickOnGroupRow()
 {
     ekran_glowny& s = screen();
     open("Alergeny");
@@ -381,7 +382,7 @@ void TestEkranGlowny::double_click_on_group_row()
     QCOMPARE(current_label(), QString("Pyłki"));
 }
 
-void TestEkranGlowny::double_click_on_leaf_row_adds_once()
+void TestEkranGlowny::doubleClickOnLeafRowAddsOnce()
 {
     ekran_glowny& s = screen();
     double_click_row(row_labelled("Zioła"));
@@ -389,7 +390,7 @@ void TestEkranGlowny::double_click_on_leaf_row_adds_once()
     QCOMPARE(s.current_parent_id, qint64(0));
 }
 
-void TestEkranGlowny::double_click_with_switch_off_opens_only()
+void TestEkranGlowny::doubleClickWithSwitchOffOpensOnly()
 {
     ekran_glowny& s = screen();
     QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
@@ -398,7 +399,7 @@ void TestEkranGlowny::double_click_with_switch_off_opens_only()
     QCOMPARE(manual_text(s), QString());
 }
 
-void TestEkranGlowny::labels_shown_as_stored_and_entered_trimmed()
+void TestEkranGlowny::labelsShownAsStoredAndEnteredTrimmed()
 {
     ekran_glowny& s = screen();
     open("Anatomia");
@@ -412,7 +413,7 @@ void TestEkranGlowny::labels_shown_as_stored_and_entered_trimmed()
     QCOMPARE(s._manual_lines(), QStringList({"Wątroba", "Serce", "Wątroba"}));
 }
 
-void TestEkranGlowny::rows_in_byte_order()
+void TestEkranGlowny::rowsInByteOrder()
 {
     // Capitals before small letters, a leading blank before any letter,
     // letters with diacritics after every unaccented letter.
@@ -432,7 +433,7 @@ void TestEkranGlowny::rows_in_byte_order()
 
 // A catalogue row is painted exactly as a row widget set in it would look:
 // label and round arrow, each in its place, over the row's frame.
-void TestEkranGlowny::catalogue_rows_look_like_row_widgets()
+void TestEkranGlowny::catalogueRowsLookLikeRowWidgets()
 {
     ekran_glowny& s = screen();
     QTreeWidget* tree = s.tree;
@@ -465,7 +466,7 @@ void TestEkranGlowny::catalogue_rows_look_like_row_widgets()
         label->setObjectName("tree_item_label");
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(label, 1);
-        if (item->data(0, Qt::UserRole).toMap().value("has_children").toBool()) {
+        if (catalogue_row::has_children(item->data(0, Qt::UserRole))) {
             auto* arrow = new QLabel(QString::fromUtf8("\u203A"), content);
             arrow->setObjectName("tree_item_arrow");
             arrow->setAlignment(Qt::AlignCenter);
@@ -478,7 +479,7 @@ void TestEkranGlowny::catalogue_rows_look_like_row_widgets()
         QVERIFY2(row_image(row) == painted.at(row - 1), qPrintable(QString("row %1").arg(row)));
 }
 
-void TestEkranGlowny::empty_level_shows_info_row()
+void TestEkranGlowny::emptyLevelShowsInfoRow()
 {
     ekran_glowny& s = screen();
     s.load_tree_level(987654);
@@ -492,7 +493,7 @@ void TestEkranGlowny::empty_level_shows_info_row()
     QCOMPARE(s.current_parent_id, qint64(987654));
 }
 
-void TestEkranGlowny::short_search_shows_click_row_data()
+void TestEkranGlowny::shortSearchShowsClickRow_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::newRow("one character") << "Z";
@@ -501,12 +502,12 @@ void TestEkranGlowny::short_search_shows_click_row_data()
     QTest::newRow("two letters, one with a diacritic") << "Źr";
 }
 
-void TestEkranGlowny::short_search_shows_click_row()
+void TestEkranGlowny::shortSearchShowsClickRow()
 {
     QFETCH(QString, typed);
     ekran_glowny& s = screen();
     type_search(typed);
-    QCOMPARE(row_labels(), QStringList({"[info] " + kClickRow}));
+    QCOMPARE(row_labels(), QStringList({"[info] " + CLICK_ROW}));
     QVERIFY(!(s.tree->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
     QCOMPARE(s.path_label->text(), QString());
     click_row(s.tree->topLevelItem(0));
@@ -514,17 +515,17 @@ void TestEkranGlowny::short_search_shows_click_row()
     QCOMPARE(s.current_parent_id, qint64(0));
 }
 
-void TestEkranGlowny::search_without_hits()
+void TestEkranGlowny::searchWithoutHits()
 {
     ekran_glowny& s = screen();
     type_search("Brzoz");
     QCOMPARE(s.path_label->text(), QString("Alergeny / Pyłki / Drzewa / Brzoza"));
     type_search("xyzq");
-    QCOMPARE(row_labels(), QStringList({"[info] " + kNoHits}));
+    QCOMPARE(row_labels(), QStringList({"[info] " + NO_HITS}));
     QCOMPARE(s.path_label->text(), QString());
 }
 
-void TestEkranGlowny::search_with_one_hit_shows_path()
+void TestEkranGlowny::searchWithOneHitShowsPath()
 {
     ekran_glowny& s = screen();
     type_search("Mó");
@@ -554,7 +555,7 @@ void TestEkranGlowny::search_with_one_hit_shows_path()
     QCOMPARE(manual_text(s), QString("apteka"));
 }
 
-void TestEkranGlowny::search_shows_at_most_ten_hits()
+void TestEkranGlowny::searchShowsAtMostTenHits()
 {
     type_search("Kość");
     QCOMPARE(row_labels(),
@@ -564,19 +565,19 @@ void TestEkranGlowny::search_shows_at_most_ten_hits()
     QCOMPARE(screen().path_label->text(), QString());
 }
 
-void TestEkranGlowny::search_ignores_case_of_ascii_only_data()
+void TestEkranGlowny::searchIgnoresCaseOfAsciiOnly_data()
 {
     QTest::addColumn<QString>("phrase");
     QTest::addColumn<QStringList>("hits");
     QTest::newRow("capitals find small letters") << "APTEK" << QStringList({"apteka"});
     QTest::newRow("small letters find capitals") << "alerg" << QStringList({"Alergeny"});
     QTest::newRow("same case with diacritic") << "Źró" << QStringList({"Źródła"});
-    QTest::newRow("small ź does not find Ź") << "źró" << QStringList({"[info] " + kNoHits});
-    QTest::newRow("capital Ł does not find ł") << "PYŁK" << QStringList({"[info] " + kNoHits});
+    QTest::newRow("small ź does not find Ź") << "źró" << QStringList({"[info] " + NO_HITS});
+    QTest::newRow("capital Ł does not find ł") << "PYŁK" << QStringList({"[info] " + NO_HITS});
     QTest::newRow("underscore is a wildcard") << "K_ść 1" << QStringList({"Kość 10", "Kość 11", "Kość 12"});
 }
 
-void TestEkranGlowny::search_ignores_case_of_ascii_only()
+void TestEkranGlowny::searchIgnoresCaseOfAsciiOnly()
 {
     QFETCH(QString, phrase);
     QFETCH(QStringList, hits);
@@ -584,7 +585,7 @@ void TestEkranGlowny::search_ignores_case_of_ascii_only()
     QCOMPARE(row_labels(), hits);
 }
 
-void TestEkranGlowny::emptying_search_reloads_level()
+void TestEkranGlowny::emptyingSearchReloadsLevel()
 {
     ekran_glowny& s = screen();
     open("Anatomia");
@@ -603,7 +604,7 @@ void TestEkranGlowny::emptying_search_reloads_level()
     QCOMPARE(row_labels().size(), 15);
 }
 
-void TestEkranGlowny::opening_group_hit_then_back()
+void TestEkranGlowny::openingGroupHitThenBack()
 {
     ekran_glowny& s = screen();
     open("Alergeny");
@@ -624,7 +625,7 @@ void TestEkranGlowny::opening_group_hit_then_back()
     QCOMPARE(current_label(), QString("Pyłki"));
 }
 
-void TestEkranGlowny::manual_lines_never_repeat_the_last()
+void TestEkranGlowny::manualLinesNeverRepeatTheLast()
 {
     ekran_glowny& s = screen();
     for (const char* label : {"Zioła", "Zioła", "apteka", "Zioła"})
@@ -633,7 +634,7 @@ void TestEkranGlowny::manual_lines_never_repeat_the_last()
     QCOMPARE(s.manual_input->textCursor().position(), manual_text(s).size());
 }
 
-void TestEkranGlowny::save_result_twice()
+void TestEkranGlowny::saveResultTwice()
 {
     ekran_glowny& s = screen();
     for (const char* label : {"Zioła", "apteka", "Zapachy"})
@@ -650,7 +651,7 @@ void TestEkranGlowny::save_result_twice()
     QCOMPARE(manual_text(s), QString("Zioła\napteka\nZapachy"));
 }
 
-void TestEkranGlowny::long_finding_wraps_in_its_row()
+void TestEkranGlowny::longFindingWrapsInItsRow()
 {
     ekran_glowny& s = screen();
     s.add_result_entry("short");
@@ -667,7 +668,7 @@ void TestEkranGlowny::long_finding_wraps_in_its_row()
     QVERIFY(s.selected_list->item(1)->sizeHint().height() > 3 * s.selected_list->item(0)->sizeHint().height());
 }
 
-void TestEkranGlowny::nothing_to_save_from_blank_lines()
+void TestEkranGlowny::nothingToSaveFromBlankLines()
 {
     ekran_glowny& s = screen();
     QTest::mouseClick(s.save_result_button, Qt::LeftButton);
@@ -680,7 +681,7 @@ void TestEkranGlowny::nothing_to_save_from_blank_lines()
     QCOMPARE(manual_text(s), QString("Zioła"));
 }
 
-void TestEkranGlowny::delete_drops_trailing_blank_lines_and_one_line()
+void TestEkranGlowny::deleteDropsTrailingBlankLinesAndOneLine()
 {
     ekran_glowny& s = screen();
     s.manual_input->setPlainText("A\n  B  x\n\nC\n   \n");
@@ -695,7 +696,7 @@ void TestEkranGlowny::delete_drops_trailing_blank_lines_and_one_line()
     QCOMPARE(manual_text(s), QString());
 }
 
-void TestEkranGlowny::manual_input_grows_up_to_its_limit()
+void TestEkranGlowny::manualInputGrowsUpToItsLimit()
 {
     ekran_glowny& s = screen();
     QCOMPARE(s.manual_input->height(), 44);
@@ -711,7 +712,7 @@ void TestEkranGlowny::manual_input_grows_up_to_its_limit()
     QCOMPARE(previous, 180);
 }
 
-void TestEkranGlowny::switch_off_locks_all_but_clear_field()
+void TestEkranGlowny::switchOffLocksAllButClearField()
 {
     ekran_glowny& s = screen();
     click_row(row_labelled("Zioła"));
@@ -749,10 +750,10 @@ void TestEkranGlowny::switch_off_locks_all_but_clear_field()
     s.active_label->setText("something else");
     QTest::mouseClick(s.clear_field_button, Qt::LeftButton);
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.active_label->text(), kInfoLine);
+    QCOMPARE(s.active_label->text(), INFO_LINE);
 }
 
-void TestEkranGlowny::trash_question_no_and_yes_on_duplicates()
+void TestEkranGlowny::trashQuestionNoAndYesOnDuplicates()
 {
     ekran_glowny& s = screen();
     for (const char* text : {"A", "A", "B"})
@@ -786,7 +787,7 @@ void TestEkranGlowny::trash_question_no_and_yes_on_duplicates()
     QCOMPARE(boxes.count(), 2);
 }
 
-void TestEkranGlowny::copying_finding_back_skips_repeated_line()
+void TestEkranGlowny::copyingFindingBackSkipsRepeatedLine()
 {
     ekran_glowny& s = screen();
     s.add_result_entry(QString::fromUtf8("A •  B  • "));
@@ -800,7 +801,7 @@ void TestEkranGlowny::copying_finding_back_skips_repeated_line()
     QCOMPARE(s.selected_entries.size(), 1);
 }
 
-void TestEkranGlowny::clear_all_keeps_catalogue_state()
+void TestEkranGlowny::clearAllKeepsCatalogueState()
 {
     ekran_glowny& s = screen();
     open("Alergeny");
@@ -824,7 +825,7 @@ void TestEkranGlowny::clear_all_keeps_catalogue_state()
     QVERIFY(!s.active_field_switch->isChecked());
 }
 
-void TestEkranGlowny::set_current_client_label()
+void TestEkranGlowny::setCurrentClientLabel()
 {
     ekran_glowny& s = screen();
     s.set_current_client(5, "Jan", "Kowalski", 9);
@@ -835,7 +836,7 @@ void TestEkranGlowny::set_current_client_label()
     QVERIFY(!s.current_visit_id);
 }
 
-void TestEkranGlowny::keys_in_search_field()
+void TestEkranGlowny::keysInSearchField()
 {
     ekran_glowny& s = screen();
     s.manual_input->setPlainText("A\nB");
@@ -864,7 +865,7 @@ void TestEkranGlowny::keys_in_search_field()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
 }
 
-void TestEkranGlowny::keys_in_manual_input()
+void TestEkranGlowny::keysInManualInput()
 {
     ekran_glowny& s = screen();
     s.manual_input->setFocus();
@@ -884,7 +885,7 @@ void TestEkranGlowny::keys_in_manual_input()
     QCOMPARE(manual_text(s), QString("typed text"));
 }
 
-void TestEkranGlowny::keys_in_recommendations()
+void TestEkranGlowny::keysInRecommendations()
 {
     ekran_glowny& s = screen();
     s.recommendations->setFocus();
@@ -908,7 +909,7 @@ void TestEkranGlowny::keys_in_recommendations()
     QCOMPARE(s.recommendations->toPlainText(), QString("one\ntwo"));
 }
 
-void TestEkranGlowny::enter_and_right_on_group_and_leaf()
+void TestEkranGlowny::enterAndRightOnGroupAndLeaf()
 {
     ekran_glowny& s = screen();
     press(Qt::Key_Return);  // group row: label taken, not opened
@@ -926,7 +927,7 @@ void TestEkranGlowny::enter_and_right_on_group_and_leaf()
     QCOMPARE(s.tree_return_stack.size(), 1);
 }
 
-void TestEkranGlowny::up_down_stop_at_ends()
+void TestEkranGlowny::upDownStopAtEnds()
 {
     ekran_glowny& s = screen();
     press(Qt::Key_Up);
@@ -944,7 +945,7 @@ void TestEkranGlowny::up_down_stop_at_ends()
     QVERIFY(s.tree->viewport()->rect().contains(s.tree->visualItemRect(s.tree->currentItem())));
 }
 
-void TestEkranGlowny::keys_on_info_row_change_nothing()
+void TestEkranGlowny::keysOnInfoRowChangeNothing()
 {
     ekran_glowny& s = screen();
     type_search("xyzq");
@@ -956,12 +957,12 @@ void TestEkranGlowny::keys_on_info_row_change_nothing()
     type_search("x");
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Right})
         press(key);
-    QCOMPARE(row_labels(), QStringList({"[info] " + kClickRow}));
+    QCOMPARE(row_labels(), QStringList({"[info] " + CLICK_ROW}));
     QCOMPARE(manual_text(s), QString());
     QCOMPARE(s.current_parent_id, qint64(0));
 }
 
-void TestEkranGlowny::left_and_right_button_at_top_and_during_search_data()
+void TestEkranGlowny::leftAndRightButtonAtTopAndDuringSearch_data()
 {
     QTest::addColumn<bool>("open_level_first");
     QTest::addColumn<QString>("search");
@@ -973,7 +974,7 @@ void TestEkranGlowny::left_and_right_button_at_top_and_during_search_data()
     QTest::newRow("Left with a short search") << true << "Ro" << false;
 }
 
-void TestEkranGlowny::left_and_right_button_at_top_and_during_search()
+void TestEkranGlowny::leftAndRightButtonAtTopAndDuringSearch()
 {
     QFETCH(bool, open_level_first);
     QFETCH(QString, search);
@@ -997,7 +998,7 @@ void TestEkranGlowny::left_and_right_button_at_top_and_during_search()
     QCOMPARE(manual_text(s), manual);
 }
 
-void TestEkranGlowny::message_boxes_look()
+void TestEkranGlowny::messageBoxesLook()
 {
     ekran_glowny& s = screen();
     test::BoxAnswers boxes;

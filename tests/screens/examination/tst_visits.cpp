@@ -30,8 +30,8 @@ private slots:
     void cleanup();
 
     // Saving.
+    void saveWithoutClientWarnsFirst_data();
     void saveWithoutClientWarnsFirst();
-    void saveWithClientZeroWarnsForClient();
     void saveWithoutFindingsIgnoresManualLines();
     void saveNewVisitStoresAndClears();
     void saveRecordsFindingsFromManualInput();
@@ -61,10 +61,10 @@ private slots:
     void searchClientDialogGetsScreenMaps();
 
     // Adding a client.
-    void addClientWithOneLetterNameWarns();
-    void addClientWithTwoLettersStores();
-    void addClientTrimmedNameTooShort();
-    void addClientWomanStoresTwo();
+    void addClientWithShortNameWarns_data();
+    void addClientWithShortNameWarns();
+    void addClientStores_data();
+    void addClientStores();
     void addClientCancelledStoresNothing();
     void addClientDialogIsFixedWidth();
 
@@ -81,6 +81,10 @@ private:
     Row visit(qint64 id);
     int count(const QString& table);
     static QString label(const ekran_glowny& s) { return s.client_info_label->text(); }
+    // Answers the add-client dialog: fills the names (and the gender when
+    // given) and accepts.
+    static std::function<int(QDialog&)> fill_add_form(const QString& first, const QString& last,
+                                                      const QString& gender = QString());
 };
 
 namespace {
@@ -143,9 +147,20 @@ int TestVisits::count(const QString& table)
 // ---------------------------------------------------------------------------
 // Saving
 
+void TestVisits::saveWithoutClientWarnsFirst_data()
+{
+    // -1: no client chosen; 0: a client id that names no client.
+    QTest::addColumn<qint64>("client");
+    QTest::newRow("no client") << qint64(-1);
+    QTest::newRow("client zero") << qint64(0);
+}
+
 void TestVisits::saveWithoutClientWarnsFirst()
 {
+    QFETCH(qint64, client);
     auto s = screen();
+    if (client >= 0)
+        s->set_current_client(client, QStringLiteral("A"), QStringLiteral("B"));
     s->save_visit();
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().title, QString::fromUtf8("Błąd"));
@@ -163,17 +178,6 @@ void TestVisits::saveWithoutClientWarnsFirst()
     QCOMPARE(count("wizyty"), 0);
     QCOMPARE(s->selected_entries, QStringList{"Serce"});
     QCOMPARE(s->recommendations->toPlainText(), QStringLiteral("rest"));
-}
-
-void TestVisits::saveWithClientZeroWarnsForClient()
-{
-    auto s = screen();
-    s->set_current_client(0, QStringLiteral("A"), QStringLiteral("B"));
-    s->add_result_entry(QStringLiteral("Serce"));
-    s->save_visit();
-    QCOMPARE(boxes->count(), 1);
-    QCOMPARE(boxes->last().text, QStringLiteral("najpierw wybierz klienta"));
-    QCOMPARE(count("wizyty"), 0);
 }
 
 void TestVisits::saveWithoutFindingsIgnoresManualLines()
@@ -609,13 +613,7 @@ void TestVisits::addingClientEndsEdit()
     const qint64 id = add_visit_row(a, QStringLiteral("2020-03-03"), QStringLiteral("Old"), QStringLiteral("old"));
     auto s = screen();
     QVERIFY(s->load_visit_for_edit(id));
-    s->run_dialog = [](QDialog& d) {
-        auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(QStringLiteral("Ola"));
-        form.last_name->setText(QStringLiteral("Lis"));
-        form.accept();
-        return form.result();
-    };
+    s->run_dialog = fill_add_form(QStringLiteral("Ola"), QStringLiteral("Lis"));
     s->add_client();
     QVERIFY(!s->current_visit_id);
     QCOMPARE(label(*s), QStringLiteral("klient: Ola Lis"));
@@ -712,16 +710,41 @@ void TestVisits::searchClientDialogGetsScreenMaps()
 // ---------------------------------------------------------------------------
 // Adding a client
 
-void TestVisits::addClientWithOneLetterNameWarns()
+std::function<int(QDialog&)> TestVisits::fill_add_form(const QString& first, const QString& last, const QString& gender)
 {
-    auto s = screen();
-    s->run_dialog = [](QDialog& d) {
+    return [first, last, gender](QDialog& d) {
         auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(QStringLiteral("A"));
-        form.last_name->setText(QStringLiteral("Nowak"));
+        form.first_name->setText(first);
+        form.last_name->setText(last);
+        form.email->setText(QStringLiteral(" al@example.com "));
+        form.phone->setText(QStringLiteral(" 600 100 200 "));
+        form.address->setPlainText(QStringLiteral("  Main 1\nTown  "));
+        if (!gender.isEmpty())
+            form.gender->set_current_value(gender);
         form.accept();
         return form.result();
     };
+}
+
+void TestVisits::addClientWithShortNameWarns_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("one-letter first name") << "A"
+                                           << "Nowak";
+    QTest::newRow("one-letter last name") << "Anna"
+                                          << "N";
+    QTest::newRow("first name short once trimmed") << "  B  "
+                                                   << "Nowak";
+    QTest::newRow("last name short once trimmed") << "Anna" << QString::fromUtf8(" Ł ");
+}
+
+void TestVisits::addClientWithShortNameWarns()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    auto s = screen();
+    s->run_dialog = fill_add_form(first, last);
     s->add_client();
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().title, QString::fromUtf8("Błąd"));
@@ -730,77 +753,50 @@ void TestVisits::addClientWithOneLetterNameWarns()
     QCOMPARE(count("klienci"), 0);
     QVERIFY(!s->current_client_id);
     QCOMPARE(label(*s), QStringLiteral("klient:"));
-
-    s->run_dialog = [](QDialog& d) {
-        auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(QStringLiteral("Anna"));
-        form.last_name->setText(QStringLiteral("N"));
-        form.accept();
-        return form.result();
-    };
-    s->add_client();
-    QCOMPARE(boxes->count(), 2);
-    QCOMPARE(count("klienci"), 0);
 }
 
-void TestVisits::addClientWithTwoLettersStores()
+void TestVisits::addClientStores_data()
 {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("gender");  // empty: left unchanged
+    QTest::addColumn<QString>("imie");
+    QTest::addColumn<QString>("nazwisko");
+    QTest::addColumn<int>("plec");
+    QTest::newRow("two letters, gender unchanged")
+        << " Al " << QString::fromUtf8("Łę") << QString() << "Al" << QString::fromUtf8("Łę") << 1;
+    QTest::newRow("woman") << "Ewa"
+                           << "Lis"
+                           << "kobieta"
+                           << "Ewa"
+                           << "Lis" << 2;
+}
+
+void TestVisits::addClientStores()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, gender);
+    QFETCH(QString, imie);
+    QFETCH(QString, nazwisko);
+    QFETCH(int, plec);
     auto s = screen();
-    s->run_dialog = [](QDialog& d) {
-        auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(QStringLiteral(" Al "));
-        form.last_name->setText(QString::fromUtf8("Łę"));
-        form.email->setText(QStringLiteral(" al@example.com "));
-        form.phone->setText(QStringLiteral(" 600 100 200 "));
-        form.address->setPlainText(QStringLiteral("  Main 1\nTown  "));
-        form.accept();
-        return form.result();
-    };
+    s->run_dialog = fill_add_form(first, last, gender);
     s->add_client();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(count("klienci"), 1);
     const Row row = db->query(QStringLiteral("SELECT * FROM klienci")).fetchone().value_or(Row());
-    QCOMPARE(row["imie"].toString(), QStringLiteral("Al"));
-    QCOMPARE(row["nazwisko"].toString(), QString::fromUtf8("Łę"));
+    QCOMPARE(row["imie"].toString(), imie);
+    QCOMPARE(row["nazwisko"].toString(), nazwisko);
     QCOMPARE(row["data_urodzenia"].toString(), QStringLiteral("0000-00-00"));
     QCOMPARE(row["adres"].toString(), QStringLiteral("Main 1\nTown"));
     QCOMPARE(row["telefon"].toString(), QStringLiteral("600 100 200"));
     QCOMPARE(row["email"].toString(), QStringLiteral("al@example.com"));
-    QCOMPARE(row["plec"].toInt(), 1);  // gender left unchanged
+    QCOMPARE(row["plec"].toInt(), plec);
     QVERIFY(!db->conn.in_transaction());
     QCOMPARE(s->current_client_id, std::optional<qint64>(row["id"].toLongLong()));
     QVERIFY(!s->current_visit_id);
-    QCOMPARE(label(*s), QString::fromUtf8("klient: Al Łę"));
-}
-
-void TestVisits::addClientTrimmedNameTooShort()
-{
-    auto s = screen();
-    s->run_dialog = [](QDialog& d) {
-        auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(QStringLiteral("  B  "));
-        form.last_name->setText(QStringLiteral("Nowak"));
-        form.accept();
-        return form.result();
-    };
-    s->add_client();
-    QCOMPARE(boxes->count(), 1);
-    QCOMPARE(count("klienci"), 0);
-}
-
-void TestVisits::addClientWomanStoresTwo()
-{
-    auto s = screen();
-    s->run_dialog = [](QDialog& d) {
-        auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(QStringLiteral("Ewa"));
-        form.last_name->setText(QStringLiteral("Lis"));
-        form.gender->set_current_value(QStringLiteral("kobieta"));
-        form.accept();
-        return form.result();
-    };
-    s->add_client();
-    QCOMPARE(db->query(QStringLiteral("SELECT plec FROM klienci")).fetchone().value_or(Row())[0].toInt(), 2);
+    QCOMPARE(label(*s), QStringLiteral("klient: ") + imie + QLatin1Char(' ') + nazwisko);
 }
 
 void TestVisits::addClientCancelledStoresNothing()

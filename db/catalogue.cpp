@@ -1,0 +1,95 @@
+#include "db/catalogue.h"
+
+#include <QSet>
+
+#include "db/baza.h"
+
+namespace orvenna {
+
+QString catalogue_table_for(const QString& code)
+{
+    if (code == QLatin1String("polski"))
+        return QStringLiteral("lista_badan_polski");
+    return QStringLiteral("lista_badan_english");
+}
+
+Catalogue::Catalogue(baza& db, const QString& table_name) : db_(db), table_name_(table_name)
+{
+    Q_ASSERT(baza::is_catalogue_table(table_name_));
+    // Children are found by one indexed look-up per row inside the statement,
+    // so a whole level, however large, is read in one go. Equal labels keep
+    // the order in which they were stored.
+    sql_level_ = QStringLiteral("SELECT p.id, p.nazwa, p.nadrzedny, "
+                                "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = p.id) AS has_children "
+                                "FROM %1 p WHERE p.nadrzedny = ? ORDER BY p.nazwa, p.id")
+                     .arg(table_name_);
+    // The hits are chosen first; only they are looked up for children.
+    sql_search_ =
+        QStringLiteral("SELECT h.id, h.nazwa, h.nadrzedny, "
+                       "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = h.id) AS has_children "
+                       "FROM (SELECT id, nazwa, nadrzedny FROM %1 WHERE nazwa LIKE ? ORDER BY nazwa, id LIMIT %2) h "
+                       "ORDER BY h.nazwa, h.id")
+            .arg(table_name_)
+            .arg(SEARCH_LIMIT);
+    sql_row_ = QStringLiteral("SELECT id, nazwa, nadrzedny FROM %1 WHERE id = ?").arg(table_name_);
+}
+
+namespace {
+
+CatalogueItem item_of(const Row& r)
+{
+    CatalogueItem item;
+    item.id = r[0].toLongLong();
+    item.nazwa = r[1].toString();
+    item.nadrzedny = r[2].toLongLong();
+    item.has_children = r.size() > 3 && r[3].toBool();
+    return item;
+}
+
+QList<CatalogueItem> items_of(const QList<Row>& rows)
+{
+    QList<CatalogueItem> items;
+    items.reserve(rows.size());
+    for (const Row& r : rows)
+        items.append(item_of(r));
+    return items;
+}
+
+}  // namespace
+
+QList<CatalogueItem> Catalogue::level(qint64 parent_id)
+{
+    return items_of(db_.query(sql_level_, {parent_id}).fetchall());
+}
+
+QList<CatalogueItem> Catalogue::search(const QString& phrase)
+{
+    return items_of(db_.query(sql_search_, {QLatin1Char('%') + phrase + QLatin1Char('%')}).fetchall());
+}
+
+std::optional<CatalogueItem> Catalogue::row(qint64 id)
+{
+    const std::optional<Row> r = db_.query(sql_row_, {id}).fetchone();
+    if (!r)
+        return std::nullopt;
+    return item_of(*r);
+}
+
+QStringList Catalogue::path_of(const CatalogueItem& item)
+{
+    QStringList names;
+    QSet<qint64> seen;
+    qint64 parent = item.nadrzedny;
+    while (parent != 0 && !seen.contains(parent)) {
+        seen.insert(parent);
+        const std::optional<CatalogueItem> up = row(parent);
+        if (!up)
+            break;
+        names.prepend(up->nazwa);
+        parent = up->nadrzedny;
+    }
+    names.append(item.nazwa);
+    return names;
+}
+
+}  // namespace orvenna

@@ -1,0 +1,90 @@
+#pragma once
+// A client row of `klienci`: how a client is written and read, and the
+// filters by which the pick dialog and the clients screen list clients.
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace orvenna {
+
+class baza;
+
+// The date of birth stored for a client whose form asks for none.
+inline const QString NO_BIRTH_DATE = QStringLiteral("0000-00-00");
+
+// Gender values of `plec`.
+enum ClientGender : int { MAN = 1, WOMAN = 2 };
+
+// A whole `klienci` row.
+struct Client {
+    qint64 id = 0;  // assigned by the database when the client is written
+    QString imie;
+    QString nazwisko;
+    QString data_urodzenia = NO_BIRTH_DATE;  // YYYY-MM-DD as stored
+    QString adres;
+    QString telefon;
+    QString email;
+    int plec = MAN;
+};
+
+// The columns a list of clients shows.
+struct ClientName {
+    qint64 id = 0;
+    QString imie;
+    QString nazwisko;
+};
+
+// What writing a client came to.
+enum class ClientWrite {
+    Inserted,  // a new row; its id is in the result
+    Failed,  // the database refused a statement (already reported)
+};
+
+struct ClientWriteResult {
+    ClientWrite outcome = ClientWrite::Failed;
+    qint64 client_id = 0;  // the row written; 0 unless Inserted
+};
+
+// Inserts the client as given (its id is ignored) and commits. Clients are
+// never changed or deleted, so there is no update.
+ClientWriteResult write_client(baza& db, const Client& client);
+
+// The client row by id; empty when there is none (or the statement failed,
+// which the database has already reported: see cursor.ok).
+std::optional<Client> read_client(baza& db, qint64 client_id);
+
+// A condition on `klienci` and its bound parameters, in order. An empty
+// condition matches every client.
+struct ClientFilter {
+    QString condition;
+    QVariantList params;
+};
+
+// A statement with its bound parameters.
+struct ClientQuery {
+    QString sql;
+    QVariantList params;
+};
+
+// At most this many clients are listed by the pick dialog.
+constexpr int PICK_CLIENT_LIMIT = 50;
+
+// The pick dialog's filter (trimmed first): every word in a name, and the
+// whole filter in either name order; ordered by last name, then first name;
+// at most PICK_CLIENT_LIMIT rows of id, imie, nazwisko.
+ClientQuery pick_client_query(const QString& filter);
+QList<ClientName> pick_clients(baza& db, const QString& filter);
+
+// The clients screen's filter of a phrase (trimmed first): the whole phrase
+// in a name or in either joined form, and every word in a name. Values are
+// parameters, never spliced into the statement.
+ClientFilter client_search_filter(const QString& phrase);
+// The number of clients the filter matches; 0 when the count gives no row.
+int count_clients(baza& db, const ClientFilter& filter);
+// One page of the matching clients, by last name then first name.
+QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, int page_size);
+
+}  // namespace orvenna
