@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "db/baza.h"
+#include "db/committed_insert.h"
 
 namespace orvenna {
 
@@ -38,17 +39,15 @@ QString where(const ClientFilter& filter)
 ClientWriteResult write_client(baza& db, const Client& client)
 {
     ClientWriteResult result;
-    Cursor& cursor = db.query(
+    const std::optional<qint64> id = insert_and_commit(
+        db,
         QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
                        "email, plec) VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {client.imie, client.nazwisko, client.data_urodzenia, client.adres, client.telefon, client.email, client.plec});
-    if (!cursor.ok)
-        return result;
-    const qint64 id = cursor.lastrowid;
-    if (!db.conn.commit())
+    if (!id)
         return result;
     result.outcome = ClientWrite::Inserted;
-    result.client_id = id;
+    result.client_id = *id;
     return result;
 }
 

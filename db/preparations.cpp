@@ -1,6 +1,7 @@
 #include "db/preparations.h"
 
 #include "db/baza.h"
+#include "db/committed_insert.h"
 
 namespace orvenna {
 
@@ -47,14 +48,8 @@ QList<Preparat> read_preparaty_page(baza& db, const QString& phrase, int limit, 
 std::optional<qint64> insert_preparat(baza& db, const QString& nazwa, const QString& opis)
 {
     // An empty description is stored as an empty text, never as NULL.
-    Cursor& c = db.query(QStringLiteral("INSERT INTO preparaty (nazwa, opis) VALUES (?, ?)"),
-                         {nazwa, opis.isNull() ? QStringLiteral("") : opis});
-    if (!c.ok)
-        return std::nullopt;
-    const qint64 id = c.lastrowid;
-    if (!db.conn.commit())
-        return std::nullopt;
-    return id;
+    return insert_and_commit(db, QStringLiteral("INSERT INTO preparaty (nazwa, opis) VALUES (?, ?)"),
+                             {nazwa, opis.isNull() ? QStringLiteral("") : opis});
 }
 
 bool update_preparat(baza& db, qint64 id, const QString& nazwa, const QString& opis)

@@ -1,6 +1,7 @@
 #include "db/visit_record.h"
 
 #include "db/baza.h"
+#include "db/committed_insert.h"
 
 namespace orvenna {
 
@@ -116,15 +117,13 @@ VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& find
         return result;
     }
 
-    Cursor& cursor = db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
-                              {client_id, visit_date_text(today), wynik, zalecenia});
-    if (!cursor.ok)
-        return result;
-    const qint64 id = cursor.lastrowid;
-    if (!db.conn.commit())
+    const std::optional<qint64> id =
+        insert_and_commit(db, QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
+                          {client_id, visit_date_text(today), wynik, zalecenia});
+    if (!id)
         return result;
     result.outcome = VisitWrite::Inserted;
-    result.visit_id = id;
+    result.visit_id = *id;
     return result;
 }
 

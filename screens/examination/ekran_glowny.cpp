@@ -400,8 +400,9 @@ void ekran_glowny::search_client()
     if (run_dialog(dialog) != QDialog::Accepted || dialog.selected_client.isEmpty())
         return;
     const QVariantMap& client = dialog.selected_client;
-    set_current_client(client.value(QStringLiteral("id")).toLongLong(), client.value(QStringLiteral("imie")).toString(),
-                       client.value(QStringLiteral("nazwisko")).toString());
+    set_current_client(client.value(SearchClientDialog::ID_KEY).toLongLong(),
+                       client.value(SearchClientDialog::IMIE_KEY).toString(),
+                       client.value(SearchClientDialog::NAZWISKO_KEY).toString());
 }
 
 void ekran_glowny::add_client()

@@ -99,9 +99,9 @@ void SearchClientDialog::accept_selected()
     if (!item)
         return;
     selected_client = QVariantMap{
-        {QStringLiteral("id"), item->data(ID_ROLE)},
-        {QStringLiteral("imie"), item->data(IMIE_ROLE)},
-        {QStringLiteral("nazwisko"), item->data(NAZWISKO_ROLE)},
+        {ID_KEY, item->data(ID_ROLE)},
+        {IMIE_KEY, item->data(IMIE_ROLE)},
+        {NAZWISKO_KEY, item->data(NAZWISKO_ROLE)},
     };
     accept();
 }

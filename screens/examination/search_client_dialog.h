@@ -37,8 +37,12 @@ public:
     Translations jl;
     baza& db;
     Palette colors;
-    // id, imie and nazwisko of the accepted client; empty until accepted.
+    // id, imie and nazwisko of the accepted client, under these keys; empty
+    // until accepted.
     QVariantMap selected_client;
+    static inline const QString ID_KEY = QStringLiteral("id");
+    static inline const QString IMIE_KEY = QStringLiteral("imie");
+    static inline const QString NAZWISKO_KEY = QStringLiteral("nazwisko");
 
     QLineEdit* search_input;
     QListWidget* clients_list;

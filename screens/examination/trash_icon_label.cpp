@@ -9,11 +9,11 @@
 namespace orvenna {
 
 TrashIconLabel::TrashIconLabel(std::function<void()> callback, const QString& color, QWidget* parent)
-    : QLabel(parent), _callback(std::move(callback)), _color(color)
+    : QLabel(parent), callback_(std::move(callback)), color_(color)
 {
     setCursor(Qt::PointingHandCursor);
     setAlignment(Qt::AlignRight | Qt::AlignTop);
-    setPixmap(icon_pixmap(_color));
+    setPixmap(icon_pixmap(color_));
 }
 
 QByteArray TrashIconLabel::icon_svg(const QString& color)
@@ -49,8 +49,8 @@ void TrashIconLabel::mousePressEvent(QMouseEvent* event)
     // The callback may remove this label's row; its widgets go by deferred
     // deletion, but the label is checked before it is used again.
     QPointer<TrashIconLabel> self(this);
-    if (event->button() == Qt::LeftButton && _callback)
-        _callback();
+    if (event->button() == Qt::LeftButton && callback_)
+        callback_();
     if (self)
         QLabel::mousePressEvent(event);
 }

@@ -20,11 +20,12 @@ public:
     // The icon drawn into a transparent 16 x 16 pixmap.
     static QPixmap icon_pixmap(const QString& color);
 
-    std::function<void()> _callback;
-    QString _color;
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> callback_;
+    QString color_;
 };
 
 }  // namespace orvenna
