@@ -1,4 +1,5 @@
 #include "db/baza.h"
+#include "db/pg_fold.h"
 #include "db/pg_schema.h"
 
 #include <QDir>
@@ -340,6 +341,8 @@ void baza::setup()
     if (first_start)
         _load_badania_with_progress();
     _ensure_preparaty_seeded();
+    if (is_postgres() && options_.search_fold)
+        pg_install_fold(*this, options_.search_fold);
     if (!conn.commit())
         throw DbError(cursor.error);
     in_setup_ = false;

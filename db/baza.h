@@ -98,6 +98,8 @@ public:
         QString path = QStringLiteral("data/orvenna.db");
         // The PostgreSQL server when store.is_postgres(); otherwise the file at path.
         StoreOptions store;
+        // On the server: the search fold whose folded values it keeps.
+        std::function<QString(const QString&)> search_fold;
         // Seed catalogue; the built-in data when not given.
         std::function<SeedDocument()> seed_loader;
         // Default preparation names; the built-in list when not given.

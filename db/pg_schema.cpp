@@ -84,7 +84,9 @@ bool pg_preparable(const QString& sql)
 
 bool pg_returns_id(const QString& sql)
 {
-    return is_insert(sql) && !sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+    // One row's INSERT ... VALUES; an INSERT ... SELECT gives no single id.
+    return is_insert(sql) && !sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
 bool open_postgres(QSqlDatabase& db, const StoreOptions& store, const QString& connection_name, QString* error)

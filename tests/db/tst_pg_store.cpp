@@ -14,6 +14,7 @@
 #include "common/pg_server.h"
 #include "common/testutil.h"
 #include "db/baza.h"
+#include "db/pg_fold.h"
 #include "db/pg_schema.h"
 #include "db/store_options.h"
 #include "db/visit_record.h"
@@ -43,6 +44,23 @@ QStringList column(baza& db, const QString& sql, const QVariantList& params = {}
     return out;
 }
 
+// A fold with every kind of change: one character into one (case), into
+// several, into none (combining marks).
+QString stand_in_fold(const QString& text)
+{
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        // Hangul syllables stay whole, as in the program's fold.
+        const QString one = QString::fromUcs4(&c, 1).toCaseFolded();
+        const QString decomposed = c >= 0xAC00 && c <= 0xD7A3 ? one : one.normalized(QString::NormalizationForm_D);
+        for (const QChar part : decomposed) {
+            if (part.category() != QChar::Mark_NonSpacing)
+                out += part;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 class TestPgStore : public QObject {
@@ -62,6 +80,8 @@ private slots:
     void twoRoomsShareVisits();
     void visitChangedSinceOpened_data();
     void visitChangedSinceOpened();
+    void foldFunctionMatchesProgramFold();
+    void foldedValuesKeptInStepAcrossRooms();
 };
 
 void TestPgStore::serverRunsForTheSuite()
@@ -388,6 +408,63 @@ void TestPgStore::visitChangedSinceOpened()
     room2.query("DELETE FROM wizyty WHERE id = ?", {id});
     QVERIFY(room2.conn.commit());
     QCOMPARE(visit_since_opened(room1, id, *reopened), VisitSince::Missing);
+}
+
+void TestPgStore::foldFunctionMatchesProgramFold()
+{
+    ORVENNA_REQUIRE_PG();
+    // A fold with every kind of change: one character into one (case),
+    // into several (ß), into none (combining marks).
+    const FoldFunction fold = stand_in_fold;
+    test::WorkDir dir(false);
+    baza db({}, test::options_for_store(QStringLiteral("postgres"), small_options()));
+    QVERIFY2(db.query(pg_fold_function(fold)).ok, qPrintable(db.cursor.error.left(400)));
+    // Every character, in runs, through the server and through the program.
+    QString run;
+    int compared = 0;
+    const auto compare = [&] {
+        const std::optional<Row> row = db.query(QStringLiteral("SELECT orvenna_fold(?)"), {run}).fetchone();
+        QVERIFY(row);
+        QCOMPARE((*row)[0].toString(), fold(run));
+        compared += run.size();
+        run.clear();
+    };
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        run += QString::fromUcs4(&c, 1);
+        if (run.size() >= 20000)
+            compare();
+    }
+    compare();
+    QVERIFY(compared > 1000000);
+    QCOMPARE(column(db, "SELECT orvenna_fold(?)", {QString::fromUtf8("ŁÓDŹ Straße Ǆ")}),
+             QStringList{fold(QString::fromUtf8("ŁÓDŹ Straße Ǆ"))});
+}
+
+void TestPgStore::foldedValuesKeptInStepAcrossRooms()
+{
+    ORVENNA_REQUIRE_PG();
+    test::WorkDir dir(false);
+    baza::Options o = test::options_for_store(QStringLiteral("postgres"), small_options());
+    o.search_fold = stand_in_fold;
+    baza room1({}, o);
+    baza room2({}, o);  // a second start finds everything in place
+    const qint64 id = test::insert_client(room1, QString::fromUtf8("Zoë"), QString::fromUtf8("ÉCOLE"));
+    const QString by_name = QStringLiteral("SELECT k.id FROM klienci k JOIN temp.klienci_fold f ON f.id = k.id "
+                                           "WHERE f.nazwisko LIKE ? AND f.imie LIKE ?");
+    QCOMPARE(column(room2, by_name, {"%cole%", "%zoe%"}), QStringList{QString::number(id)});
+    room2.query("UPDATE klienci SET nazwisko = ? WHERE id = ?", {QString::fromUtf8("Müller"), id});
+    QVERIFY(room2.conn.commit());
+    QCOMPARE(column(room1, by_name, {"%muller%", "%zoe%"}), QStringList{QString::number(id)});
+    QVERIFY(column(room1, by_name, {"%cole%", "%"}).isEmpty());
+    room1.query("DELETE FROM klienci WHERE id = ?", {id});
+    QVERIFY(room1.conn.commit());
+    QCOMPARE(scalar(room2, "SELECT count(*) FROM temp.klienci_fold"), 0);
+    // The seeded rows were folded when the tables were made.
+    QCOMPARE(column(room1, "SELECT nazwa FROM temp.lista_badan_polski_fold ORDER BY id"),
+             (QStringList{"a", "a1", "a2", "b"}));
+    QCOMPARE(scalar(room1, "SELECT count(*) FROM pg_indexes WHERE schemaname = 'temp' AND indexname LIKE '%trgm'"), 5);
 }
 
 QTEST_GUILESS_MAIN(TestPgStore)
