@@ -5,31 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ui/core/data_folder.h"
+
 namespace orvenna {
-
-namespace {
-
-// Copies a folder tree; the first failure stops it.
-bool copy_tree(const QString& from, const QString& to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden)) {
-        const QString target = to + QLatin1Char('/') + name;
-        if (!QFile::copy(source.filePath(name), target))
-            return false;
-        // Installed files are often read-only; the user's copies must not be.
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
-    for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!copy_tree(source.filePath(name), to + QLatin1Char('/') + name))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 QString installed_shipped_data()
 {
@@ -44,13 +22,14 @@ QString choose_working_directory(const QString& userDataDir, const QString& ship
     if (!QFileInfo(userData).isDir()) {
         if (!QFileInfo(shippedData + QStringLiteral("/setup.json")).isFile())
             return QDir::currentPath();
-        // Copied under a temporary name first, so a copy cut short is never taken for the data folder.
-        const QString partial = userData + QStringLiteral(".part");
+        // Prepared in a temporary folder first, so a copy cut short is never taken for the data folder.
+        const QString partial = userDataDir + QStringLiteral("/data.part");
         QDir(partial).removeRecursively();
-        if (!copy_tree(shippedData, partial) || !QDir().rename(partial, userData)) {
-            QDir(partial).removeRecursively();
+        const bool ready =
+            prepare_data_folder(shippedData, partial) && QDir().rename(partial + QStringLiteral("/data"), userData);
+        QDir(partial).removeRecursively();
+        if (!ready)
             return QDir::currentPath();
-        }
     }
     QDir::setCurrent(userDataDir);
     return userDataDir;

@@ -17,14 +17,19 @@
 
 namespace orvenna::bench {
 
-namespace {
-
-constexpr int CLIENTS = 100000;
-
-[[noreturn]] void fail(const char* what)
+void fail(const char* what)
 {
     std::fprintf(stderr, "orvenna_bench: %s\n", what);
     std::exit(1);
+}
+
+const QStringList& client_search_phrases()
+{
+    // Two words in either order, one word, non-ASCII letters, no match.
+    static const QStringList phrases{
+        QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"), QStringLiteral("piotr wiśniewski"),
+        QStringLiteral("Łucja Król"), QStringLiteral("xqzwv"),    QStringLiteral("an ski")};
+    return phrases;
 }
 
 // A database of its own: an empty catalogue and the clients.
@@ -72,8 +77,6 @@ void fill_clients(baza& db)
         fail("the clients could not be stored");
 }
 
-}  // namespace
-
 QList<double> client_filter_100k_samples(int passes)
 {
     const QString previous = QDir::currentPath();
@@ -92,10 +95,7 @@ QList<double> client_filter_100k_samples(int passes)
         QListWidget* list = dialog.clients_list;
         filter->setFocus();
 
-        // Two words in either order, one word, non-ASCII letters, no match.
-        const QStringList phrases{
-            QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"), QStringLiteral("piotr wiśniewski"),
-            QStringLiteral("Łucja Król"), QStringLiteral("xqzwv"),    QStringLiteral("an ski")};
+        const QStringList& phrases = client_search_phrases();
         for (int pass = 0; pass < passes; ++pass) {
             for (const QString& phrase : phrases) {
                 filter->clear();

@@ -26,6 +26,7 @@
 
 #include "app/index.h"
 #include "bench/bench_clients.h"
+#include "bench/bench_clients_screen.h"
 #include "bench/bench_preparations.h"
 #include "bench/bench_startup.h"
 #include "db/baza.h"
@@ -436,5 +437,11 @@ int main(int argc, char** argv)
     // --- a keystroke in the preparations search among 10,000 preparations ---
     print_figure(Figure{QStringLiteral("preparations_search_10k_ms"), QStringLiteral("ms"),
                         bench::preparations_search_10k_samples(1 + qMax(1, runs / 7))});
+
+    // --- the clients screen: a search keystroke among 100,000, a client with 1,000 visits ---
+    print_figure(Figure{QStringLiteral("clients_search_100k_ms"), QStringLiteral("ms"),
+                        bench::clients_search_100k_samples(1 + qMax(1, runs / 7))});
+    print_figure(
+        Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
     return 0;
 }

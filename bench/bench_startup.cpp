@@ -1,5 +1,7 @@
 #include "bench/bench_startup.h"
 
+#include "ui/core/data_folder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,22 +15,15 @@ namespace orvenna::bench {
 
 namespace {
 
-void copy_tree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files))
-        QFile::copy(source.filePath(name), to + QLatin1Char('/') + name);
-    for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        copy_tree(source.filePath(name), to + QLatin1Char('/') + name);
-}
-
 // A working directory holding a copy of the shipped data, with the web site
 // pointed at a refused local port so that the settings screen's list request
 // answers at once.
 void prepare(const QString& work, const QString& data_dir)
 {
-    copy_tree(data_dir, work + QStringLiteral("/data"));
+    if (!prepare_data_folder(data_dir, work)) {
+        std::fprintf(stderr, "orvenna_bench: the data folder cannot be prepared\n");
+        std::exit(1);
+    }
     const QString setup = work + QStringLiteral("/data/setup.json");
     QFile::setPermissions(setup, QFile::ReadOwner | QFile::WriteOwner);
     QFile file(setup);

@@ -116,14 +116,26 @@ ClientFilter client_search_filter(const QString& phrase)
     const QString text = phrase.trimmed();
     if (text.isEmpty())
         return {};
-    QStringList conditions{QStringLiteral("(imie LIKE ? OR nazwisko LIKE ? OR (nazwisko || ' ' || imie) LIKE ? "
-                                          "OR (imie || ' ' || nazwisko) LIKE ?)")};
     const QString pattern = like_pattern(text);
-    QVariantList params{pattern, pattern, pattern, pattern};
-    for (const QString& word : words_of(text)) {
+    const QStringList words = words_of(text);
+    if (words.size() == 1) {
+        // A phrase without a blank is its own single word, and the word must
+        // occur in the first name or in the surname alone, which already
+        // implies the whole-phrase test (wildcards included): two LIKEs say
+        // what six would, at a third of the cost per row.
+        return {QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)"), {pattern, pattern}};
+    }
+    // The word tests come first: they are cheap and reject most rows before
+    // the joined names are built for the whole-phrase test.
+    QStringList conditions;
+    QVariantList params;
+    for (const QString& word : words) {
         conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)");
         params << like_pattern(word) << like_pattern(word);
     }
+    conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ? OR (nazwisko || ' ' || imie) LIKE ? "
+                                 "OR (imie || ' ' || nazwisko) LIKE ?)");
+    params << pattern << pattern << pattern << pattern;
     return {conditions.join(QStringLiteral(" AND ")), params};
 }
 

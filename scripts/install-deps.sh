@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth
   python3
+  poppler-utils
 )
 
 # Only Debian and its derivatives are handled here; elsewhere say what is

@@ -1,4 +1,7 @@
 #pragma once
+// The settings screen: the interface language and the colour scheme, saved
+// to data/setup.json, and the languages that the web site offers for
+// download.
 
 #include <QWidget>
 
@@ -7,21 +10,66 @@
 #include "db/baza.h"
 #include "ui/core/config.h"
 
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
 namespace orvenna {
 
-// The settings screen: until it is built, a plain page with its title.
+class LanguageDownloadArea;
+class SetupChoiceForm;
+class SetupDropdown;
+class SetupHeader;
+
 class SetupView : public QWidget {
     Q_OBJECT
 public:
     SetupView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, std::function<void()> on_saved,
               QWidget* parent = nullptr);
 
+    // Called after every successful save: the main window rebuilds the screens.
     std::function<void()> on_saved;
 
+    // Installed languages that can be loaded: directories under data/language
+    // holding a language.json, in code-point order.
+    QStringList _installed_languages() const;
+
+    // Refills the labels, the dropdowns and the download area from the
+    // configuration copy and the language directories.
+    void _load_state();
+
+    // The save button's slot.
+    void save_settings();
+
+    // Rebuilds the download area from the web site's list; blocks until the
+    // site has answered or failed.
+    void refresh_available_languages();
+
+    // Downloads and installs one language, then refills the screen.
+    void install_language(const QString& code);
+
+    SetupDropdown* language_combo() const;
+    SetupDropdown* color_combo() const;
+    QPushButton* save_button() const;
+    QLabel* status_label() const { return status_label_; }
+    QVBoxLayout* languages_layout() const;
+    const ConfigMap& setup_list() const { return setup_list_; }
+
+    // The screen's style sheet template; palette keys as $key.
+    static const QString STYLE_TEMPLATE;
+
 private:
+    void _build_ui();
+    void _apply_header_gradient();
+    QString capitalised(const QString& key, const QString& fallback) const;
+
     Translations jl_;
     ConfigMap setup_list_;
     baza& db_;
+    SetupHeader* header_ = nullptr;
+    SetupChoiceForm* form_ = nullptr;
+    LanguageDownloadArea* download_area_ = nullptr;
+    QLabel* status_label_ = nullptr;
 };
 
 }  // namespace orvenna

@@ -139,7 +139,7 @@ void TestClientRecord::filterValuesAreBoundParameters()
     QVERIFY(!f.condition.contains(QStringLiteral("Nowak")));
     QVERIFY(!f.condition.contains(QStringLiteral("Hara")));
     const QString phrase = QStringLiteral("%Nowak  O'Hara%");
-    QCOMPARE(f.params, (QVariantList{phrase, phrase, phrase, phrase, "%Nowak%", "%Nowak%", "%O'Hara%", "%O'Hara%"}));
+    QCOMPARE(f.params, (QVariantList{"%Nowak%", "%Nowak%", "%O'Hara%", "%O'Hara%", phrase, phrase, phrase, phrase}));
     QCOMPARE(f.condition.count(QLatin1Char('?')), f.params.size());
     QVERIFY(client_search_filter(QStringLiteral(" \t ")).condition.isEmpty());
 }

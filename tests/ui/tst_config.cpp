@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "common/testutil.h"
+#include "common/translation_keys.h"
 #include "ui/core/config.h"
 
 using namespace orvenna;
@@ -83,33 +84,9 @@ void TestConfig::shippedLanguageFilesHoldEveryKey_data()
 void TestConfig::shippedLanguageFilesHoldEveryKey()
 {
     QFETCH(QString, code);
-    static const QStringList keys = {
-        // main window
-        "loading_title", "loading_info", "menu_program", "menu_setting", "menu_exit", "menu_main_page", "menu_clients",
-        "menu_zavrin_suplements", "okno_glowne", "okno_ustawienia", "klienci", "preparaty", "exit_confirm",
-        "db_progress_checking", "db_progress_structure", "db_progress_preparations", "db_progress_ready",
-        // examination screen
-        "accept", "badanie_zapisano", "blad", "brak_wynikow", "cancel", "click", "klient_nie_znaleziony",
-        "najpierw_wybierz_klienta", "nie_zapisano_wynikow_badania", "ok", "start_klient", "start_pole_aktywne",
-        "start_pozycja", "start_szukaj", "start_wyczysc", "start_wyszukaj_klienta", "start_zapisz",
-        "start_zapisz_wyczysc_pole", "start_zapisz_wynik", "usun", "usun_wynik",
-        // examination and clients screens
-        "klienci_adres", "klienci_dodaj", "klienci_email", "klienci_imie", "klienci_men", "klienci_nazwisko",
-        "klienci_plec", "klienci_telefon", "klienci_women", "start_zalecenia", "wizyta_nie_znaleziona",
-        "klienci_blad_dodania",
-        // clients screen
-        "data_badania", "dokument_zapisany", "download", "edit", "informacje_klienci", "klienci_dob",
-        "klienci_szukaj_nazwiska", "klienci_wizyty", "lista_klienci", "obsluga_klienci", "podsumowanie_konsultacji",
-        "print", "usun_wizyte", "wyniki", "zamknij", "zapisz_dokument", "clear_form", "klienci_dodano",
-        // preparations screen
-        "lista_preparatow", "obsluga_preparaty", "preparat_dodaj", "preparat_nazwa", "preparat_opis", "szukaj_preparat",
-        "usun_preparat", "usun_preparat1", "zapisz_zmiany",
-        // settings screen
-        "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki",
-        "nowe_jezyki_info", "ustawienia", "uwaga", "zainstaluj"};
+    const QStringList& keys = test::kTranslationKeys;
     QCOMPARE(keys.size(), 86);
-    // Texts of the program's own additions: the daily backup.
-    static const QStringList additions = {"kopia_nieudana"};
+    const QStringList& additions = test::kAddedTranslationKeys;
 
     QFile f(test::shipped("language/" + code + "/language.json"));
     QVERIFY(f.open(QIODevice::ReadOnly));

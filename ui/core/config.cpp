@@ -239,7 +239,9 @@ RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, con
     // The new text goes to a temporary file that replaces the old one only
     // when it was written whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write_config(setup_list, &file)) {
+    // commit() alone misses a buffered write that failed on a full disk.
+    if (!file.open(QIODevice::WriteOnly) || !write_config(setup_list, &file) || !file.flush()
+        || file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

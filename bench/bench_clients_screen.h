@@ -1,0 +1,18 @@
+#pragma once
+// Benchmark scenarios of the clients screen.
+
+#include <QList>
+
+namespace orvenna::bench {
+
+// Keystroke times, in milliseconds, of the clients screen's search among
+// 100,000 clients: each keystroke counts, reads the page, shows the first
+// client's details and draws its visit cards. The first of `passes` passes
+// warms up and is not counted.
+QList<double> clients_search_100k_samples(int passes);
+
+// Times, in milliseconds, of showing a client with 1,000 visits: the click on
+// the client, its details and all its cards laid out and painted.
+QList<double> visit_cards_1000_samples(int runs);
+
+}  // namespace orvenna::bench

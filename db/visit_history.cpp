@@ -1,0 +1,41 @@
+#include "db/visit_history.h"
+
+#include "db/baza.h"
+
+namespace orvenna {
+
+QList<VisitListRow> read_client_visits(baza& db, qint64 client_id)
+{
+    Cursor& cursor =
+        db.query(QStringLiteral("SELECT id, data, wynik, zalecenia FROM wizyty WHERE klient = ? ORDER BY data DESC"),
+                 {client_id});
+    QList<VisitListRow> visits;
+    const QList<Row> rows = cursor.fetchall();
+    visits.reserve(rows.size());
+    for (const Row& row : rows)
+        visits.append({row[0].toLongLong(), row[1].toString(), row[2].toString(), row[3].toString()});
+    return visits;
+}
+
+std::optional<VisitReportRow> read_visit_report(baza& db, qint64 visit_id)
+{
+    const std::optional<Row> row =
+        db.query(QStringLiteral("SELECT w.id, w.data, w.wynik, w.zalecenia, k.imie, k.nazwisko FROM wizyty w "
+                                "JOIN klienci k ON k.id = w.klient WHERE w.id = ?"),
+                 {visit_id})
+            .fetchone();
+    if (!row)
+        return std::nullopt;
+    const Row& r = *row;
+    return VisitReportRow{r[0].toLongLong(), r[1].toString(), r[2].toString(),
+                          r[3].toString(),   r[4].toString(), r[5].toString()};
+}
+
+bool delete_visit(baza& db, qint64 visit_id)
+{
+    if (!db.query(QStringLiteral("DELETE FROM wizyty WHERE id = ?"), {visit_id}).ok)
+        return false;
+    return db.conn.commit();
+}
+
+}  // namespace orvenna

@@ -1,0 +1,44 @@
+#pragma once
+// The visit history of a client as the clients screen shows it: the visits of
+// one client, the report row of one visit, and the deletion of a visit.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace orvenna {
+
+class baza;
+
+// A visit as listed on a client's cards.
+struct VisitListRow {
+    qint64 id = 0;
+    QString data;
+    QString wynik;
+    QString zalecenia;
+};
+
+// A visit joined with its client, as the report shows it.
+struct VisitReportRow {
+    qint64 id = 0;
+    QString data;
+    QString wynik;
+    QString zalecenia;
+    QString imie;
+    QString nazwisko;
+};
+
+// The client's visits, newest date first (one date keeps the database's order).
+// Empty when the statement fails (already reported by the database object).
+QList<VisitListRow> read_client_visits(baza& db, qint64 client_id);
+
+// The visit with its client's names; empty when the visit or its client row is
+// missing.
+std::optional<VisitReportRow> read_visit_report(baza& db, qint64 visit_id);
+
+// Deletes the visit row and commits; false when the statement failed (the
+// database object has reported it and rolled back).
+bool delete_visit(baza& db, qint64 visit_id);
+
+}  // namespace orvenna

@@ -1,0 +1,177 @@
+#include "screens/clients/client_form.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "ui/setup_dropdown.h"
+
+namespace orvenna {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+template <typename W> W* named(W* widget, const QString& object_name, const QString& accessible_name)
+{
+    widget->setObjectName(object_name);
+    widget->setAccessibleName(accessible_name);
+    return widget;
+}
+
+}  // namespace
+
+ClientForm::ClientForm(const Translations& jl, const Palette& palette, QWidget* parent) : QWidget(parent)
+{
+    auto t = [&jl](const char* key, const char* fallback) {
+        return jl.text(QString::fromLatin1(key), QString::fromUtf8(fallback));
+    };
+    gender_options_ = {{t("klienci_men", "mężczyzna"), MAN}, {t("klienci_women", "kobieta"), WOMAN}};
+
+    setObjectName(QStringLiteral("clients_right_panel"));
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    int row = 0;
+    auto add_row = [&](const QString& label_text, QWidget* field) {
+        auto* label = new QLabel(label_text, this);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        ++row;
+    };
+
+    const QString first = t("klienci_imie", "Imie");
+    const QString last = t("klienci_nazwisko", "Nazwisko");
+    const QString mail = t("klienci_email", "Email");
+    const QString tel = t("klienci_telefon", "Telefon");
+    const QString sex = t("klienci_plec", "Płeć");
+    const QString birth = t("klienci_dob", "Data urodzenia");
+    const QString addr = t("klienci_adres", "Adres");
+    first_name_ = named(new QLineEdit(this), QStringLiteral("first_name"), first);
+    last_name_ = named(new QLineEdit(this), QStringLiteral("last_name"), last);
+    email_ = named(new QLineEdit(this), QStringLiteral("email"), mail);
+    phone_ = named(new QLineEdit(this), QStringLiteral("phone"), tel);
+    gender_ = new SetupDropdown(this);
+    gender_->setAccessibleName(sex);
+    gender_->set_theme(palette);
+    gender_->set_items({gender_options_[0].first, gender_options_[1].first});
+    gender_->set_current_value(gender_options_[0].first, false);
+    dob_ = named(new QDateEdit(this), QStringLiteral("dob"), birth);
+    dob_->setCalendarPopup(true);
+    dob_->setDisplayFormat(kDateFormat);
+    dob_->setDate(QDate::currentDate());
+    address_ = named(new QTextEdit(this), QStringLiteral("address"), addr);
+    address_->setAcceptRichText(false);
+    address_->setFixedHeight(90);
+    add_row(first, first_name_);
+    add_row(last, last_name_);
+    add_row(mail, email_);
+    add_row(tel, phone_);
+    add_row(sex, gender_);
+    add_row(birth, dob_);
+    add_row(addr, address_);
+    column->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(10);
+    buttons->addStretch();
+    const QString clear_text = t("clear_form", "clear form");
+    const QString add_text = t("klienci_dodaj", "Dodaj klienta");
+    clear_button_ = named(new QPushButton(clear_text, this), QStringLiteral("clear_button"), clear_text);
+    add_button_ = named(new QPushButton(add_text, this), QStringLiteral("add_button"), add_text);
+    buttons->addWidget(clear_button_);
+    buttons->addWidget(add_button_);
+    column->addLayout(buttons);
+    connect(clear_button_, &QPushButton::clicked, this, &ClientForm::_clear_form);
+
+    status_ok_ = new QLabel(t("klienci_dodano", "Dodano klienta"), this);
+    status_ok_->setObjectName(QStringLiteral("clients_status_ok"));
+    status_ok_->hide();
+    status_error_ = new QLabel(t("klienci_blad_dodania", "Błąd dodania klienta"), this);
+    status_error_->setObjectName(QStringLiteral("clients_status_error"));
+    status_error_->hide();
+    column->addWidget(status_ok_);
+    column->addWidget(status_error_);
+    column->addStretch();
+}
+
+void ClientForm::_clear_form()
+{
+    first_name_->clear();
+    last_name_->clear();
+    email_->clear();
+    phone_->clear();
+    address_->clear();
+    gender_->set_current_value(gender_options_[0].first, false);
+    dob_->setDate(QDate::currentDate());
+    hide_notes();
+}
+
+void ClientForm::fill_from(const Client& client)
+{
+    first_name_->setText(client.imie);
+    last_name_->setText(client.nazwisko);
+    email_->setText(client.email);
+    phone_->setText(client.telefon);
+    address_->setPlainText(client.adres);
+    QString label = gender_options_[0].first;
+    for (const auto& [text, value] : gender_options_)
+        if (value == client.plec) {
+            label = text;
+            break;
+        }
+    gender_->set_current_value(label, false);
+    const QDate date = QDate::fromString(client.data_urodzenia, kDateFormat);
+    dob_->setDate(date.isValid() ? date : QDate::currentDate());
+}
+
+std::optional<Client> ClientForm::client_from_fields() const
+{
+    Client client;
+    client.imie = first_name_->text().trimmed();
+    client.nazwisko = last_name_->text().trimmed();
+    if (client.imie.size() < 2 || client.nazwisko.size() < 2)
+        return std::nullopt;
+    client.plec = MAN;
+    for (const auto& [text, value] : gender_options_)
+        if (text == gender_->current_value()) {
+            client.plec = value;
+            break;
+        }
+    client.data_urodzenia = dob_->date().toString(kDateFormat);
+    client.adres = address_->toPlainText().trimmed();
+    client.telefon = phone_->text().trimmed();
+    client.email = email_->text().trimmed();
+    return client;
+}
+
+void ClientForm::hide_notes()
+{
+    status_ok_->hide();
+    status_error_->hide();
+}
+
+void ClientForm::show_ok()
+{
+    status_ok_->show();
+}
+
+void ClientForm::show_error()
+{
+    status_error_->show();
+}
+
+}  // namespace orvenna

@@ -1,0 +1,36 @@
+#pragma once
+// Plain HTTP GET of one document from the language web site, blocking the
+// caller: a local event loop runs until the answer is complete or has failed,
+// letting the window repaint but taking no user input.
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+namespace orvenna {
+
+struct FetchResult {
+    bool ok = false;
+    QByteArray body;
+    // Why the request failed, as the HTTP client reports it; with the address
+    // and status in details.
+    QString description;
+    QString details;
+};
+
+class LanguageFetch {
+public:
+    // Redirects are followed; an error status, a time-out and a body larger
+    // than kMaxDownloadBytes count as failures.
+    static FetchResult get(const QString& url);
+
+    // The whole request must end within this time; 10 seconds unless a test
+    // shortens it.
+    static std::chrono::milliseconds timeout();
+    static void set_timeout(std::chrono::milliseconds timeout);
+
+    static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+};
+
+}  // namespace orvenna

@@ -1,0 +1,173 @@
+// The small language site under site/: its documents are complete, and a new
+// user serving it installs deutsch, chooses it and saves; every screen is
+// then rebuilt in German. With ORVENNA_SCREENSHOT_DIR set, the window is
+// saved as PNG pictures along the way.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/index.h"
+#include "common/testutil.h"
+#include "common/translation_keys.h"
+#include "http_servers.h"
+#include "screens/settings/setup_view.h"
+#include "ui/core/language_download.h"
+#include "ui/setup_dropdown.h"
+
+using namespace orvenna;
+using MainWindow = orvenna::index;
+
+namespace {
+
+const QString kSite = QStringLiteral(ORVENNA_SOURCE_DIR "/site");
+
+void screenshot(QWidget& window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ORVENNA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    QVERIFY(window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+}  // namespace
+
+class TestLanguageSite : public QObject {
+    Q_OBJECT
+private slots:
+    void siteLanguagesHoldEveryKey_data();
+    void siteLanguagesHoldEveryKey();
+    void listNamesEveryServedLanguage();
+    void newUserInstallsAndChoosesDeutsch();
+};
+
+void TestLanguageSite::siteLanguagesHoldEveryKey_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("polski") << "polski";
+    QTest::newRow("english") << "english";
+    QTest::newRow("deutsch") << "deutsch";
+}
+
+void TestLanguageSite::siteLanguagesHoldEveryKey()
+{
+    QFETCH(QString, code);
+    QFile f(kSite + "/data/language/" + code + "/language.json");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QString reason;
+    QVERIFY2(validate_language_body(bytes, &reason), qPrintable(reason));
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    ConfigMap m;
+    QVERIFY(parse_json(bytes, m, &reason));
+    QStringList got;
+    for (auto it = m.begin(); it != m.end(); ++it) {
+        got << QString::fromStdString(it.key());
+        QVERIFY2(!it->get<std::string>().empty(), it.key().c_str());
+    }
+    QStringList want = test::kTranslationKeys + test::kAddedTranslationKeys;
+    got.sort();
+    want.sort();
+    QCOMPARE(got, want);
+    if (code != "deutsch") {
+        // The site serves the shipped files as they are.
+        QFile shipped(test::shipped("language/" + code + "/language.json"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(bytes, shipped.readAll());
+    }
+}
+
+void TestLanguageSite::listNamesEveryServedLanguage()
+{
+    QFile f(kSite + "/language_list.json");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const std::optional<QStringList> listed = parse_language_list(f.readAll());
+    QVERIFY(listed);
+    QCOMPARE(*listed, QStringList({"polski", "english", "deutsch"}));
+    QCOMPARE(loadable_languages(kSite + "/data/language"), QStringList({"deutsch", "english", "polski"}));
+}
+
+void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
+{
+    test::PythonSite site(kSite);
+    QVERIFY2(!site.base().isEmpty(), "python3 -m http.server did not start");
+    test::WorkDir dir;
+    // The shipped configuration, pointed at the served site.
+    ConfigMap setup;
+    QVERIFY(read_config(kSetupPath, setup, nullptr));
+    setup["website"]["value"] = (site.base() + "/").toStdString();
+    dir.write(kSetupPath, serialize_config(setup));
+
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.settings_action->trigger();
+    SetupView* view = w.widok_setup;
+    QPointer<SetupView> old(view);
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(view));
+    auto* install = view->findChild<QPushButton*>(QStringLiteral("install_button"));
+    QVERIFY(install);
+    QCOMPARE(install->text(), QString("Zainstaluj deutsch"));  // the Polish file's own text
+    screenshot(w, "1-settings-offers-deutsch");
+
+    QTest::mouseClick(install, Qt::LeftButton);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(view->status_label()->text(), QString("Zainstaluj deutsch"));
+    QVERIFY(view->language_combo()->items().contains("deutsch"));
+    screenshot(w, "2-deutsch-installed");
+
+    QTest::mouseClick(view->language_combo(), Qt::LeftButton);
+    QListWidget* list = view->language_combo()->popup()->list_widget();
+    const auto rows = list->findItems(QStringLiteral("deutsch"), Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    screenshot(w, "3-choosing-deutsch");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.first()).center());
+    QTest::mouseClick(view->save_button(), Qt::LeftButton);
+
+    // Every screen is rebuilt in German.
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(w.widok_setup != view);
+    // The old screen, whose save handler ran the reload, outlived it.
+    QVERIFY(old);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!old);
+    SetupView* rebuilt = w.widok_setup;
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(rebuilt));
+    QCOMPARE(w.windowTitle(), QString("Einstellungen"));
+    QCOMPARE(w.program_menu->title(), QString("Programm"));
+    QCOMPARE(w.main_page_action->text(), QString("Startseite"));
+    QStringList labels;
+    for (QLabel* l : rebuilt->findChildren<QLabel*>(QStringLiteral("setup_label")))
+        labels << l->text();
+    QCOMPARE(labels.mid(0, 2), QStringList({"aktuelle Sprache : deutsch", "aktuelles Farbschema : primary"}));
+    QCOMPARE(rebuilt->save_button()->text(), QString("Änderungen speichern"));
+    auto* all = rebuilt->findChild<QLabel*>(QStringLiteral("setup_section_title"));
+    QVERIFY(all);
+    QCOMPARE(all->text(), QString("Sie haben bereits alle verfügbaren Sprachen installiert"));
+    QVERIFY(dir.read(kSetupPath).contains(R"("jezyk": {"value": "deutsch"})"));
+    screenshot(w, "4-settings-in-german");
+
+    w.main_page_action->trigger();
+    QCOMPARE(w.windowTitle(), QString("Hauptfenster"));
+    screenshot(w, "5-main-page-in-german");
+    w.clients_action->trigger();
+    QCOMPARE(w.windowTitle(), QString("Klienten"));
+    screenshot(w, "6-clients-in-german");
+    w.zavrin_suplements_action->trigger();
+    QCOMPARE(w.windowTitle(), QString("Präparate"));
+    screenshot(w, "7-preparations-in-german");
+    QCOMPARE(boxes.count(), 0);
+}
+
+QTEST_MAIN(TestLanguageSite)
+#include "tst_language_site.moc"
