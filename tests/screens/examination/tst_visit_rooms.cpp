@@ -3,12 +3,15 @@
 
 #include <QtTest>
 
+#include <QFrame>
+#include <QListWidget>
 #include <QTextEdit>
 
 #include "common/pg_server.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
+#include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
 
 using namespace orvenna;
@@ -20,6 +23,8 @@ private slots:
     void secondSaveAsked();
     void unchangedVisitNotAsked_data();
     void unchangedVisitNotAsked();
+    void visitShowsOnOtherRoomsClientsScreen_data();
+    void visitShowsOnOtherRoomsClientsScreen();
 };
 
 namespace {
@@ -127,6 +132,47 @@ void TestVisitRooms::unchangedVisitNotAsked()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Information);
     QCOMPARE(all_visits(room2), (QStringList{"1:B2:", "2:X:"}));
+}
+
+void TestVisitRooms::visitShowsOnOtherRoomsClientsScreen_data()
+{
+    test::add_store_rows();
+}
+
+void TestVisitRooms::visitShowsOnOtherRoomsClientsScreen()
+{
+    QFETCH(QString, store);
+    test::WorkDir dir(false);
+    ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
+    baza room1({}, o);
+    baza room2({}, o);
+    test::BoxAnswers boxes;
+    ConfigMap config = kConfig;
+    ClientsView clients2(Translations{}, config, room2, [](qint64) {});
+    clients2.resize(1100, 800);
+    clients2.show();
+    auto* list = clients2.findChild<QListWidget*>(QStringLiteral("clients_list"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 0);
+
+    // Room 1 adds a client and records a visit on its examination screen.
+    const qint64 client = test::insert_client(room1, "Anna", "Kowalska");
+    ekran_glowny screen1(Translations{}, room1, config);
+    screen1.set_current_client(client, "Anna", "Kowalska");
+    screen1.add_result_entry("Serce");
+    screen1.save_visit();
+    QCOMPARE(boxes.last().icon, QMessageBox::Information);
+
+    const auto cards = [&] {
+        return clients2.findChild<QWidget*>(QStringLiteral("visits_widget"))
+            ->findChildren<QFrame*>(QStringLiteral("visit_card"), Qt::FindDirectChildrenOnly);
+    };
+    clients2.refresh();
+    QCOMPARE(list->count(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QCOMPARE(clients2.current_client_id(), std::optional<qint64>(client));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(cards().size(), 1);
 }
 
 QTEST_MAIN(TestVisitRooms)
