@@ -134,11 +134,13 @@ bool pg_install_fold(baza& db, const FoldFunction& fold)
         QStringList excluded;
         for (const char* c : s.columns) {
             const QString column = QString::fromLatin1(c);
-            columns << column;
-            typed << column + QStringLiteral(" text COLLATE \"C\"");
+            // Named apart from the table's own, so a join USING (id) names
+            // both without qualifying them.
+            columns << column + QStringLiteral("_fold");
+            typed << column + QStringLiteral("_fold text COLLATE \"C\"");
             folded_new << QStringLiteral("orvenna_fold(NEW.%1)").arg(column);
             folded_stored << QStringLiteral("orvenna_fold(%1)").arg(column);
-            excluded << QStringLiteral("%1 = EXCLUDED.%1").arg(column);
+            excluded << QStringLiteral("%1_fold = EXCLUDED.%1_fold").arg(column);
         }
         row = db.query(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'temp' AND tablename = ?"),
                        {table + QStringLiteral("_fold")})
@@ -173,7 +175,7 @@ bool pg_install_fold(baza& db, const FoldFunction& fold)
         }
         if (trigrams) {
             for (const QString& column : columns) {
-                if (!db.query(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_fold_%2_trgm ON %3 USING gin "
+                if (!db.query(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_trgm ON %3 USING gin "
                                              "(%2 gin_trgm_ops)")
                                   .arg(table, column, fold_table))
                          .ok)

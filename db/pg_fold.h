@@ -23,8 +23,8 @@ QString pg_fold_function(const FoldFunction& fold);
 class baza;
 
 // Inside the setup transaction: creates or updates orvenna_fold, the tables
-// temp.<table>_fold (id and the folded searched columns of the catalogues,
-// clients and preparations) with the triggers that keep them in step with
+// temp.<table>_fold (id and <column>_fold of each searched column of the
+// catalogues, clients and preparations) with the triggers that keep them in step with
 // every write from any room, fills them when they are new or the fold
 // changed, and adds trigram indexes when pg_trgm is there or may be
 // installed. False when a statement failed (already reported).

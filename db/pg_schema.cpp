@@ -70,6 +70,12 @@ QString pg_statement(const QString& sql)
     out.replace(like, QStringLiteral("ILIKE ? ESCAPE ''"));
     static const QRegularExpression other_like(QStringLiteral("\\bLIKE\\b"), QRegularExpression::CaseInsensitiveOption);
     out.replace(other_like, QStringLiteral("ILIKE"));
+    // SQLite's CROSS JOIN with USING or ON fixes the order of the loops; the
+    // server knows no condition on a CROSS JOIN and picks its own order.
+    static const QRegularExpression cross_with_condition(
+        QStringLiteral("\\bCROSS\\s+JOIN\\s+([A-Za-z_][A-Za-z0-9_.]*(?:\\s+[A-Za-z_][A-Za-z0-9_]*)?)\\s+(USING|ON)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    out.replace(cross_with_condition, QStringLiteral("JOIN \\1 \\2"));
     if (pg_returns_id(sql))
         out += QStringLiteral(" RETURNING id");
     return out;

@@ -82,6 +82,8 @@ private slots:
     void visitChangedSinceOpened();
     void foldFunctionMatchesProgramFold();
     void foldedValuesKeptInStepAcrossRooms();
+    void statementsAsTheServerRunsThem_data();
+    void statementsAsTheServerRunsThem();
 };
 
 void TestPgStore::serverRunsForTheSuite()
@@ -451,8 +453,8 @@ void TestPgStore::foldedValuesKeptInStepAcrossRooms()
     baza room1({}, o);
     baza room2({}, o);  // a second start finds everything in place
     const qint64 id = test::insert_client(room1, QString::fromUtf8("Zoë"), QString::fromUtf8("ÉCOLE"));
-    const QString by_name = QStringLiteral("SELECT k.id FROM klienci k JOIN temp.klienci_fold f ON f.id = k.id "
-                                           "WHERE f.nazwisko LIKE ? AND f.imie LIKE ?");
+    const QString by_name = QStringLiteral("SELECT id FROM temp.klienci_fold CROSS JOIN klienci USING (id) "
+                                           "WHERE nazwisko_fold LIKE ? AND imie_fold LIKE ?");
     QCOMPARE(column(room2, by_name, {"%cole%", "%zoe%"}), QStringList{QString::number(id)});
     room2.query("UPDATE klienci SET nazwisko = ? WHERE id = ?", {QString::fromUtf8("Müller"), id});
     QVERIFY(room2.conn.commit());
@@ -462,9 +464,36 @@ void TestPgStore::foldedValuesKeptInStepAcrossRooms()
     QVERIFY(room1.conn.commit());
     QCOMPARE(scalar(room2, "SELECT count(*) FROM temp.klienci_fold"), 0);
     // The seeded rows were folded when the tables were made.
-    QCOMPARE(column(room1, "SELECT nazwa FROM temp.lista_badan_polski_fold ORDER BY id"),
+    QCOMPARE(column(room1, "SELECT nazwa_fold FROM temp.lista_badan_polski_fold ORDER BY id"),
              (QStringList{"a", "a1", "a2", "b"}));
     QCOMPARE(scalar(room1, "SELECT count(*) FROM pg_indexes WHERE schemaname = 'temp' AND indexname LIKE '%trgm'"), 5);
+}
+
+void TestPgStore::statementsAsTheServerRunsThem_data()
+{
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("like") << "SELECT id FROM t WHERE a LIKE ? OR b NOT LIKE ?"
+                          << "SELECT id FROM t WHERE a ILIKE ? ESCAPE '' OR b NOT ILIKE ? ESCAPE ''";
+    QTest::newRow("like with escape") << "SELECT id FROM t WHERE a LIKE ? ESCAPE '!'"
+                                      << "SELECT id FROM t WHERE a ILIKE ? ESCAPE '!'";
+    QTest::newRow("nocase") << "SELECT id FROM t ORDER BY p.nazwa COLLATE NOCASE ASC, imie COLLATE NOCASE"
+                            << "SELECT id FROM t ORDER BY lower(p.nazwa COLLATE \"C\") ASC, lower(imie COLLATE \"C\")";
+    QTest::newRow("cross join using") << "SELECT id FROM temp.k_fold CROSS JOIN klienci USING (id)"
+                                      << "SELECT id FROM temp.k_fold JOIN klienci USING (id)";
+    QTest::newRow("cross join on") << "SELECT p.id FROM temp.t_fold f CROSS JOIN t p ON p.id = f.id"
+                                   << "SELECT p.id FROM temp.t_fold f JOIN t p ON p.id = f.id";
+    QTest::newRow("insert") << "INSERT INTO t (a) VALUES (?)"
+                            << "INSERT INTO t (a) VALUES (?) RETURNING id";
+    QTest::newRow("insert select") << "INSERT INTO t (a) SELECT a FROM u"
+                                   << "INSERT INTO t (a) SELECT a FROM u";
+}
+
+void TestPgStore::statementsAsTheServerRunsThem()
+{
+    QFETCH(QString, sqlite);
+    QFETCH(QString, server);
+    QCOMPARE(pg_statement(sqlite), server);
 }
 
 QTEST_GUILESS_MAIN(TestPgStore)
