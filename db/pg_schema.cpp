@@ -40,6 +40,10 @@ QStringList pg_schema_statements()
             s << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1 (%2)")
                      .arg(QString::fromLatin1(table), QString::fromLatin1(column));
     }
+    // A shared server holds the practice's whole history: a client's visits
+    // and the name-ordered client pages are read through indexes, not scans.
+    s << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_wizyty_klient ON wizyty (klient)");
+    s << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_klienci_nazwisko_imie ON klienci (nazwisko, imie)");
     return s;
 }
 

@@ -121,8 +121,9 @@ void TestPgStore::schemaOnServer()
     QCOMPARE(column(db,
                     "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
                     "AND indexname LIKE 'idx%' ORDER BY indexname"),
-             (QStringList{"idx_lista_badan_english_nadrzedny", "idx_lista_badan_english_nazwa",
-                          "idx_lista_badan_polski_nadrzedny", "idx_lista_badan_polski_nazwa"}));
+             (QStringList{"idx_klienci_nazwisko_imie", "idx_lista_badan_english_nadrzedny",
+                          "idx_lista_badan_english_nazwa", "idx_lista_badan_polski_nadrzedny",
+                          "idx_lista_badan_polski_nazwa", "idx_wizyty_klient"}));
     // Every id is an identity column, every text column sorts by bytes.
     QCOMPARE(scalar(db,
                     "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
