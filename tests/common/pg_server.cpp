@@ -193,6 +193,16 @@ void PgServer::start()
         return;
     }
     state_ = State::Running;
+    // Should this program die without running its exit routines (a crash,
+    // an abort), a watcher stops the server and removes its directory.
+    const QString pg_ctl_stop = (run_as_.isEmpty() ? QString() : QStringLiteral("runuser -u %1 -- ").arg(run_as_))
+        + QStringLiteral("'%1/pg_ctl' -D '%2' -m immediate stop").arg(bin_dir_, data);
+    QProcess::startDetached(QStringLiteral("sh"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                                            "if [ -d '%2' ]; then %3 >/dev/null 2>&1; rm -rf '%4'; fi")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(data, pg_ctl_stop, root_)});
     QString error;
     if (!exec(QStringLiteral("postgres"),
               QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'").arg(password_role(), password()),
