@@ -18,6 +18,7 @@
 #include "screens/settings/setup_view.h"
 #include "ui/core/images.h"
 #include "ui/core/palette.h"
+#include "ui/core/qt_translations.h"
 #include "ui/core/style.h"
 #include "ui/message_boxes.h"
 
@@ -71,10 +72,13 @@ index::index()
         return;
     }
 
-    // Yesterday's work is copied before anything is written today; a
-    // server's records are the server's to back up.
+    // Yesterday's work is copied before anything is written today (a
+    // server's records are the server's to back up); a copy that failed is
+    // reported once the database has opened, since a database that cannot
+    // open has its own box and ends the start.
+    BackupResult backup;
     if (!store.is_postgres())
-        make_backup();
+        backup = make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
 
     // The database, reporting its progress on the loading screen.
     try {
@@ -84,11 +88,21 @@ index::index()
             [this](int current, int total, const QString& message) { aktualizuj_postep_bazy(current, total, message); },
             std::move(options));
     } catch (const DbError& e) {
-        show_store_open_error(this, jezyk_list, store, e.text);
+        if (store.is_postgres()) {
+            show_store_open_error(this, jezyk_list, store, e.text);
+        } else {
+            const QString what =
+                e.message.isEmpty() ? QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db.") : e.message;
+            show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
+                             what + QStringLiteral("\nProgram zostanie zamknięty."), QMessageBox::Ok,
+                             QMessageBox::NoButton, QString(), e.text);
+        }
         startup_exit_code_ = 1;
         return;
     }
     db->set_error_handler([this](const QString& message) { show_db_error(message); });
+    if (backup.status == BackupResult::Status::Failed)
+        warn_backup_failed(backup.error);
 
     // The menu and the screens; the examination screen is shown first.
     zbuduj_menu();
@@ -129,20 +143,24 @@ bool index::wczytaj_konfig()
     FileError error;
     if (!read_config(kSetupPath, config, &error)) {
         show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
-                         QStringLiteral("Nie można wczytać pliku konfiguracji %1:\n%2").arg(error.file, error.reason));
+                         QStringLiteral("Nie można wczytać konfiguracji. %1").arg(error.message), QMessageBox::Ok,
+                         QMessageBox::NoButton, QString(), error.reason);
         return false;
     }
     setup_list = std::move(config);
+    // Qt's standard buttons follow the interface language from here on.
+    install_qt_translations(language_code(setup_list));
 
-    ConfigMap language;
-    const QString path = language_file_path(language_code(setup_list));
-    if (read_json_file(path, language, &error)) {
-        jezyk_list = Translations::from_json(language);
+    Translations language;
+    if (read_language_file(language_code(setup_list), language, &error)) {
+        jezyk_list = std::move(language);
     } else {
         // The built-in texts show in place of the missing translations.
         jezyk_list = Translations();
         show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
-                         QStringLiteral("Nie można wczytać pliku języka %1:\n%2").arg(error.file, error.reason));
+                         QStringLiteral("Nie można wczytać pliku języka; teksty pokazują się w wersji domyślnej. %1")
+                             .arg(error.message),
+                         QMessageBox::Ok, QMessageBox::NoButton, QString(), error.reason);
     }
     return true;
 }
@@ -262,18 +280,14 @@ void index::zamknij_program()
         close();
 }
 
-void index::make_backup()
+void index::warn_backup_failed(const QString& reason)
 {
-    const BackupResult backup =
-        make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
-    if (backup.status != BackupResult::Status::Failed)
-        return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
                     t(QStringLiteral("kopia_nieudana"),
                       QStringLiteral("Nie udało się zrobić dzisiejszej kopii zapasowej bazy danych w folderze "
                                      "data/backup. Baza danych nie została zmieniona.")),
                     QMessageBox::Ok, this);
-    box.setDetailedText(backup.error);
+    box.setDetailedText(reason);
     exec_message_box(box);
 }
 

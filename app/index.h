@@ -76,7 +76,7 @@ private:
     QString t(const QString& key, const QString& fallback) const { return jezyk_list.text(key, fallback); }
     void build_screens();
     void show_db_error(const QString& message);
-    void make_backup();
+    void warn_backup_failed(const QString& reason);
 
     int startup_exit_code_ = 0;
 };

@@ -27,6 +27,7 @@
 #include "app/index.h"
 #include "bench/bench_clients.h"
 #include "bench/bench_clients_screen.h"
+#include "bench/bench_language.h"
 #include "bench/bench_preparations.h"
 #include "bench/bench_startup.h"
 #include "db/baza.h"
@@ -429,6 +430,10 @@ int main(int argc, char** argv)
     }
     print_figure(rss_start, 1);
     print_figure(rss_level, 1);
+
+    // --- reading a language file of 100,000 keys ---
+    print_figure(Figure{QStringLiteral("language_parse_100k_keys_ms"), QStringLiteral("ms"),
+                        bench::language_parse_100k_samples(qMax(3, runs / 3))});
 
     // --- a keystroke in the pick-client dialog among 100,000 clients ---
     print_figure(Figure{QStringLiteral("client_filter_100k_ms"), QStringLiteral("ms"),

@@ -1,8 +1,10 @@
 #include "db/baza.h"
 #include "db/pg_fold.h"
 #include "db/pg_schema.h"
+#include "db/search_fold.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -50,8 +52,8 @@ bool Connection::commit()
     if (!in_transaction_)
         return true;
     if (!db_.commit()) {
-        const QString message = db_.lastError().text();
-        owner_.fail(message);
+        const QSqlError error = db_.lastError();
+        owner_.fail(error.text(), error.nativeErrorCode());
         return false;
     }
     in_transaction_ = false;
@@ -104,44 +106,66 @@ baza::baza(ProgressCallback progress_callback) : baza(std::move(progress_callbac
 baza::baza(ProgressCallback callback, Options options)
     : conn(*this), progress_callback(std::move(callback)), options_(std::move(options))
 {
+    const QFileInfo file(options_.path);
+    const bool existed = is_postgres() || file.exists();
+    bool dir_created = false;
     connection_name_ = QStringLiteral("orvenna-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    open_connection();
+    if (is_postgres()) {
+        open_connection();
+    } else {
+        // A database that cannot be written is found now, before anything
+        // changes, rather than at the first save.
+        check_writable();
+        const QString dir = file.path();
+        if (!QFileInfo::exists(dir))
+            dir_created = QDir().mkpath(dir);
+        conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
+        conn.db_.setDatabaseName(options_.path);
+        // Another connection's lock is waited for up to 5 seconds.
+        conn.db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!conn.db_.open()) {
+            const QString message = conn.db_.lastError().text();
+            conn.db_ = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection_name_);
+            if (!existed)
+                remove_created_files(dir_created);
+            throw DbError(message);
+        }
+    }
     try {
         setup();
+        if (QString error; !is_postgres() && !install_search_fold(conn.db_, &error))
+            throw DbError(error);
+    } catch (DbError& e) {
+        conn.rollback();
+        statements_.clear();
+        conn.db_.close();
+        conn.db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_name_);
+        // What a failed first start created goes, so the next start is a first start again.
+        if (!existed)
+            remove_created_files(dir_created);
+        if (setup_error_code_ == QLatin1String("26") && e.message.isEmpty())  // SQLITE_NOTADB
+            e.message = QStringLiteral("Plik %1 nie jest bazą danych.").arg(options_.path);
+        throw;
     } catch (...) {
         conn.rollback();
         statements_.clear();
         conn.db_.close();
         conn.db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection_name_);
+        if (!existed)
+            remove_created_files(dir_created);
         throw;
     }
 }
 
 void baza::open_connection()
 {
-    if (is_postgres()) {
-        // Nothing is created locally: the records live on the server.
-        QString error;
-        if (!open_postgres(conn.db_, options_.store, connection_name_, &error))
-            throw DbError(error);
-        return;
-    }
-    const QFileInfo file(options_.path);
-    const QString dir = file.path();
-    if (!QFileInfo::exists(dir))
-        QDir().mkpath(dir);
-
-    conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
-    conn.db_.setDatabaseName(options_.path);
-    // Another connection's lock is waited for up to 5 seconds.
-    conn.db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!conn.db_.open()) {
-        const QString message = conn.db_.lastError().text();
-        conn.db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_name_);
-        throw DbError(message);
-    }
+    // Nothing is created locally: the records live on the server.
+    QString error;
+    if (!open_postgres(conn.db_, options_.store, connection_name_, &error))
+        throw DbError(error);
 }
 
 // A server connection that broke (server restarted, network gone) is opened
@@ -158,6 +182,41 @@ bool baza::reconnect_if_lost()
         return false;
     reconnect_pending_ = false;
     return true;
+}
+
+namespace {
+
+// No write permission at all, or none for this process: read-only. The bits
+// are looked at too, since a process with every right would write anyway
+// what its owner marked read-only.
+bool read_only(const QFileInfo& info)
+{
+    const auto write_bits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & write_bits);
+}
+
+}  // namespace
+
+void baza::check_writable() const
+{
+    const QFileInfo file(options_.path);
+    if (file.exists() && file.isFile() && read_only(file))
+        throw DbError(QStringLiteral("%1: read-only file").arg(options_.path),
+                      QStringLiteral("Plik bazy danych %1 jest tylko do odczytu.").arg(options_.path));
+    // SQLite keeps its journal beside the file: the folder must take new files.
+    const QFileInfo folder(file.path());
+    if (folder.isDir() && read_only(folder))
+        throw DbError(QStringLiteral("%1: folder not writable").arg(folder.filePath()),
+                      QStringLiteral("Folder %1 nie pozwala na zapis, więc bazy danych %2 nie można zmieniać.")
+                          .arg(folder.filePath(), options_.path));
+}
+
+void baza::remove_created_files(bool dir_created) const
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(options_.path + QLatin1String(suffix));
+    if (dir_created)
+        QDir().rmdir(QFileInfo(options_.path).path());  // only when nothing else is in it
 }
 
 baza::~baza()
@@ -182,20 +241,25 @@ bool baza::is_catalogue_table(const QString& name)
     return name == QLatin1String("lista_badan_polski") || name == QLatin1String("lista_badan_english");
 }
 
-QSqlQuery& baza::prepared(const QString& sql)
+QSqlQuery* baza::prepared(const QString& sql, QSqlError* error)
 {
     const std::string key = sql.toStdString();
     auto it = statements_.find(key);
-    if (it == statements_.end()) {
-        auto q = std::make_unique<QSqlQuery>(conn.db_);
-        q->setForwardOnly(true);
-        // On SQLite a failed prepare shows as the error of exec(); the
-        // server's driver would run an empty EXECUTE instead.
-        if (!q->prepare(is_postgres() ? pg_statement(sql) : sql) && is_postgres())
-            prepare_error_ = q->lastError().text();
-        it = statements_.emplace(key, std::move(q)).first;
+    if (it != statements_.end())
+        return it->second.get();
+    auto q = std::make_unique<QSqlQuery>(conn.db_);
+    q->setForwardOnly(true);
+    if (!q->prepare(is_postgres() ? pg_statement(sql) : sql)) {
+        // The database's own text (such as "file is not a database") is in
+        // the prepare's error; exec() would only report Qt's generic one.
+        *error = q->lastError();
+        return nullptr;
     }
-    return *it->second;
+    // Statement texts are few and fixed, but a text built from input must
+    // not grow the cache without end.
+    if (statements_.size() >= kMaxCachedStatements)
+        statements_.clear();
+    return statements_.emplace(key, std::move(q)).first->second.get();
 }
 
 void baza::begin_if_needed(const QString& sql)
@@ -219,14 +283,16 @@ void baza::check_connection()
         reconnect_pending_ = true;
 }
 
-void baza::fail(const QString& message)
+void baza::fail(const QString& message, const QString& native_code)
 {
     check_connection();
     conn.rollback();
     cursor.ok = false;
     cursor.error = message;
-    if (in_setup_)
+    if (in_setup_) {
+        setup_error_code_ = native_code;
         throw DbError(message);
+    }
     if (error_handler_)
         error_handler_(message);
 }
@@ -240,7 +306,6 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
         return false;
     }
     begin_if_needed(sql);
-    prepare_error_.clear();
     // The server prepares only queries and changes; its schema statements
     // (which take no parameters) run as they are.
     std::optional<QSqlQuery> direct;
@@ -248,7 +313,14 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
         direct.emplace(conn.db_);
         direct->setForwardOnly(true);
     }
-    QSqlQuery& q = direct ? *direct : prepared(sql);
+    QSqlError prepare_error;
+    QSqlQuery* statement = direct ? &*direct : prepared(sql, &prepare_error);
+    if (!statement) {
+        if (reportFailure)
+            fail(prepare_error.text(), prepare_error.nativeErrorCode());
+        return false;
+    }
+    QSqlQuery& q = *statement;
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         // An empty text is an empty text, never NULL; only an invalid QVariant binds NULL.
@@ -257,23 +329,25 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
         else
             q.bindValue(i, v);
     }
-    if (!prepare_error_.isEmpty() || !(direct ? q.exec(pg_statement(sql)) : q.exec())) {
-        const QString message = prepare_error_.isEmpty() ? q.lastError().text() : prepare_error_;
+    if (!(direct ? q.exec(pg_statement(sql)) : q.exec())) {
+        const QSqlError error = q.lastError();
         q.finish();
         check_connection();
-        // A statement that failed to prepare is prepared afresh next time
-        // (after the rollback: the server frees it only outside a failed
-        // transaction).
+        // A statement that failed is prepared afresh next time (after the
+        // rollback: the server frees it only outside a failed transaction).
         if (!direct)
             statements_.erase(sql.toStdString());
         if (reportFailure)
-            fail(message);
+            fail(error.text(), error.nativeErrorCode());
         return false;
     }
     if (is_postgres() && pg_returns_id(sql)) {
-        cursor.rowcount = q.numRowsAffected();
-        if (q.next())
+        // The rows inserted are the rows whose ids came back.
+        cursor.rowcount = 0;
+        while (q.next()) {
             cursor.lastrowid = q.value(0).toLongLong();
+            ++cursor.rowcount;
+        }
     } else if (q.isSelect()) {
         const QSqlRecord rec = q.record();
         QStringList names;
@@ -332,8 +406,10 @@ void baza::setup()
         for (const QString& statement : pg_schema_statements())
             query(statement);
     } else {
-        if (!conn.db_.transaction())
+        if (!conn.db_.transaction()) {
+            setup_error_code_ = conn.db_.lastError().nativeErrorCode();
             throw DbError(conn.db_.lastError().text());
+        }
         conn.in_transaction_ = true;
         for (const char* statement : kSchema)
             query(QString::fromLatin1(statement));
@@ -341,8 +417,9 @@ void baza::setup()
     if (first_start)
         _load_badania_with_progress();
     _ensure_preparaty_seeded();
-    if (is_postgres() && options_.search_fold)
-        pg_install_fold(*this, options_.search_fold);
+    if (is_postgres())
+        pg_install_fold(
+            *this, options_.search_fold ? options_.search_fold : std::function<QString(const QString&)>(&search_fold));
     if (!conn.commit())
         throw DbError(cursor.error);
     in_setup_ = false;

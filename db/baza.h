@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -60,11 +61,17 @@ private:
     int next_ = 0;
 };
 
-// Raised when the database cannot be opened or its schema created.
+// Raised when the database cannot be opened or its schema created: `text` is
+// SQLite's (or the system's) own text, `message` when set says what is wrong
+// in the interface's language.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), text(message) { }
+    explicit DbError(const QString& raw, const QString& user_message = QString())
+        : std::runtime_error(raw.toStdString()), text(raw), message(user_message)
+    {
+    }
     QString text;
+    QString message;
 };
 
 using ProgressCallback = std::function<void(int current, int total, const QString& message)>;
@@ -120,6 +127,10 @@ public:
     // handler, and leaves the cursor with ok false and no rows.
     Cursor& query(const QString& sql, const QVariantList& params = {});
 
+    // Prepared statements kept for reuse at most; past it the cache starts anew.
+    static constexpr std::size_t kMaxCachedStatements = 64;
+    std::size_t cached_statement_count() const { return statements_.size(); }
+
     // Receives the text of every failed statement after start-up.
     void set_error_handler(ErrorHandler handler) { error_handler_ = std::move(handler); }
 
@@ -145,22 +156,24 @@ public:
 private:
     friend class Connection;
     void setup();
-    QSqlQuery& prepared(const QString& sql);
+    QSqlQuery* prepared(const QString& sql, QSqlError* error);
+    void check_writable() const;
+    void remove_created_files(bool dir_created) const;
     bool run(const QString& sql, const QVariantList& params, bool reportFailure);
     void begin_if_needed(const QString& sql);
-    void fail(const QString& message);
+    void fail(const QString& message, const QString& native_code = QString());
     void open_connection();
     bool reconnect_if_lost();
     void check_connection();
 
     bool reconnect_pending_ = false;
-    QString prepare_error_;
 
     Options options_;
     QString connection_name_;
     std::unordered_map<std::string, std::unique_ptr<QSqlQuery>> statements_;
     ErrorHandler error_handler_;
     bool in_setup_ = false;
+    QString setup_error_code_;  // SQLite's code of the statement that ended setup
 };
 
 // Progress messages reported while the database gets ready.

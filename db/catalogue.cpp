@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "db/baza.h"
+#include "db/search_fold.h"
 
 namespace orvenna {
 
@@ -23,14 +24,17 @@ Catalogue::Catalogue(baza& db, const QString& table_name) : db_(db), table_name_
                                 "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = p.id) AS has_children "
                                 "FROM %1 p WHERE p.nadrzedny = ? ORDER BY p.nazwa, p.id")
                      .arg(table_name_);
-    // The hits are chosen first; only they are looked up for children.
-    sql_search_ =
-        QStringLiteral("SELECT h.id, h.nazwa, h.nadrzedny, "
-                       "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = h.id) AS has_children "
-                       "FROM (SELECT id, nazwa, nadrzedny FROM %1 WHERE nazwa LIKE ? ORDER BY nazwa, id LIMIT %2) h "
-                       "ORDER BY h.nazwa, h.id")
-            .arg(table_name_)
-            .arg(SEARCH_LIMIT);
+    // The hits are chosen first; only they are looked up for children. The
+    // label is matched through its folded form (search_fold.h); the condition
+    // goes between the two halves. The folded labels are read first (CROSS
+    // JOIN keeps that order): walking the label index instead costs a look-up
+    // per row, several times slower for a phrase with few hits.
+    sql_search_ = QStringLiteral("SELECT h.id, h.nazwa, h.nadrzedny, "
+                                 "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = h.id) AS has_children "
+                                 "FROM (SELECT p.id, p.nazwa, p.nadrzedny FROM temp.%1_fold f "
+                                 "CROSS JOIN %1 p ON p.id = f.id WHERE ")
+                      .arg(table_name_);
+    sql_search_end_ = QStringLiteral(" ORDER BY p.nazwa, p.id LIMIT %1) h ORDER BY h.nazwa, h.id").arg(SEARCH_LIMIT);
     sql_row_ = QStringLiteral("SELECT id, nazwa, nadrzedny FROM %1 WHERE id = ?").arg(table_name_);
 }
 
@@ -64,7 +68,8 @@ QList<CatalogueItem> Catalogue::level(qint64 parent_id)
 
 QList<CatalogueItem> Catalogue::search(const QString& phrase)
 {
-    return items_of(db_.query(sql_search_, {QLatin1Char('%') + phrase + QLatin1Char('%')}).fetchall());
+    const FoldedLike like = folded_like(QStringLiteral("f.nazwa_fold"), QStringLiteral("p.nazwa"), phrase);
+    return items_of(db_.query(sql_search_ + like.sql + sql_search_end_, like.params).fetchall());
 }
 
 std::optional<CatalogueItem> Catalogue::row(qint64 id)

@@ -36,8 +36,9 @@ public:
 
     // The rows under parent_id, ordered by label, equal labels in stored order.
     QList<CatalogueItem> level(qint64 parent_id);
-    // The first SEARCH_LIMIT rows whose label contains the phrase (LIKE),
-    // ordered as a level.
+    // The first SEARCH_LIMIT rows whose label contains the phrase (LIKE on
+    // the folded label and phrase: any case, with or without diacritics;
+    // "%" and "_" are wildcards), ordered as a level.
     QList<CatalogueItem> search(const QString& phrase);
     // One row by id (has_children is not read); empty when there is none.
     std::optional<CatalogueItem> row(qint64 id);
@@ -50,7 +51,8 @@ private:
     QString table_name_;
     // Statements on the chosen table, built once.
     QString sql_level_;
-    QString sql_search_;
+    QString sql_search_;  // up to the match condition
+    QString sql_search_end_;
     QString sql_row_;
 };
 

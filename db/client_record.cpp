@@ -4,14 +4,35 @@
 
 #include "db/baza.h"
 #include "db/committed_insert.h"
+#include "db/search_phrase.h"
+#include "db/search_fold.h"
 
 namespace orvenna {
 
 namespace {
 
-QString like_pattern(const QString& text)
+// The rows of `klienci` beside their folded names (imie_fold, nazwisko_fold);
+// the stored columns keep their names. The folded names are read first and
+// only the matching rows looked up.
+const QString kFoldedClients = QStringLiteral(" FROM temp.klienci_fold CROSS JOIN klienci USING (id)");
+
+// "The text is contained in the first or in the last name", through the
+// folded names (search_fold.h).
+FoldedLike in_a_name(const QString& text)
 {
-    return QLatin1Char('%') + text + QLatin1Char('%');
+    const FoldedLike imie = folded_like(QStringLiteral("imie_fold"), QStringLiteral("imie"), text);
+    const FoldedLike nazwisko = folded_like(QStringLiteral("nazwisko_fold"), QStringLiteral("nazwisko"), text);
+    return {QStringLiteral("%1 OR %2").arg(imie.sql, nazwisko.sql), imie.params + nazwisko.params};
+}
+
+// The same for the two names joined by a blank, in either order.
+FoldedLike in_joined_names(const QString& text)
+{
+    const FoldedLike last_first = folded_like(QStringLiteral("(nazwisko_fold || ' ' || imie_fold)"),
+                                              QStringLiteral("(nazwisko || ' ' || imie)"), text);
+    const FoldedLike first_last = folded_like(QStringLiteral("(imie_fold || ' ' || nazwisko_fold)"),
+                                              QStringLiteral("(imie || ' ' || nazwisko)"), text);
+    return {QStringLiteral("%1 OR %2").arg(last_first.sql, first_last.sql), last_first.params + first_last.params};
 }
 
 QStringList words_of(const QString& text)
@@ -29,9 +50,11 @@ QList<ClientName> names_of(const QList<Row>& rows)
     return names;
 }
 
-QString where(const ClientFilter& filter)
+// The rows a filter reads, with its condition.
+QString from_where(const ClientFilter& filter)
 {
-    return filter.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter.condition;
+    return filter.condition.isEmpty() ? QStringLiteral(" FROM klienci")
+                                      : kFoldedClients + QStringLiteral(" WHERE ") + filter.condition;
 }
 
 }  // namespace
@@ -84,25 +107,28 @@ std::optional<Client> read_client(baza& db, qint64 client_id)
 //   word in a name holds it in the joined forms too; the words suffice.
 ClientQuery pick_client_query(const QString& filter)
 {
-    static const QString columns = QStringLiteral("SELECT id, imie, nazwisko FROM klienci");
+    static const QString columns = QStringLiteral("SELECT id, imie, nazwisko");
     static const QString order = QStringLiteral(" ORDER BY nazwisko, imie LIMIT %1").arg(PICK_CLIENT_LIMIT);
 
-    const QString text = filter.trimmed();
+    const QString text = cap_search_phrase(filter.trimmed());
     if (text.isEmpty())
-        return {columns + order, {}};
+        return {columns + QStringLiteral(" FROM klienci") + order, {}};
 
     const QStringList words = words_of(text);
     QStringList conditions;
     QVariantList params;
     for (const QString& word : words) {
-        conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)");
-        params << like_pattern(word) << like_pattern(word);
+        const FoldedLike in_name = in_a_name(word);
+        conditions << QLatin1Char('(') + in_name.sql + QLatin1Char(')');
+        params << in_name.params;
     }
     if (words.size() > 1) {
-        conditions << QStringLiteral("((nazwisko || ' ' || imie) LIKE ? OR (imie || ' ' || nazwisko) LIKE ?)");
-        params << like_pattern(text) << like_pattern(text);
+        const FoldedLike joined = in_joined_names(text);
+        conditions << QLatin1Char('(') + joined.sql + QLatin1Char(')');
+        params << joined.params;
     }
-    return {columns + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) + order, params};
+    return {columns + kFoldedClients + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) + order,
+            params};
 }
 
 QList<ClientName> pick_clients(baza& db, const QString& filter)
@@ -113,36 +139,38 @@ QList<ClientName> pick_clients(baza& db, const QString& filter)
 
 ClientFilter client_search_filter(const QString& phrase)
 {
-    const QString text = phrase.trimmed();
+    const QString text = cap_search_phrase(phrase.trimmed());
     if (text.isEmpty())
         return {};
-    const QString pattern = like_pattern(text);
     const QStringList words = words_of(text);
     if (words.size() == 1) {
         // A phrase without a blank is its own single word, and the word must
         // occur in the first name or in the surname alone, which already
         // implies the whole-phrase test (wildcards included): two LIKEs say
         // what six would, at a third of the cost per row.
-        return {QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)"), {pattern, pattern}};
+        const FoldedLike in_name = in_a_name(text);
+        return {QLatin1Char('(') + in_name.sql + QLatin1Char(')'), in_name.params};
     }
     // The word tests come first: they are cheap and reject most rows before
     // the joined names are built for the whole-phrase test.
     QStringList conditions;
     QVariantList params;
     for (const QString& word : words) {
-        conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ?)");
-        params << like_pattern(word) << like_pattern(word);
+        const FoldedLike word_in_name = in_a_name(word);
+        conditions << QLatin1Char('(') + word_in_name.sql + QLatin1Char(')');
+        params << word_in_name.params;
     }
-    conditions << QStringLiteral("(imie LIKE ? OR nazwisko LIKE ? OR (nazwisko || ' ' || imie) LIKE ? "
-                                 "OR (imie || ' ' || nazwisko) LIKE ?)");
-    params << pattern << pattern << pattern << pattern;
+    const FoldedLike in_name = in_a_name(text);
+    const FoldedLike joined = in_joined_names(text);
+    conditions << QStringLiteral("(%1 OR %2)").arg(in_name.sql, joined.sql);
+    params << in_name.params << joined.params;
     return {conditions.join(QStringLiteral(" AND ")), params};
 }
 
 int count_clients(baza& db, const ClientFilter& filter)
 {
     const std::optional<Row> row =
-        db.query(QStringLiteral("SELECT COUNT(*) FROM klienci") + where(filter), filter.params).fetchone();
+        db.query(QStringLiteral("SELECT COUNT(*)") + from_where(filter), filter.params).fetchone();
     return row ? (*row)[0].toInt() : 0;
 }
 
@@ -150,7 +178,7 @@ QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, in
 {
     QVariantList params = filter.params;
     params << page_size << qint64(page) * page_size;
-    return names_of(db.query(QStringLiteral("SELECT id, imie, nazwisko FROM klienci") + where(filter)
+    return names_of(db.query(QStringLiteral("SELECT id, imie, nazwisko") + from_where(filter)
                                  + QStringLiteral(" ORDER BY nazwisko, imie LIMIT ? OFFSET ?"),
                              params)
                         .fetchall());

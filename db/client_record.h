@@ -56,8 +56,12 @@ ClientWriteResult write_client(baza& db, const Client& client);
 // which the database has already reported: see cursor.ok).
 std::optional<Client> read_client(baza& db, qint64 client_id);
 
-// A condition on `klienci` and its bound parameters, in order. An empty
+// A condition on `klienci` beside its folded names (imie_fold,
+// nazwisko_fold; search_fold.h) and its bound parameters, in order. An empty
 // condition matches every client.
+//
+// "Contained" below is LIKE on the folded texts: any letter whatever its case
+// and diacritics, "%" and "_" as wildcards.
 struct ClientFilter {
     QString condition;
     QVariantList params;

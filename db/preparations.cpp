@@ -2,23 +2,23 @@
 
 #include "db/baza.h"
 #include "db/committed_insert.h"
+#include "db/search_fold.h"
 
 namespace orvenna {
 
 namespace {
 
-QString like_pattern(const QString& phrase)
-{
-    return QLatin1Char('%') + phrase + QLatin1Char('%');
-}
+// The rows whose folded name holds the folded phrase (see search_fold.h); the
+// folded names are read first and only the matching rows looked up.
+const QString kMatchingFrom = QStringLiteral("FROM temp.preparaty_fold f CROSS JOIN preparaty p ON p.id = f.id WHERE ");
 
 }  // namespace
 
 std::optional<int> count_preparaty(baza& db, const QString& phrase)
 {
-    Cursor& c = phrase.isEmpty()
-        ? db.query(QStringLiteral("SELECT COUNT(*) FROM preparaty"))
-        : db.query(QStringLiteral("SELECT COUNT(*) FROM preparaty WHERE nazwa LIKE ?"), {like_pattern(phrase)});
+    const FoldedLike like = folded_like(QStringLiteral("f.nazwa_fold"), QStringLiteral("p.nazwa"), phrase);
+    Cursor& c = phrase.isEmpty() ? db.query(QStringLiteral("SELECT COUNT(*) FROM preparaty"))
+                                 : db.query(QStringLiteral("SELECT COUNT(*) ") + kMatchingFrom + like.sql, like.params);
     if (!c.ok)
         return std::nullopt;
     const std::optional<Row> row = c.fetchone();
@@ -27,12 +27,14 @@ std::optional<int> count_preparaty(baza& db, const QString& phrase)
 
 QList<Preparat> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset, bool* ok)
 {
-    Cursor& c = phrase.isEmpty() ? db.query(QStringLiteral("SELECT id, nazwa, opis FROM preparaty "
-                                                           "ORDER BY nazwa COLLATE NOCASE ASC LIMIT ? OFFSET ?"),
-                                            {limit, offset})
-                                 : db.query(QStringLiteral("SELECT id, nazwa, opis FROM preparaty WHERE nazwa LIKE ? "
-                                                           "ORDER BY nazwa COLLATE NOCASE ASC LIMIT ? OFFSET ?"),
-                                            {like_pattern(phrase), limit, offset});
+    const FoldedLike like = folded_like(QStringLiteral("f.nazwa_fold"), QStringLiteral("p.nazwa"), phrase);
+    Cursor& c = phrase.isEmpty()
+        ? db.query(QStringLiteral("SELECT id, nazwa, opis FROM preparaty "
+                                  "ORDER BY nazwa COLLATE NOCASE ASC LIMIT ? OFFSET ?"),
+                   {limit, offset})
+        : db.query(QStringLiteral("SELECT p.id, p.nazwa, p.opis ") + kMatchingFrom + like.sql
+                       + QStringLiteral(" ORDER BY p.nazwa COLLATE NOCASE ASC LIMIT ? OFFSET ?"),
+                   like.params + QVariantList{limit, offset});
     if (ok)
         *ok = c.ok;
     QList<Preparat> out;

@@ -2,9 +2,10 @@
 // The statements of the preparations screen on the table `preparaty`.
 //
 // A name matches a search phrase when the phrase occurs anywhere in it, by
-// SQLite's LIKE with the pattern %phrase%: ASCII letters match regardless of
-// case, a % or _ in the phrase keeps its LIKE meaning. The phrase always
-// travels as a parameter. An empty phrase matches every row.
+// LIKE with the pattern %phrase% on the folded name and phrase
+// (search_fold.h): any letter matches regardless of case and diacritics, a %
+// or _ in the phrase keeps its LIKE meaning. The phrase always travels as a
+// parameter. An empty phrase matches every row.
 //
 // A statement that fails has been reported by the database object, which has
 // rolled back; the functions then say so through their result.

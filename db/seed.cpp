@@ -8,6 +8,8 @@
 
 #include <zlib.h>
 
+#include <vector>
+
 static void init_seed_resources()
 {
     Q_INIT_RESOURCE(seed);
@@ -99,9 +101,10 @@ void baza::_load_badania_with_progress()
                                                                         : entry["file_name"].dump())
                 : QString();
             _report_progress(25 + (k - 1) * 70 / std::max(steps, 1), 100, progress_messages::import_prefix + file_name);
-            const SeedDocument tree =
-                entry.is_object() && entry.contains("tree") ? entry["tree"] : SeedDocument::array();
-            _insert_tree(table_name, tree);
+            // Taken by reference: a copy of a deep tree would recurse as deep.
+            static const SeedDocument no_tree = SeedDocument::array();
+            const auto tree = entry.is_object() ? entry.find("tree") : entry.end();
+            _insert_tree(table_name, tree == entry.end() ? no_tree : *tree);
         }
     }
 }
@@ -113,21 +116,33 @@ void baza::_insert_tree(const QString& table_name, const SeedDocument& tree)
 
 void baza::_walk_tree(const QString& table_name, const SeedDocument& item, qint64 parent_id)
 {
-    if (item.is_array()) {
-        for (const auto& element : item)
-            _walk_tree(table_name, element, parent_id);
-        return;
+    // Depth first, each node before its children and all descendants before
+    // the next sibling; the nodes still to import wait on a stack of their
+    // own, so no depth of the data can exhaust the program's stack.
+    struct Pending {
+        const SeedDocument* node;
+        qint64 parent_id;
+    };
+    std::vector<Pending> pending{{&item, parent_id}};
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        const SeedDocument& node = *next.node;
+        if (node.is_array()) {
+            // Pushed last to first, so that the first is imported first.
+            for (auto it = node.crbegin(); it != node.crend(); ++it)
+                pending.push_back({&*it, next.parent_id});
+        } else if (node.is_object()) {
+            const auto label = node.find("label");
+            const qint64 id = _save_to_table(table_name, label == node.end() ? json_label(nullptr) : json_label(*label),
+                                             next.parent_id);
+            const auto children = node.find("children");
+            if (children != node.end())
+                pending.push_back({&*children, id});
+        } else {
+            _save_to_table(table_name, json_label(node), next.parent_id);
+        }
     }
-    if (item.is_object()) {
-        const auto label = item.find("label");
-        const qint64 id =
-            _save_to_table(table_name, label == item.end() ? json_label(nullptr) : json_label(*label), parent_id);
-        const auto children = item.find("children");
-        if (children != item.end())
-            _walk_tree(table_name, *children, id);
-        return;
-    }
-    _save_to_table(table_name, json_label(item), parent_id);
 }
 
 qint64 baza::_save_to_table(const QString& table_name, const QVariant& value, qint64 parent_id)

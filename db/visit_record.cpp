@@ -29,11 +29,7 @@ bool is_visit_line_break(QChar c)
     }
 }
 
-namespace {
-
-// The lines of a text split at every line break; CR LF is one break. A
-// break at the very end opens no further line.
-QStringList split_lines(const QString& text)
+QStringList split_visit_lines(const QString& text)
 {
     QStringList lines;
     const qsizetype n = text.size();
@@ -56,7 +52,16 @@ QStringList split_lines(const QString& text)
     return lines;
 }
 
-}  // namespace
+QStringList manual_lines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : split_visit_lines(text)) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    return lines;
+}
 
 // QString::trimmed removes exactly the characters with Unicode's White_Space
 // property (QChar::isSpace), which is the white space meant here.
@@ -77,7 +82,7 @@ QStringList _parse_visit_results(const QVariant& wynik)
         return findings;
     }
 
-    for (const QString& line : split_lines(text)) {
+    for (const QString& line : split_visit_lines(text)) {
         QString finding = line.trimmed();
         if (finding.isEmpty())
             continue;

@@ -29,6 +29,15 @@ QStringList _parse_visit_results(const QVariant& wynik);
 // LF, CR (CR LF counts once), VT, FF, U+001C..U+001E, U+0085, U+2028, U+2029.
 bool is_visit_line_break(QChar c);
 
+// The text split into lines at every break that is_visit_line_break names;
+// CR LF is one break, and a break at the very end opens no further line.
+QStringList split_visit_lines(const QString& text);
+
+// The lines of a manual input as a finding is made of them: split at the
+// same breaks as the reader's line form, each trimmed, blank ones dropped.
+// So a finding never holds a character that would split it on reopening.
+QStringList manual_lines(const QString& text);
+
 // The local calendar date as stored in `wizyty.data`: YYYY-MM-DD.
 QString visit_date_text(const QDate& date);
 

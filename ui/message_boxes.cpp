@@ -48,9 +48,12 @@ QMessageBox::StandardButton exec_message_box(QMessageBox& box)
 
 QMessageBox::StandardButton show_message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                              const QString& text, QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton, const QString& styleSheet)
+                                             QMessageBox::StandardButton defaultButton, const QString& styleSheet,
+                                             const QString& details)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     if (!styleSheet.isEmpty())

@@ -15,7 +15,7 @@ namespace orvenna {
 struct ShownBox {
     QString title;
     QString text;
-    QString details;
+    QString details;  // the box's detailed text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -33,7 +33,7 @@ QMessageBox::StandardButton show_message_box(QWidget* parent, QMessageBox::Icon 
                                              const QString& text,
                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-                                             const QString& styleSheet = QString());
+                                             const QString& styleSheet = QString(), const QString& details = QString());
 
 // Test hook: while set, boxes are not shown; the answerer gets what the box
 // showed and returns the button that answers it.

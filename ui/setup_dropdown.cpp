@@ -1,5 +1,7 @@
 #include "ui/setup_dropdown.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -50,6 +52,27 @@ DropdownPopup::DropdownPopup(const QStringList& values, const QString& selected_
             list_widget_->setCurrentRow(list_widget_->count() - 1);  // the last match wins
     }
     connect(list_widget_, &QListWidget::itemClicked, this, &DropdownPopup::_handle_item_clicked);
+    // The list walks with the arrow keys; Enter or Space picks, Escape closes.
+    list_widget_->installEventFilter(this);
+}
+
+void DropdownPopup::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    list_widget_->setFocus(Qt::PopupFocusReason);
+}
+
+bool DropdownPopup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_widget_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (QListWidgetItem* item = list_widget_->currentItem())
+                _handle_item_clicked(item);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 int DropdownPopup::preferred_height() const
@@ -121,11 +144,28 @@ void SetupDropdown::toggle_popup()
     auto* popup = new DropdownPopup(_items, _current_value, _theme_colors, window());
     popup->set_no_replay_for(this);
     connect(popup, &DropdownPopup::value_picked, this, &SetupDropdown::_on_value_picked);
+    // The list is announced by the host's caption of the button (its
+    // accessible description), or else by the button's own name.
+    if (!accessibleDescription().isEmpty())
+        popup->list_widget()->setAccessibleName(accessibleDescription());
+    else if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this))
+        popup->list_widget()->setAccessibleName(self->text(QAccessible::Name));
     popup->setFixedWidth(width());
     popup->setFixedHeight(popup->preferred_height());
     popup->move(mapToGlobal(QPoint(0, height() + 6)));
     _popup = popup;
     popup->show();
+}
+
+void SetupDropdown::keyPressEvent(QKeyEvent* event)
+{
+    const bool alt_down = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    if (alt_down || event->key() == Qt::Key_F4) {
+        toggle_popup();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void SetupDropdown::_on_value_picked(const QString& value)

@@ -46,11 +46,14 @@ signals:
     void value_picked(const QString& value);
 
 public slots:
-    // A mouse click on a row: emits value_picked with its text, then closes.
+    // A mouse click on a row (or Enter or Space on the current row): emits
+    // value_picked with its text, then closes.
     void _handle_item_clicked(QListWidgetItem* item);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStringList values_;
@@ -91,6 +94,11 @@ public slots:
     // Opens a fresh popup below the button, or shuts the one that is open.
     void toggle_popup();
     void _on_value_picked(const QString& value);
+
+protected:
+    // Besides Space on the button, Alt+Down and F4 open the list, as on a
+    // combo box.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QStringList _items;

@@ -1,5 +1,6 @@
 #include "ui/setup_header.h"
 
+#include <QAccessibleWidget>
 #include <QColor>
 #include <QLabel>
 #include <QPainter>
@@ -18,11 +19,39 @@ QColor paint_color(const QString& text)
     return color.isValid() ? color : QColor(Qt::black);
 }
 
+// A screen reader names the band by its title, as it reads at that moment:
+// hosts re-text the title label at will (the counts of the clients and
+// preparations screens).
+class SetupHeaderAccessible : public QAccessibleWidget {
+public:
+    explicit SetupHeaderAccessible(SetupHeader* header) : QAccessibleWidget(header, QAccessible::Grouping) { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const SetupHeader*>(widget())->title_label()->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* header_accessible_factory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(SetupHeader::staticMetaObject.className()))
+        if (auto* header = qobject_cast<SetupHeader*>(object))
+            return new SetupHeaderAccessible(header);
+    return nullptr;
+}
+
 }  // namespace
 
 SetupHeader::SetupHeader(const QString& title, const QString& first_color, const QString& second_color, QWidget* parent)
     : QWidget(parent), first_color_(first_color), second_color_(second_color), title_label_(new QLabel(title, this))
 {
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(header_accessible_factory);
+        return true;
+    }();
+    Q_UNUSED(factory_installed);
     title_label_->setObjectName(QStringLiteral("setup_header_title"));
     title_label_->setAlignment(Qt::AlignCenter);
 

@@ -169,6 +169,7 @@ QWidget* ClientsView::_build_center_panel()
 
     visits_scroll_ = new QScrollArea(panel);
     visits_scroll_->setObjectName(QStringLiteral("visits_scroll"));
+    visits_scroll_->setAccessibleName(visits_title->text());
     visits_scroll_->setWidgetResizable(true);
     visits_scroll_->setFrameShape(QFrame::NoFrame);
     visits_scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));

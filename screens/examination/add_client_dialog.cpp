@@ -66,6 +66,8 @@ AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap
     address = new QTextEdit(this);
     address->setAcceptRichText(false);
     address->setFixedHeight(90);
+    // Tab goes on to OK; a tab character in an address serves nobody.
+    address->setTabChangesFocus(true);
 
     const QList<QPair<QString, QWidget*>> rows{
         {jl.text(QStringLiteral("klienci_imie"), QStringLiteral("Imie")), first_name},
@@ -76,8 +78,16 @@ AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap
         {jl.text(QStringLiteral("klienci_adres"), QStringLiteral("Adres")), address},
     };
     for (int i = 0; i < rows.size(); ++i) {
-        grid->addWidget(new QLabel(rows.at(i).first, this), i, 0);
-        grid->addWidget(rows.at(i).second, i, 1);
+        auto* caption = new QLabel(rows.at(i).first, this);
+        QWidget* field = rows.at(i).second;
+        caption->setBuddy(field);
+        // The dropdown is read by its value, with its caption beside it.
+        if (field == gender)
+            field->setAccessibleDescription(rows.at(i).first);
+        else
+            field->setAccessibleName(rows.at(i).first);
+        grid->addWidget(caption, i, 0);
+        grid->addWidget(field, i, 1);
     }
     layout->addLayout(grid);
 
@@ -95,6 +105,7 @@ AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap
 
     connect(ok_button, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+    first_name->setFocus();
 
     // The preferred height depends on the style sheets, so polish first.
     ensurePolished();

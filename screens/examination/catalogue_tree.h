@@ -23,6 +23,10 @@ public:
     // The list's own press handling (selection, click and double-click tracking).
     void default_mouse_press(QMouseEvent* event) { QTreeWidget::mousePressEvent(event); }
 
+    // Asks for its full (maximum) height; being the one part of its column
+    // that can shrink, it gives height up first, down to its minimum.
+    QSize sizeHint() const override { return {QTreeWidget::sizeHint().width(), maximumHeight()}; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

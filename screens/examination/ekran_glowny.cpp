@@ -41,6 +41,10 @@ ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap&
 {
     _build_ui();
     load_tree_level(0);
+    // The catalogue list keeps about five rows however short its column gets.
+    tree->ensurePolished();
+    const int row_height = tree->sizeHintForRow(0) > 0 ? tree->sizeHintForRow(0) : 32;
+    tree->setMinimumHeight(qMin(320, 5 * row_height + 2 * tree->frameWidth()));
     _install_tree_key_filter();
     tree->setFocus();
 }
@@ -70,6 +74,14 @@ void ekran_glowny::_build_ui()
         row->addWidget(column, 1);
     }
     _resize_manual_input();
+
+    // Tab walks down the left column, then the centre, then the right; the
+    // findings list, built before the columns, would otherwise come first.
+    const QList<QWidget*> order{
+        tree,          search_input,    active_field_switch,  manual_input, save_result_button, clear_field_button,
+        selected_list, recommendations, search_client_button, save_button,  add_client_button,  clear_button};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QGroupBox* ekran_glowny::_build_left_panel()
@@ -88,7 +100,11 @@ QGroupBox* ekran_glowny::_build_left_panel()
     tree->setIndentation(0);
     tree->setUniformRowHeights(true);
     tree->setExpandsOnDoubleClick(false);
-    tree->setFixedHeight(320);
+    // 320 px where the column has room for it; in a short window with a
+    // full manual input the list is the first to give up height (down to
+    // about five rows, set once its rows are known), so that nothing below
+    // it is drawn over it.
+    tree->setMaximumHeight(320);
     tree->setMinimumWidth(0);
     tree->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,6 +117,7 @@ QGroupBox* ekran_glowny::_build_left_panel()
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { handle_tree_click(item); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { handle_tree_activation(item); });
+    tree->setAccessibleName(t(QStringLiteral("start_katalog"), QStringLiteral("katalog badań")));
     layout->addWidget(tree);
 
     path_label = new QLabel(box);
@@ -116,6 +133,7 @@ QGroupBox* ekran_glowny::_build_left_panel()
     search_input = new QLineEdit(box);
     search_input->setObjectName(QStringLiteral("left_search_input"));
     search_input->setPlaceholderText(t(QStringLiteral("start_szukaj"), QStringLiteral("szukaj")));
+    search_input->setAccessibleName(search_input->placeholderText());
     search_input->setMinimumWidth(0);
     search_input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(search_input, &QLineEdit::textChanged, this, [this](const QString& text) { handle_search_change(text); });
@@ -146,6 +164,8 @@ QGroupBox* ekran_glowny::_build_left_panel()
     switch_row->addWidget(active_field_label, 1);
     active_field_switch = new QPushButton(box);
     active_field_switch->setObjectName(QStringLiteral("active_field_switch"));
+    // Read as its caption; its state as checked, and "ON" or "OFF" beside it.
+    active_field_switch->setAccessibleName(active_field_label->text());
     active_field_switch->setCheckable(true);
     active_field_switch->setChecked(true);
     connect(active_field_switch, &QPushButton::toggled, this,
@@ -155,6 +175,8 @@ QGroupBox* ekran_glowny::_build_left_panel()
     update_active_field_switch(active_field_switch->isChecked());
 
     manual_input = new ManualInput(box);
+    // The switch's caption names the field it locks.
+    manual_input->setAccessibleName(active_field_label->text());
     switch_and_input->addWidget(manual_input);
     layout->addLayout(switch_and_input);
 
@@ -194,6 +216,7 @@ QWidget* ekran_glowny::_build_center_panel()
     results_group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     selected_list->setParent(results_group);
     selected_list->setFont(QFont(font().family(), 8));
+    selected_list->setAccessibleName(t(QStringLiteral("start_wyniki"), QStringLiteral("wyniki badania")));
     connect(selected_list, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { return_selected_entry_to_manual_input(item); });
     connect(selected_list, &FindingsList::removal_requested, this,
@@ -208,6 +231,9 @@ QWidget* ekran_glowny::_build_center_panel()
     recommendations_group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     recommendations = new QTextEdit(recommendations_group);
     recommendations->setObjectName(QStringLiteral("recommendations_box"));
+    recommendations->setAccessibleName(recommendations_group->title());
+    // Tab moves on to the visit actions; a tab character serves nobody here.
+    recommendations->setTabChangesFocus(true);
     rec_layout->addWidget(recommendations);
     layout->addWidget(recommendations_group);
 
@@ -508,6 +534,7 @@ void ekran_glowny::update_active_field_switch(bool checked)
 {
     manual_field_active = checked;
     active_field_switch->setText(checked ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    active_field_switch->setAccessibleDescription(active_field_switch->text());
     if (manual_input)  // not yet built during the first call
         manual_input->set_active(checked);
 }

@@ -22,7 +22,10 @@ QTreeWidgetItem* ekran_glowny::make_info_row(const QString& text) const
 {
     auto* item = new QTreeWidgetItem();
     item->setText(0, text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    // Announced as a message, not as a catalogue row.
+    item->setData(0, Qt::AccessibleDescriptionRole,
+                  t(QStringLiteral("start_informacja"), QStringLiteral("informacja")));
     return item;
 }
 
@@ -40,10 +43,14 @@ void ekran_glowny::select_first_or(QTreeWidgetItem* item)
 void ekran_glowny::_apply_tree_item_widget(QTreeWidgetItem* item, const QString& label_text, bool has_children)
 {
     // The row's look (label and, on group rows, the arrow read from the
-    // item's data) is painted by the list's delegate.
-    Q_UNUSED(has_children);
+    // item's data) is painted by the list's delegate; a screen reader reads
+    // the label, and of a group row that it opens a level.
     item->setData(0, TREE_LABEL_ROLE, label_text);
     item->setText(0, QString());
+    item->setData(0, Qt::AccessibleTextRole, label_text);
+    if (has_children)
+        item->setData(0, Qt::AccessibleDescriptionRole,
+                      t(QStringLiteral("start_grupa_opis"), QStringLiteral("grupa, otwiera kolejny poziom")));
 }
 
 void ekran_glowny::load_tree_level(qint64 parent_id, bool keep_path, std::optional<qint64> active_id)

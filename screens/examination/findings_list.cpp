@@ -21,6 +21,8 @@ void FindingsList::add_entry(const QString& text)
     entries_.append(text);
     auto* item = new QListWidgetItem();
     item->setText(QString());
+    // The text is painted by the row widget; a screen reader reads it here.
+    item->setData(Qt::AccessibleTextRole, text);
     item->setFont(QFont(font().family(), 8));
     addItem(item);
     set_row_widget(item, text);

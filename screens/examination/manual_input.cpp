@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "db/visit_record.h"
 #include "screens/examination/ekran_glowny_style.h"
 
 namespace orvenna {
@@ -12,6 +13,8 @@ ManualInput::ManualInput(QWidget* parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("left_manual_input"));
     setAcceptRichText(false);
+    // Tab and Shift+Tab leave the field instead of typing a tab character.
+    setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -20,13 +23,7 @@ ManualInput::ManualInput(QWidget* parent) : QTextEdit(parent)
 
 QStringList ManualInput::lines() const
 {
-    QStringList out;
-    for (const QString& line : toPlainText().split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            out.append(trimmed);
-    }
-    return out;
+    return manual_lines(toPlainText());
 }
 
 void ManualInput::append_line(const QString& text)
@@ -50,7 +47,7 @@ void ManualInput::append_line(const QString& text)
 
 void ManualInput::remove_last_line()
 {
-    QStringList all = toPlainText().split(QLatin1Char('\n'));
+    QStringList all = split_visit_lines(toPlainText());
     while (!all.isEmpty() && all.last().trimmed().isEmpty())
         all.removeLast();
     if (!all.isEmpty())

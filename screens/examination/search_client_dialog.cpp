@@ -39,12 +39,14 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
 
     search_input = new QLineEdit(this);
     search_input->setPlaceholderText(title);
+    search_input->setAccessibleName(title);
     search_input->setMinimumWidth(0);
     search_input->setMaximumWidth(16777215);
     search_input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(search_input);
 
     clients_list = new QListWidget(this);
+    clients_list->setAccessibleName(jl.text(QStringLiteral("klienci"), QStringLiteral("Klienci")));
     clients_list->setMinimumWidth(0);
     clients_list->setMaximumWidth(16777215);
     clients_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -65,6 +67,8 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
 
     setFixedSize(380, 420);
     load_clients();
+    // Typing starts the filter at once.
+    search_input->setFocus();
 }
 
 void SearchClientDialog::load_clients()

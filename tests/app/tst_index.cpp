@@ -42,11 +42,15 @@ private slots:
     void switchesScreens();
     void reloadRebuildsScreens();
     void exitQuestion();
+    void standardButtonsInTheInterfaceLanguage_data();
+    void standardButtonsInTheInterfaceLanguage();
     void configurationProblemsEndStartUp_data();
     void configurationProblemsEndStartUp();
     void languageFileProblemsShowDefaults();
     void reloadWithBrokenConfigurationKeepsScreens();
     void databaseCannotBeOpened();
+    void databaseProblemsInPlainWords_data();
+    void databaseProblemsInPlainWords();
     void failedStatementShowsWarning();
     void backgroundFollowsWindow();
     void dailyBackupAtStartUp_data();
@@ -202,6 +206,55 @@ void TestIndex::exitQuestion()
     QVERIFY(!w.isVisible());
 }
 
+void TestIndex::standardButtonsInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reloadedLanguage");  // empty: no reload
+    QTest::addColumn<QStringList>("texts");  // Yes, No of the exit question
+
+    QTest::newRow("polski") << "polski"
+                            << "" << QStringList{"Tak", "Nie"};
+    QTest::newRow("english") << "english"
+                             << "" << QStringList{"Yes", "No"};
+    QTest::newRow("another language") << "deutsch"
+                                      << "" << QStringList{"Yes", "No"};
+    QTest::newRow("reload to english") << "polski"
+                                       << "english" << QStringList{"Yes", "No"};
+    QTest::newRow("reload to polski") << "english"
+                                      << "polski" << QStringList{"Tak", "Nie"};
+}
+
+void TestIndex::standardButtonsInTheInterfaceLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, reloadedLanguage);
+    QFETCH(QStringList, texts);
+
+    const auto setup = [](const QString& code) {
+        return QStringLiteral(R"({"jezyk": {"value": "%1"}, "kolor": "primary"})").arg(code).toUtf8();
+    };
+    test::WorkDir dir;
+    dir.write("data/language/deutsch/language.json", "{}");
+    dir.write("data/setup.json", setup(language));
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    if (!reloadedLanguage.isEmpty()) {
+        dir.write("data/setup.json", setup(reloadedLanguage));
+        w.przeladuj_ustawienia();
+    }
+    w.exit_action->trigger();
+    QCOMPARE(boxes.count(), 1);
+    const ShownBox& box = boxes.last();
+    QCOMPARE(box.buttons.size(), 2);
+    QStringList shown;
+    for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No}) {
+        QVERIFY(box.buttons.contains(b));
+        shown << QString(box.buttonTexts.at(box.buttons.indexOf(b))).remove(QLatin1Char('&'));
+    }
+    QCOMPARE(shown, texts);
+}
+
 void TestIndex::configurationProblemsEndStartUp_data()
 {
     QTest::addColumn<QByteArray>("content");  // null: the file is missing
@@ -223,6 +276,12 @@ void TestIndex::configurationProblemsEndStartUp()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QVERIFY(boxes.last().text.contains("data/setup.json"));
+    // Plain words first; the parser's own text only in the details.
+    QVERIFY(!boxes.last().text.contains("json.exception"));
+    QVERIFY(!boxes.last().details.isEmpty());
+    if (content == "{jezyk")
+        QVERIFY2(boxes.last().text.contains("nie jest poprawnym plikiem JSON (wiersz 1, kolumna 2)"),
+                 qPrintable(boxes.last().text));
     QVERIFY(!QFile::exists("data/orvenna.db"));
     QCOMPARE(dir.read("data/setup.json"), content.isNull() ? QByteArray() : content);
 }
@@ -237,6 +296,8 @@ void TestIndex::languageFileProblemsShowDefaults()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
     QVERIFY(boxes.last().text.contains("data/language/polski/language.json"));
+    QVERIFY(!boxes.last().text.contains("json.exception"));
+    QVERIFY(boxes.last().details.contains("parse_error"));
     QCOMPARE(w.exit_action->text(), QString("Exit"));
     QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
 
@@ -247,6 +308,16 @@ void TestIndex::languageFileProblemsShowDefaults()
     QCOMPARE(boxes.count(), 2);
     QVERIFY(boxes.last().text.contains("data/language/nowy/language.json"));
     QCOMPARE(w.windowTitle(), QString("Ustawienia"));
+
+    // A code that is not a plain name never joins a path, even when what it
+    // names exists.
+    dir.write("etc/language.json", R"({"menu_exit": "Z zewnątrz"})");
+    dir.write("data/setup.json", R"({"jezyk": {"value": "../../etc"}})");
+    w.przeladuj_ustawienia();
+    QCOMPARE(boxes.count(), 3);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QVERIFY2(boxes.last().text.contains("../../etc"), qPrintable(boxes.last().text));
+    QCOMPARE(w.exit_action->text(), QString("Exit"));
 }
 
 void TestIndex::reloadWithBrokenConfigurationKeepsScreens()
@@ -275,7 +346,47 @@ void TestIndex::databaseCannotBeOpened()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QVERIFY(boxes.last().text.contains("data/orvenna.db"));
-    QVERIFY(boxes.last().text.size() > QString("data/orvenna.db").size() + 30);  // with SQLite's reason
+    QVERIFY(boxes.last().text.size() > QString("data/orvenna.db").size() + 30);
+    QVERIFY(!boxes.last().details.isEmpty());  // SQLite's reason
+}
+
+void TestIndex::databaseProblemsInPlainWords_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("not a database") << "garbage"
+                                    << "Plik data/orvenna.db nie jest bazą danych."
+                                    << "file is not a database";
+    QTest::newRow("read-only file") << "read-only"
+                                    << "Plik bazy danych data/orvenna.db jest tylko do odczytu."
+                                    << "read-only";
+}
+
+void TestIndex::databaseProblemsInPlainWords()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, text);
+    QFETCH(QString, details);
+    test::WorkDir dir;
+    if (damage == "garbage")
+        dir.write("data/orvenna.db", QByteArray(8192, '\x5a'));
+    else {
+        {
+            baza db({}, test::small_catalogue());
+        }
+        QVERIFY(QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    const QByteArray before = dir.read("data/orvenna.db");
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 1);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+    QVERIFY2(boxes.last().text.startsWith(text), qPrintable(boxes.last().text));
+    QVERIFY2(boxes.last().details.contains(details), qPrintable(boxes.last().details));
+    QCOMPARE(dir.read("data/orvenna.db"), before);
+    QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TestIndex::failedStatementShowsWarning()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
+
 #include "db/client_record.h"
 #include "ui/core/data_folder.h"
 

@@ -10,6 +10,7 @@
 
 #include "db/baza.h"
 #include "ui/message_boxes.h"
+#include "common/file_size_limit.h"
 
 namespace orvenna::test {
 

@@ -32,7 +32,9 @@ inline const QStringList kTranslationKeys = {
     "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki", "nowe_jezyki_info",
     "ustawienia", "uwaga", "zainstaluj"};
 
-// Texts of the program's own additions: the daily backup.
-inline const QStringList kAddedTranslationKeys = {"kopia_nieudana"};
+// Texts of the program's own additions: the daily backup, and what a screen
+// reader reads for the examination screen's lists and rows.
+inline const QStringList kAddedTranslationKeys = {"kopia_nieudana", "start_katalog", "start_wyniki", "start_grupa_opis",
+                                                  "start_informacja"};
 
 }  // namespace orvenna::test

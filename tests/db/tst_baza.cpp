@@ -2,7 +2,9 @@
 
 #include <QtTest>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -85,6 +87,12 @@ private slots:
     void dataIsAPlainFile();
     void failedStatementRollsBackAndReports();
     void emptyTextIsNotNull_data();
+    void failedFirstStartOnFullDiskLeavesNothing();
+    void damagedFileSaysItIsNoDatabase();
+    void readOnlyDatabaseRefusedAtStart_data();
+    void readOnlyDatabaseRefusedAtStart();
+    void statementCacheIsBounded();
+    void seedWalkTakesAnyDepth();
     void emptyTextIsNotNull();
 };
 
@@ -334,16 +342,16 @@ void TestBaza::failedFirstStartLeavesNothing()
         return d;
     };
     QVERIFY_THROWS_EXCEPTION(DbError, baza({}, broken));
-    {
-        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw");
-        raw.setDatabaseName("data/orvenna.db");
-        QVERIFY(raw.open());
-        QSqlQuery q(raw);
-        QVERIFY(q.exec("SELECT count(*) FROM sqlite_master"));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 0);
-    }
-    QSqlDatabase::removeDatabase("raw");
+    // Neither the file nor the folder that the failed start made is left.
+    QVERIFY(!QFileInfo::exists("data/orvenna.db"));
+    QVERIFY(!QFileInfo::exists("data/orvenna.db-journal"));
+    QVERIFY(!QFileInfo::exists("data"));
+
+    // A folder that was there before stays, with what else it holds.
+    dir.write("data/setup.json", "{}");
+    QVERIFY_THROWS_EXCEPTION(DbError, baza({}, broken));
+    QVERIFY(!QFileInfo::exists("data/orvenna.db"));
+    QCOMPARE(dir.read("data/setup.json"), QByteArray("{}"));
 
     Recorder rec;
     baza db(rec.callback(), small_options());
@@ -432,6 +440,9 @@ void TestBaza::failedStatementRollsBackAndReports()
 
     db.query("SELECT nope FROM preparaty");
     QCOMPARE(reported.size(), 2);
+    // SQLite's own text, not Qt's generic one.
+    QVERIFY2(reported.last().contains("no such column: nope"), qPrintable(reported.last()));
+    QCOMPARE(db.cursor.error, reported.last());
     QVERIFY(db.cursor.fetchall().isEmpty());
 
     // The connection keeps working afterwards.
@@ -460,6 +471,135 @@ void TestBaza::emptyTextIsNotNull()
     QVERIFY(db.conn.commit());
     QVERIFY(reported.isEmpty());
     QCOMPARE(scalar(db, "SELECT count(*) FROM klienci WHERE adres = '' AND telefon = ''"), 1);
+}
+
+void TestBaza::failedFirstStartOnFullDiskLeavesNothing()
+{
+    test::WorkDir dir(false);
+    QVERIFY(QDir().mkpath("data"));
+    try {
+        test::FileSizeLimit full(8192);
+        baza db({}, small_options());
+        QFAIL("a start on a full disk must fail");
+    } catch (const DbError& e) {
+        QVERIFY(!e.text.isEmpty());
+    }
+    QCOMPARE(QDir("data").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    baza db({}, small_options());
+    QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_polski"), 4);
+}
+
+void TestBaza::damagedFileSaysItIsNoDatabase()
+{
+    test::WorkDir dir(false);
+    QByteArray garbage(8192, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+    dir.write("data/orvenna.db", garbage);
+    try {
+        baza db({}, small_options());
+        QFAIL("a damaged file must not open");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text.contains("file is not a database"), qPrintable(e.text));
+        QCOMPARE(e.message, QString("Plik data/orvenna.db nie jest bazą danych."));
+    }
+    QCOMPARE(dir.read("data/orvenna.db"), garbage);
+}
+
+void TestBaza::readOnlyDatabaseRefusedAtStart_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("file") << "data/orvenna.db"
+                          << "Plik bazy danych data/orvenna.db jest tylko do odczytu.";
+    QTest::newRow("folder") << "data"
+                            << "Folder data nie pozwala na zapis, więc bazy danych data/orvenna.db nie można zmieniać.";
+}
+
+void TestBaza::readOnlyDatabaseRefusedAtStart()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    test::WorkDir dir(false);
+    {
+        baza db({}, small_options());
+    }
+    const QByteArray before = dir.read("data/orvenna.db");
+    const QFileDevice::Permissions permissions = QFile::permissions(target);
+    QVERIFY(QFile::setPermissions(
+        target,
+        permissions
+            & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    QString got;
+    try {
+        baza db({}, small_options());
+    } catch (const DbError& e) {
+        got = e.message;
+    }
+    QVERIFY(QFile::setPermissions(target, permissions));
+    QCOMPARE(got, message);
+    QCOMPARE(dir.read("data/orvenna.db"), before);
+    QCOMPARE(QDir("data").entryList(QDir::Files), QStringList{"orvenna.db"});
+}
+
+void TestBaza::statementCacheIsBounded()
+{
+    test::WorkDir dir(false);
+    baza db({}, small_options());
+    for (int words = 1; words <= 200; ++words) {
+        QStringList conditions;
+        QVariantList params;
+        for (int i = 0; i < words; ++i) {
+            conditions << "nazwa LIKE ?";
+            params << "%";
+        }
+        const QList<Row> rows =
+            db.query("SELECT count(*) FROM lista_badan_polski WHERE " + conditions.join(" AND "), params).fetchall();
+        QCOMPARE(rows.value(0)[0].toInt(), 4);
+        QVERIFY(db.cached_statement_count() <= baza::kMaxCachedStatements);
+    }
+}
+
+void TestBaza::seedWalkTakesAnyDepth()
+{
+    test::WorkDir dir(false);
+    baza::Options o = small_options();
+    o.seed_loader = [] {
+        // 100,000 arrays around one label, then a chain of 1,000 items.
+        SeedDocument tree = SeedDocument::array();
+        SeedDocument* inner = &tree;
+        for (int i = 0; i < 100000; ++i) {
+            inner->push_back(SeedDocument::array());
+            inner = &inner->back();
+        }
+        inner->push_back("deep");
+        SeedDocument* node = &tree;
+        for (int i = 0; i < 1000; ++i) {
+            node->push_back({{"label", "L" + std::to_string(i)}, {"children", SeedDocument::array()}});
+            node = &node->back()["children"];
+        }
+        // Moved, never copied: a copy would recurse through every level.
+        // Both members exist before the tree goes in: growing the document's
+        // member list afterwards would copy the tree.
+        SeedDocument d;
+        d["lista_badan_polski"] = SeedDocument::array();
+        d["lista_badan_english"] = SeedDocument::array();
+        SeedDocument& entries = d["lista_badan_polski"];
+        entries.push_back(SeedDocument::object());
+        entries.back()["file_name"] = "pl.json";
+        entries.back()["tree"] = std::move(tree);
+        return d;
+    };
+    baza db({}, o);
+    QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_polski"), 1001);
+    QCOMPARE(scalar(db, "SELECT nadrzedny FROM lista_badan_polski WHERE nazwa = 'deep'"), 0);
+    QCOMPARE(scalar(db, "SELECT id FROM lista_badan_polski WHERE nazwa = 'deep'"), 1);
+    // Each item of the chain under the one before it.
+    QCOMPARE(scalar(db,
+                    "SELECT count(*) FROM lista_badan_polski a JOIN lista_badan_polski b ON b.nadrzedny = a.id "
+                    "WHERE b.id = a.id + 1"),
+             999);
+    QCOMPARE(scalar(db, "SELECT nadrzedny FROM lista_badan_polski WHERE nazwa = 'L0'"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestBaza)

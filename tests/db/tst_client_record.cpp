@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "common/fold_cases.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/client_record.h"
@@ -17,6 +18,8 @@ private slots:
     void refusedWriteStoresNothing();
     void filterCountAndPage_data();
     void filterCountAndPage();
+    void filterFoldsCaseAndMarks_data();
+    void filterFoldsCaseAndMarks();
     void pagesFollowEachOther();
     void filterValuesAreBoundParameters();
 };
@@ -117,6 +120,25 @@ void TestClientRecord::filterCountAndPage()
     QCOMPARE(full_names(client_page(db, filter, 0, 10)), listed);
 }
 
+void TestClientRecord::filterFoldsCaseAndMarks_data()
+{
+    test::add_fold_client_cases();
+}
+
+void TestClientRecord::filterFoldsCaseAndMarks()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, listed);
+    test::WorkDir wd;
+    baza db({}, test::small_catalogue());
+    for (const auto& [imie, nazwisko] : test::fold_clients())
+        test::insert_client(db, imie, nazwisko);
+    const ClientFilter filter = client_search_filter(phrase);
+    QCOMPARE(count_clients(db, filter), listed.size());
+    QCOMPARE(full_names(client_page(db, filter, 0, 10)), listed);
+    QVERIFY(db.cursor.ok);
+}
+
 void TestClientRecord::pagesFollowEachOther()
 {
     test::WorkDir wd;
@@ -138,8 +160,9 @@ void TestClientRecord::filterValuesAreBoundParameters()
     const ClientFilter f = client_search_filter(QStringLiteral(" Nowak  O'Hara "));
     QVERIFY(!f.condition.contains(QStringLiteral("Nowak")));
     QVERIFY(!f.condition.contains(QStringLiteral("Hara")));
-    const QString phrase = QStringLiteral("%Nowak  O'Hara%");
-    QCOMPARE(f.params, (QVariantList{"%Nowak%", "%Nowak%", "%O'Hara%", "%O'Hara%", phrase, phrase, phrase, phrase}));
+    // The values are the folded words and phrase (search_fold.h).
+    const QString phrase = QStringLiteral("%nowak  o'hara%");
+    QCOMPARE(f.params, (QVariantList{"%nowak%", "%nowak%", "%o'hara%", "%o'hara%", phrase, phrase, phrase, phrase}));
     QCOMPARE(f.condition.count(QLatin1Char('?')), f.params.size());
     QVERIFY(client_search_filter(QStringLiteral(" \t ")).condition.isEmpty());
 }

@@ -4,6 +4,10 @@
 #include <QtTest>
 
 #include "common/pg_server.h"
+#include <QRandomGenerator>
+
+#include <iterator>
+
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
@@ -21,6 +25,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void insertsDatedAndTrimmed_data();
+    void manualLinesSplitLikeTheReader();
+    void randomFindingsRoundTrip();
     void insertsDatedAndTrimmed();
     void updateKeepsDate_data();
     void updateKeepsDate();
@@ -273,6 +279,60 @@ void TestVisitRecord::readsMissingColumnsAsEmpty()
     QVERIFY(v);
     QCOMPARE(v->findings, QStringList{});
     QCOMPARE(v->recommendations, QString());
+}
+
+void TestVisitRecord::manualLinesSplitLikeTheReader()
+{
+    const QString text = QStringLiteral(" a \r\nb\vc\fd\x1C"
+                                        "e\x1D"
+                                        "f\x1E"
+                                        "g\u0085h\u2028i\u2029j\n\n  \rk");
+    QCOMPARE(manual_lines(text), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}));
+    QCOMPARE(split_visit_lines("a\r\n\r\nb\n"), (QStringList{"a", "", "b"}));
+}
+
+// What the manual input makes a finding of is saved and read back unchanged,
+// whatever characters the practitioner typed or pasted.
+void TestVisitRecord::randomFindingsRoundTrip()
+{
+    static const char16_t alphabet[] = {u'a',    u'b',      u'-',      u' ',      u'\t',     u'\n',    u'\r',
+                                        u'\v',   u'\f',     u'\x1C',   u'\x1D',   u'\x1E',   u'\x1F',  u'\x85',
+                                        u'\xA0', u'\x2028', u'\x2029', u'\x2022', u'\x3000', u'\xFEFF'};
+    QRandomGenerator random(20261215);
+    int checked = 0;
+    for (int run = 0; run < 10000; ++run) {
+        QStringList findings;
+        const int count = 1 + random.bounded(4);
+        for (int f = 0; f < count; ++f) {
+            QString typed;
+            const int length = random.bounded(12);
+            for (int i = 0; i < length; ++i)
+                typed += QChar(alphabet[random.bounded(int(std::size(alphabet)))]);
+            // As "Zapisz wynik" makes a finding of the manual input.
+            const QStringList lines = manual_lines(typed);
+            if (!lines.isEmpty())
+                findings << lines.join(QString::fromUtf8(" • "));
+        }
+        if (findings.isEmpty())
+            continue;
+        QStringList expected = findings;
+        // The one rule of the older form: a lone finding loses one leading "-".
+        if (expected.size() == 1 && expected.first().startsWith('-'))
+            expected.first() = expected.first().mid(1).trimmed();
+        const QStringList read = _parse_visit_results(join_visit_results(findings));
+        if (read != expected) {
+            QStringList codes;
+            for (const QString& f : findings) {
+                QStringList hex;
+                for (const QChar c : f)
+                    hex << QString::number(c.unicode(), 16);
+                codes << hex.join(' ');
+            }
+            QFAIL(qPrintable("findings [" + codes.join("] [") + "] read back as " + read.join(" | ")));
+        }
+        ++checked;
+    }
+    QVERIFY(checked > 9000);
 }
 
 QTEST_GUILESS_MAIN(TestVisitRecord)

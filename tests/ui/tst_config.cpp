@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QDir>
 
+#include "ui/core/save_file.h"
+
 #include "common/testutil.h"
 #include "common/translation_keys.h"
 #include "ui/core/config.h"
@@ -24,7 +26,16 @@ private slots:
     void rewrite_data();
     void rewrite();
     void rewriteFailureKeepsOldFile();
+    void fullDiskKeepsOldFiles();
+    void writerFailingHalfWayKeepsOldFile();
     void installedLanguages();
+    void nestingDepthIsLimited_data();
+    void nestingDepthIsLimited();
+    void writerTakesAnyDepth();
+    void notJsonSaysWhereInPlainWords();
+    void languageFiles_data();
+    void languageFiles();
+    void largeLanguageFile();
 };
 
 namespace {
@@ -245,6 +256,50 @@ void TestConfig::rewriteFailureKeepsOldFile()
     QCOMPARE(dir.read("data/setup.json"), kIndented);
 }
 
+void TestConfig::fullDiskKeepsOldFiles()
+{
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", kIndented);
+    dir.write("data/language/czech/language.json", "{\"ok\": \"Dobrze\"}");
+    ConfigMap m;
+    QVERIFY(read_config("data/setup.json", m, nullptr));
+    {
+        // The new text is buffered whole and only fails when flushed.
+        test::FileSizeLimit full(64);
+        FileError error;
+        QCOMPARE(rewrite_config(m, "english", "orvenna", kSetupPath, &error), RewriteResult::Failed);
+        QCOMPARE(error.file, kSetupPath);
+        QVERIFY(!error.reason.isEmpty());
+        QVERIFY(error.message.contains(kSetupPath));
+        QVERIFY(!install_language("czech", QByteArray(200, ' ') + "{}", &error));
+        QVERIFY(!install_language("slovak", QByteArray(200, ' ') + "{}", &error));
+    }
+    QCOMPARE(dir.read("data/setup.json"), kIndented);
+    QCOMPARE(dir.read("data/language/czech/language.json"), QByteArray("{\"ok\": \"Dobrze\"}"));
+    QVERIFY(!QFile::exists("data/language/slovak/language.json"));
+    // No temporary file is left beside the old ones.
+    QCOMPARE(QDir("data").entryList(QDir::Files), QStringList{"setup.json"});
+    QCOMPARE(QDir("data/language/czech").entryList(QDir::Files), QStringList{"language.json"});
+}
+
+void TestConfig::writerFailingHalfWayKeepsOldFile()
+{
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", kIndented);
+    FileError error;
+    QVERIFY(!save_file(
+        kSetupPath,
+        [](QIODevice* device) {
+            device->write("{\"jezyk\": ");
+            return false;  // the rest could not be written
+        },
+        &error));
+    QCOMPARE(dir.read("data/setup.json"), kIndented);
+    QVERIFY(save_file(
+        kSetupPath, [](QIODevice* device) { return device->write("{}") == 2; }, &error));
+    QCOMPARE(dir.read("data/setup.json"), QByteArray("{}"));
+}
+
 void TestConfig::installedLanguages()
 {
     test::WorkDir dir(false);
@@ -255,10 +310,154 @@ void TestConfig::installedLanguages()
     dir.write("data/language/plik.txt", "");
     // Code-point order; a folder without a language file is listed too.
     QCOMPARE(installed_languages(), (QStringList{"Zulu", "deutsch", "english", "polski", "ñandú"}));
+    // Above U+FFFF comes after U+E000..U+FFFF, as code points have it.
+    const QString astral = QString::fromUcs4(U"\U0001F600");
+    const QString privateUse = QString(QChar(0xE000));
+    QVERIFY(QDir().mkpath("data/language/" + astral));
+    QVERIFY(QDir().mkpath("data/language/" + privateUse));
+    QCOMPARE(installed_languages().mid(5), (QStringList{privateUse, astral}));
 
     QString error;
     QVERIFY(install_language("czech", "{\"ok\": \"Dobře\"}", &error));
     QCOMPARE(dir.read("data/language/czech/language.json"), QByteArray("{\"ok\": \"Dobře\"}"));
+}
+
+void TestConfig::nestingDepthIsLimited_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("64 levels") << 64 << true;
+    QTest::newRow("65 levels") << 65 << false;
+    QTest::newRow("100,000 levels") << 100000 << false;
+}
+
+void TestConfig::nestingDepthIsLimited()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, ok);
+    // The top-level object is one level; the rest are arrays, one holding a
+    // text with brackets that must not count.
+    const QByteArray text = "{\"jezyk\": {\"value\": \"polski\"}, \"x\": " + QByteArray(depth - 1, '[') + "\"[[{\""
+        + QByteArray(depth - 1, ']') + "}";
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", text);
+    ConfigMap m;
+    FileError error;
+    QCOMPARE(read_config("data/setup.json", m, &error), ok);
+    if (ok) {
+        QCOMPARE(serialize_config(m).count('['), depth - 1 + 2);  // two inside the text
+    } else {
+        QVERIFY2(error.message.contains("nie jest poprawnym plikiem JSON (wiersz 1, kolumna 100)"),
+                 qPrintable(error.message));
+    }
+}
+
+void TestConfig::writerTakesAnyDepth()
+{
+    // A map built in the program is not limited by the reader: the writer
+    // must cope with any depth.
+    ConfigMap m = {{"jezyk", {{"value", "polski"}}}};
+    ConfigMap* inner = &m["x"];
+    for (int i = 0; i < 100000; ++i) {
+        *inner = ConfigMap::array({nullptr, ConfigMap::object()});
+        inner = &(*inner)[1]["k"];
+    }
+    *inner = "ü";
+    const QByteArray out = serialize_config(m);
+    QCOMPARE(out.count('['), 100000);
+    QVERIFY(out.startsWith(R"({"jezyk": {"value": "polski"}, "x": [null, {"k": [null, {"k": )"));
+    QVERIFY(out.contains("{\"k\": \"ü\"}]}]}"));
+    QVERIFY(out.endsWith("}]}"));
+    QCOMPARE(out.count(']'), 100000);
+}
+
+void TestConfig::notJsonSaysWhereInPlainWords()
+{
+    test::WorkDir dir(false);
+    dir.write("data/setup.json", "{\n  \"jezyk\": {\"value\": \"żółw\" x}\n}");
+    ConfigMap m;
+    FileError error;
+    QVERIFY(!read_config("data/setup.json", m, &error));
+    QCOMPARE(error.message, QString("Plik data/setup.json nie jest poprawnym plikiem JSON (wiersz 2, kolumna 29)."));
+    QVERIFY2(error.reason.contains("parse_error"), qPrintable(error.reason));
+}
+
+void TestConfig::languageFiles_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QByteArray>("content");  // null: no file
+    QTest::addColumn<QString>("message");  // empty: read
+    QTest::newRow("read") << "czech" << QByteArray(R"({"ok": "Dobře", "n": 5, "x": [1]})") << "";
+    QTest::newRow("missing") << "czech" << QByteArray()
+                             << "Nie można otworzyć pliku data/language/czech/language.json.";
+    QTest::newRow("not JSON") << "czech" << QByteArray("{\"ok\" \"x\"}")
+                              << "Plik data/language/czech/language.json nie jest poprawnym plikiem JSON (wiersz 1, "
+                                 "kolumna 9).";
+    QTest::newRow("not an object") << "czech" << QByteArray("[]")
+                                   << "Plik data/language/czech/language.json nie zawiera obiektu JSON.";
+    QTest::newRow("too deep") << "czech" << QByteArray(70, '[') + QByteArray(70, ']')
+                              << "Plik data/language/czech/language.json nie jest poprawnym plikiem JSON (wiersz 1, "
+                                 "kolumna 65).";
+    QTest::newRow("path outside") << "../../../../etc" << QByteArray("{}")
+                                  << "Kod języka „../../../../etc” nie jest "
+                                     "prostą nazwą (litery, cyfry, „_”, „-”).";
+    QTest::newRow("dot") << "." << QByteArray() << "Kod języka „.” nie jest prostą nazwą (litery, cyfry, „_”, „-”).";
+    QTest::newRow("slash") << "czech/x" << QByteArray()
+                           << "Kod języka „czech/x” nie jest prostą nazwą (litery, "
+                              "cyfry, „_”, „-”).";
+    QTest::newRow("empty") << "" << QByteArray() << "Kod języka „” nie jest prostą nazwą (litery, cyfry, „_”, „-”).";
+    QTest::newRow("plain name") << "pt_BR-2" << QByteArray(R"({"ok": "Bom"})") << "";
+}
+
+void TestConfig::languageFiles()
+{
+    QFETCH(QString, code);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    test::WorkDir dir(false);
+    QVERIFY(QDir().mkpath("data/language/czech"));
+    if (!content.isNull())
+        dir.write("data/language/" + (code.contains("..") ? QString("czech/../../../../etc") : code) + "/language.json",
+                  content);
+    // What a path made of the code would reach exists: only the check keeps it out.
+    dir.write("etc/language.json", R"({"ok": "z zewnątrz"})");
+    Translations t;
+    FileError error;
+    QCOMPARE(read_language_file(code, t, &error), message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(t.size() >= 1);
+        QVERIFY(!t.text("ok", "OK").isEmpty());
+        QCOMPARE(t.text("brak", "d"), QString("d"));
+    } else {
+        QCOMPARE(error.message, message);
+        QVERIFY(!error.reason.isEmpty());
+        QCOMPARE(t.size(), 0);
+    }
+    QString installError;
+    QCOMPARE(install_language(code, "{}", &installError), is_plain_name(code));
+    QCOMPARE(dir.read("etc/language.json"), QByteArray(R"({"ok": "z zewnątrz"})"));
+}
+
+void TestConfig::largeLanguageFile()
+{
+    test::WorkDir dir(false);
+    QByteArray text = "{";
+    for (int i = 0; i < 100000; ++i)
+        text += "\"klucz_" + QByteArray::number(i) + "\": \"tekst " + QByteArray::number(i) + "\", ";
+    text += "\"ok\": \"Dobrze\"}";
+    dir.write("data/language/duzy/language.json", text);
+    Translations t;
+    FileError error;
+    QVERIFY(read_language_file("duzy", t, &error));
+    QCOMPARE(t.size(), 100001);
+    QCOMPARE(t.text("klucz_99999", ""), QString("tekst 99999"));
+
+    // Over 4 MB the file is refused unread.
+    text.insert(1, "\"wypelnienie\": \"" + QByteArray(kMaxLanguageFileBytes - text.size(), 'x') + "\", ");
+    QVERIFY(text.size() > kMaxLanguageFileBytes);
+    dir.write("data/language/duzy/language.json", text);
+    QVERIFY(!read_language_file("duzy", t, &error));
+    QCOMPARE(error.message, QString("Plik data/language/duzy/language.json jest za duży (ponad 4 MB)."));
 }
 
 QTEST_GUILESS_MAIN(TestConfig)

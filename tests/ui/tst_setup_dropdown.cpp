@@ -53,6 +53,8 @@ private slots:
     void togglingWhileOpenClosesWithoutChange();
     void mouseClickOnTheButtonWhileOpenShutsThePopup();
     void clickOnARowPicksIt();
+    void keyboardOpensWalksAndPicks_data();
+    void keyboardOpensWalksAndPicks();
 };
 
 void TestSetupDropdown::startsEmpty()
@@ -269,6 +271,57 @@ void TestSetupDropdown::clickOnARowPicksIt()
     QVERIFY(host.dropdown->popup().isNull());
     QTRY_VERIFY(popup.isNull());
     QCOMPARE(changed.count(), 1);
+}
+
+void TestSetupDropdown::keyboardOpensWalksAndPicks_data()
+{
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<int>("openModifiers");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("closeKey");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("emitted");
+
+    QTest::newRow("space, down, enter") << int(Qt::Key_Space) << 0 << 1 << int(Qt::Key_Return) << "english" << 1;
+    QTest::newRow("F4, two downs, space") << int(Qt::Key_F4) << 0 << 2 << int(Qt::Key_Space) << "deutsch" << 1;
+    QTest::newRow("alt+down, keypad enter")
+        << int(Qt::Key_Down) << int(Qt::AltModifier) << 1 << int(Qt::Key_Enter) << "english" << 1;
+    QTest::newRow("escape keeps the value") << int(Qt::Key_Space) << 0 << 2 << int(Qt::Key_Escape) << "polski" << 0;
+}
+
+void TestSetupDropdown::keyboardOpensWalksAndPicks()
+{
+    QFETCH(int, openKey);
+    QFETCH(int, openModifiers);
+    QFETCH(int, downs);
+    QFETCH(int, closeKey);
+    QFETCH(QString, expected);
+    QFETCH(int, emitted);
+
+    Host host;
+    host.dropdown->set_items({"polski", "english", "deutsch"});
+    host.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    host.dropdown->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(host.dropdown));
+    QSignalSpy changed(host.dropdown, &SetupDropdown::value_changed);
+
+    QTest::keyClick(host.dropdown, Qt::Key(openKey), Qt::KeyboardModifiers(openModifiers));
+    const QPointer<DropdownPopup> popup = host.dropdown->popup();
+    QVERIFY(popup && popup->isVisible());
+    // The list has the keys: it starts on the current value.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(popup->list_widget()));
+    QCOMPARE(popup->list_widget()->currentItem()->text(), QStringLiteral("polski"));
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(closeKey));
+
+    QTRY_VERIFY(popup.isNull());
+    QVERIFY(host.dropdown->popup().isNull());
+    QCOMPARE(host.dropdown->current_value(), expected);
+    QCOMPARE(changed.count(), emitted);
+    // The window's focus is still on the button, ready for the next field.
+    QCOMPARE(host.window.focusWidget(), static_cast<QWidget*>(host.dropdown));
 }
 
 QTEST_MAIN(TestSetupDropdown)

@@ -1,24 +1,114 @@
 #include "ui/core/config.h"
 
+#include "ui/core/save_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <vector>
 
 namespace orvenna {
 
-bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason)
+namespace {
+
+// Byte offset of the first bracket nested deeper than maxDepth, or -1. The
+// scan knows strings and their escapes, so brackets inside texts don't count.
+qsizetype too_deep_at(const QByteArray& bytes, int maxDepth)
 {
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return -1;
+}
+
+// Line and column (counted in characters) of a byte offset.
+JsonErrorPlace place_of(const QByteArray& bytes, qsizetype offset)
+{
+    JsonErrorPlace place{1, 1};
+    offset = std::clamp<qsizetype>(offset, 0, bytes.size());
+    for (qsizetype i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(bytes.at(i));
+        if (c == '\n') {
+            ++place.line;
+            place.column = 1;
+        } else if ((c & 0xC0) != 0x80) {  // UTF-8 continuation bytes add no character
+            ++place.column;
+        }
+    }
+    return place;
+}
+
+template <typename Json> bool parse_limited(const QByteArray& bytes, Json& out, QString* reason, JsonErrorPlace* place)
+{
+    const qsizetype deep = too_deep_at(bytes, kMaxJsonDepth);
+    if (deep >= 0) {
+        if (reason)
+            *reason = QStringLiteral("nested more than %1 levels deep").arg(kMaxJsonDepth);
+        if (place)
+            *place = place_of(bytes, deep);
+        return false;
+    }
     try {
-        out = ConfigMap::parse(bytes.constBegin(), bytes.constEnd());
+        out = Json::parse(bytes.constBegin(), bytes.constEnd());
         return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        if (reason)
+            *reason = QString::fromUtf8(e.what());
+        if (place)
+            *place = place_of(bytes, static_cast<qsizetype>(e.byte) - 1);
+        return false;
     } catch (const nlohmann::json::exception& e) {
         if (reason)
             *reason = QString::fromUtf8(e.what());
+        if (place)
+            *place = place_of(bytes, bytes.size());
         return false;
     }
+}
+
+template <typename Json> QString text_of(const Json& value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.template get_ref<const std::string&>());
+    if (value.is_number() || value.is_boolean())
+        return QString::fromStdString(value.dump());
+    return {};
+}
+
+FileError not_json_error(const QString& path, const QString& reason, const JsonErrorPlace& place)
+{
+    return {path, reason,
+            QStringLiteral("Plik %1 nie jest poprawnym plikiem JSON (wiersz %2, kolumna %3).")
+                .arg(path)
+                .arg(place.line)
+                .arg(place.column)};
+}
+
+}  // namespace
+
+bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason, JsonErrorPlace* place)
+{
+    return parse_limited(bytes, out, reason, place);
 }
 
 bool read_json_file(const QString& path, ConfigMap& out, FileError* error)
@@ -26,20 +116,22 @@ bool read_json_file(const QString& path, ConfigMap& out, FileError* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = {path, file.errorString()};
+            *error = {path, file.errorString(), QStringLiteral("Nie można otworzyć pliku %1.").arg(path)};
         return false;
     }
     const QByteArray bytes = file.readAll();
     QString reason;
+    JsonErrorPlace place;
     ConfigMap parsed;
-    if (!parse_json(bytes, parsed, &reason)) {
+    if (!parse_json(bytes, parsed, &reason, &place)) {
         if (error)
-            *error = {path, reason};
+            *error = not_json_error(path, reason, place);
         return false;
     }
     if (!parsed.is_object()) {
         if (error)
-            *error = {path, QStringLiteral("the top level is not a JSON object")};
+            *error = {path, QStringLiteral("the top level is not a JSON object"),
+                      QStringLiteral("Plik %1 nie zawiera obiektu JSON.").arg(path)};
         return false;
     }
     out = std::move(parsed);
@@ -54,7 +146,8 @@ bool read_config(const QString& path, ConfigMap& out, FileError* error)
     const auto it = parsed.find("jezyk");
     if (it == parsed.end() || !it->is_object() || !it->contains("value") || !(*it)["value"].is_string()) {
         if (error)
-            *error = {path, QStringLiteral("jezyk.value is missing")};
+            *error = {path, QStringLiteral("jezyk.value is missing"),
+                      QStringLiteral("W pliku %1 brakuje ustawienia jezyk.value.").arg(path)};
         return false;
     }
     out = std::move(parsed);
@@ -63,11 +156,7 @@ bool read_config(const QString& path, ConfigMap& out, FileError* error)
 
 QString json_text(const ConfigMap& value)
 {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number() || value.is_boolean())
-        return QString::fromStdString(value.dump());
-    return {};
+    return text_of(value);
 }
 
 QString language_code(const ConfigMap& setup_list)
@@ -79,6 +168,17 @@ QString language_code(const ConfigMap& setup_list)
         return {};
     const auto v = it->find("value");
     return v == it->end() ? QString() : json_text(*v);
+}
+
+bool is_plain_name(const QString& code)
+{
+    if (code.isEmpty())
+        return false;
+    for (const char32_t c : code.toUcs4()) {
+        if (!(QChar::isLetterOrNumber(c) || c == U'_' || c == U'-'))
+            return false;
+    }
+    return true;
 }
 
 QString language_file_path(const QString& code)
@@ -109,27 +209,44 @@ SchemeColors palette_selection(const ConfigMap& setup_list)
 QStringList installed_languages(const QString& languageDir)
 {
     QStringList names = QDir(languageDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    // Code-point order, not the locale's.
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    // Code-point order, neither the locale's nor UTF-16's (which puts
+    // characters above U+FFFF before U+E000..U+FFFF).
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const QList<uint> ua = a.toUcs4();
+        const QList<uint> ub = b.toUcs4();
+        return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+    });
     return names;
 }
 
 bool install_language(const QString& code, const QByteArray& utf8Text, QString* error, const QString& languageDir)
 {
+    FileError failure;
+    if (install_language(code, utf8Text, &failure, languageDir))
+        return true;
+    if (error)
+        *error = failure.reason;
+    return false;
+}
+
+bool install_language(const QString& code, const QByteArray& utf8Text, FileError* error, const QString& languageDir)
+{
+    if (!is_plain_name(code)) {
+        if (error)
+            *error = {code, QStringLiteral("not a plain name"),
+                      QStringLiteral("Kod języka „%1” nie jest prostą nazwą.").arg(code)};
+        return false;
+    }
     const QString dir = languageDir + QLatin1Char('/') + code;
     if (!QDir().mkpath(dir)) {
         if (error)
-            *error = QStringLiteral("cannot create %1").arg(dir);
+            *error = {dir, QStringLiteral("cannot create %1").arg(dir),
+                      QStringLiteral("Nie można utworzyć folderu %1.").arg(dir)};
         return false;
     }
-    QSaveFile file(dir + QStringLiteral("/language.json"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(utf8Text) != utf8Text.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return save_file(
+        dir + QStringLiteral("/language.json"),
+        [&](QIODevice* device) { return device->write(utf8Text) == utf8Text.size(); }, error);
 }
 
 namespace {
@@ -174,34 +291,47 @@ void write_string(QByteArray& out, const std::string& s)
     out += '"';
 }
 
-void write_value(QByteArray& out, const ConfigMap& v)
+// Writes a value of any depth: containers are walked with a stack of their
+// own instead of recursion, so a deeply nested map cannot exhaust the
+// program's stack.
+void write_value(QByteArray& out, const ConfigMap& root)
 {
-    if (v.is_object()) {
-        out += '{';
-        bool first = true;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!first)
-                out += ", ";
-            first = false;
+    struct Open {
+        const ConfigMap* container;
+        ConfigMap::const_iterator next;
+        bool first;
+    };
+    std::vector<Open> stack;
+    const auto write_one = [&](const ConfigMap& v) {
+        if (v.is_object()) {
+            out += '{';
+            stack.push_back({&v, v.cbegin(), true});
+        } else if (v.is_array()) {
+            out += '[';
+            stack.push_back({&v, v.cbegin(), true});
+        } else if (v.is_string()) {
+            write_string(out, v.get_ref<const std::string&>());
+        } else {
+            out += QByteArray::fromStdString(v.dump());
+        }
+    };
+    write_one(root);
+    while (!stack.empty()) {
+        Open& top = stack.back();
+        if (top.next == top.container->cend()) {
+            out += top.container->is_object() ? '}' : ']';
+            stack.pop_back();
+            continue;
+        }
+        if (!top.first)
+            out += ", ";
+        top.first = false;
+        const auto it = top.next++;
+        if (top.container->is_object()) {
             write_string(out, it.key());
             out += ": ";
-            write_value(out, it.value());
         }
-        out += '}';
-    } else if (v.is_array()) {
-        out += '[';
-        bool first = true;
-        for (const auto& e : v) {
-            if (!first)
-                out += ", ";
-            first = false;
-            write_value(out, e);
-        }
-        out += ']';
-    } else if (v.is_string()) {
-        write_string(out, v.get<std::string>());
-    } else {
-        out += QByteArray::fromStdString(v.dump());
+        write_one(*it);  // may grow the stack: `top` is not used after this
     }
 }
 
@@ -216,6 +346,16 @@ QByteArray serialize_config(const ConfigMap& setup_list)
 
 RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
                              QString* error)
+{
+    FileError failure;
+    const RewriteResult result = rewrite_config(setup_list, language, scheme, path, &failure);
+    if (result == RewriteResult::Failed && error)
+        *error = failure.reason;
+    return result;
+}
+
+RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
+                             FileError* error)
 {
     const QString lang = language.trimmed();
     const QString kolor = scheme.trimmed();
@@ -236,22 +376,10 @@ RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, con
     if (!changed)
         return RewriteResult::Unchanged;
 
-    // The new text goes to a temporary file that replaces the old one only
-    // when it was written whole.
-    QSaveFile file(path);
-    // commit() alone misses a buffered write that failed on a full disk.
-    if (!file.open(QIODevice::WriteOnly) || !write_config(setup_list, &file) || !file.flush()
-        || file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+    // The new text replaces the old file only when it was written whole.
+    if (!save_file(
+            path, [&](QIODevice* device) { return write_config(setup_list, device); }, error))
         return RewriteResult::Failed;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return RewriteResult::Failed;
-    }
     return RewriteResult::Written;
 }
 
@@ -259,6 +387,64 @@ bool write_config(const ConfigMap& setup_list, QIODevice* device)
 {
     const QByteArray bytes = serialize_config(setup_list);
     return device->write(bytes) == bytes.size();
+}
+
+bool Translations::from_text(const QByteArray& bytes, Translations& out, QString* reason, JsonErrorPlace* place)
+{
+    // The order-preserving type looks members up one by one, which makes
+    // parsing a large file quadratic; the sorted type parses in n log n.
+    nlohmann::json parsed;
+    if (!parse_limited(bytes, parsed, reason, place))
+        return false;
+    if (!parsed.is_object()) {
+        if (reason)
+            *reason = QStringLiteral("the top level is not a JSON object");
+        if (place)
+            *place = {};
+        return false;
+    }
+    QHash<QString, QString> map;
+    map.reserve(static_cast<qsizetype>(parsed.size()));
+    for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        map.insert(QString::fromStdString(it.key()), text_of(it.value()));
+    out = Translations(std::move(map));
+    return true;
+}
+
+bool read_language_file(const QString& code, Translations& out, FileError* error, const QString& languageDir)
+{
+    if (!is_plain_name(code)) {
+        if (error)
+            *error = {code, QStringLiteral("language code \"%1\" is not a plain name").arg(code),
+                      QStringLiteral("Kod języka „%1” nie jest prostą nazwą (litery, cyfry, „_”, „-”).").arg(code)};
+        return false;
+    }
+    const QString path = languageDir + QLatin1Char('/') + code + QStringLiteral("/language.json");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = {path, file.errorString(), QStringLiteral("Nie można otworzyć pliku %1.").arg(path)};
+        return false;
+    }
+    // Read one byte past the limit, so that a file growing meanwhile is caught too.
+    const QByteArray bytes = file.read(kMaxLanguageFileBytes + 1);
+    if (bytes.size() > kMaxLanguageFileBytes) {
+        if (error)
+            *error = {path, QStringLiteral("larger than %1 bytes").arg(kMaxLanguageFileBytes),
+                      QStringLiteral("Plik %1 jest za duży (ponad %2 MB).").arg(path).arg(kMaxLanguageFileBytes >> 20)};
+        return false;
+    }
+    QString reason;
+    JsonErrorPlace place;
+    if (!Translations::from_text(bytes, out, &reason, &place)) {
+        if (error) {
+            *error = place.line > 0
+                ? not_json_error(path, reason, place)
+                : FileError{path, reason, QStringLiteral("Plik %1 nie zawiera obiektu JSON.").arg(path)};
+        }
+        return false;
+    }
+    return true;
 }
 
 Translations Translations::from_json(const ConfigMap& object)

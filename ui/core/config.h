@@ -18,14 +18,29 @@ using ConfigMap = nlohmann::ordered_json;
 inline const QString kSetupPath = QStringLiteral("data/setup.json");
 inline const QString kLanguageDir = QStringLiteral("data/language");
 
-// Reading failed: the file and the reason, for the message shown to the user.
+// A file could not be read or written: what the user is told, in the
+// interface's language, and the raw text of the system or parser for the
+// box's details.
 struct FileError {
     QString file;
-    QString reason;
+    QString reason;  // raw details
+    QString message{};  // what is wrong, in the interface's language; empty: say `reason`
 };
 
-// Parses JSON text; on failure returns false and sets the reason.
-bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason);
+// Outside JSON nests at most this deep; deeper counts as not valid JSON.
+inline constexpr int kMaxJsonDepth = 64;
+// A language file larger than this is refused unread.
+inline constexpr qint64 kMaxLanguageFileBytes = 4 * 1024 * 1024;
+
+// Where parsing stopped: 1-based line and column (in characters).
+struct JsonErrorPlace {
+    int line = 0;
+    int column = 0;
+};
+
+// Parses JSON text nested at most kMaxJsonDepth deep; on failure returns
+// false and sets the parser's reason and the place of the fault.
+bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason, JsonErrorPlace* place = nullptr);
 
 // Reads and parses a JSON file; the top level must be an object.
 bool read_json_file(const QString& path, ConfigMap& out, FileError* error);
@@ -36,7 +51,11 @@ bool read_config(const QString& path, ConfigMap& out, FileError* error);
 // The language code: jezyk.value, or an empty text when missing.
 QString language_code(const ConfigMap& setup_list);
 
-// Path of the translation file of a language code.
+// A language code joins a path only when it is a plain name: letters,
+// digits, "_" and "-", nothing else, not empty.
+bool is_plain_name(const QString& code);
+
+// Path of the translation file of a language code (a plain name).
 QString language_file_path(const QString& code);
 
 // Text of a member as shown to the user; numbers and booleans turn into text,
@@ -56,6 +75,8 @@ QStringList installed_languages(const QString& languageDir = kLanguageDir);
 // Writes a language file received from the web site, creating its directory.
 bool install_language(const QString& code, const QByteArray& utf8Text, QString* error,
                       const QString& languageDir = kLanguageDir);
+bool install_language(const QString& code, const QByteArray& utf8Text, FileError* error,
+                      const QString& languageDir = kLanguageDir);
 
 // One-line form of the configuration: ", " between members, ": " after keys,
 // non-ASCII characters written as themselves.
@@ -68,8 +89,19 @@ enum class RewriteResult { Unchanged, Written, Failed };
 
 // Applies a language and scheme choice to the map and writes the file when
 // something changed. The old file stays whole when the write fails.
+// error, when given, receives the raw reason of a failure.
 RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme,
                              const QString& path = kSetupPath, QString* error = nullptr);
+RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
+                             FileError* error);
+
+class Translations;
+
+// Reads the translation file of a language code into a hashed map. A code
+// that is not a plain name, a file over kMaxLanguageFileBytes, a missing
+// file or one that is not valid JSON gives false and the reason.
+bool read_language_file(const QString& code, Translations& out, FileError* error,
+                        const QString& languageDir = kLanguageDir);
 
 // The translation map: a flat key-to-text map of the configured language.
 class Translations {
@@ -78,6 +110,9 @@ public:
     explicit Translations(QHash<QString, QString> map) : map_(std::move(map)) { }
 
     static Translations from_json(const ConfigMap& object);
+    // Parses a translation file's text; member order is not kept, so lookups
+    // stay fast however many keys the file holds.
+    static bool from_text(const QByteArray& bytes, Translations& out, QString* reason, JsonErrorPlace* place);
 
     // A present key wins even when its text is empty; only a missing key gives
     // the default of the place of use.

@@ -2,6 +2,9 @@
 
 namespace orvenna {
 
+// The screens' buttons are at least 200 px wide; the buttons of message boxes
+// and dialog button boxes keep their natural width, so that a box's one OK or
+// its Yes and No do not stretch into wide blocks.
 const QString ORVENNA_CSS = QStringLiteral(R"(
 QMainWindow { background: white; }
 QLabel#main_title { color: #222222; font-size: 28px; font-weight: bold; }
@@ -19,6 +22,7 @@ QPushButton {
     padding: 10px 20px; font-weight: bold; min-width: 200px;
 }
 QPushButton:hover { background: #ff7dd4; }
+QDialogButtonBox QPushButton { min-width: 0px; }
 QLabel#label_info { color: #6c757d; font-style: italic; font-size: 11px; }
 )");
 

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "common/fold_cases.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/client_record.h"
@@ -28,6 +29,8 @@ private slots:
     void paging();
     void search_data();
     void search();
+    void searchFoldsCaseAndMarks_data();
+    void searchFoldsCaseAndMarks();
     void pageKeptOrResetOnPhraseChange();
     void validation_data();
     void validation();
@@ -189,6 +192,25 @@ void TestClientsView::search()
     type(*v, "search_input", phrase);
     QCOMPARE(rows(*v), found);
     QCOMPARE(header(*v), QStringLiteral("Klienci (%1)").arg(found.size()));
+    QVERIFY(db_errors.isEmpty());
+}
+
+void TestClientsView::searchFoldsCaseAndMarks_data()
+{
+    test::add_fold_client_cases();
+}
+
+void TestClientsView::searchFoldsCaseAndMarks()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, listed);
+    for (const auto& [imie, nazwisko] : test::fold_clients())
+        test::insert_client(*db, imie, nazwisko);
+    auto v = view();
+    // Letters outside ASCII are pasted: key clicks cannot carry them.
+    child<QLineEdit>(*v, "search_input")->setText(phrase);
+    QCOMPARE(rows(*v), listed);
+    QCOMPARE(header(*v), QStringLiteral("Klienci (%1)").arg(listed.size()));
     QVERIFY(db_errors.isEmpty());
 }
 

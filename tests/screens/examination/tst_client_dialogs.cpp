@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "common/fold_cases.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/client_record.h"
@@ -30,6 +31,8 @@ private slots:
     void blanksOnlyListsAll();
     void filter_data();
     void filter();
+    void filterFoldsCaseAndMarks_data();
+    void filterFoldsCaseAndMarks();
     void filterValuesAreBoundParameters();
     void sameClientsAsLiteralRule_data();
     void sameClientsAsLiteralRule();
@@ -191,13 +194,29 @@ void TestClientDialogs::filter()
     QVERIFY(!d.accept_button->isEnabled());
 }
 
+void TestClientDialogs::filterFoldsCaseAndMarks_data()
+{
+    test::add_fold_client_cases();
+}
+
+void TestClientDialogs::filterFoldsCaseAndMarks()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, listed);
+    for (const auto& [imie, nazwisko] : test::fold_clients())
+        add(imie, nazwisko);
+    SearchClientDialog d(Translations{}, *db);
+    d.search_input->setText(phrase);
+    QCOMPARE(shown(d), listed);
+}
+
 void TestClientDialogs::filterValuesAreBoundParameters()
 {
     const auto q = pick_client_query(QStringLiteral(" Nowak   O'Hara "));
     QVERIFY(!q.sql.contains(QStringLiteral("Nowak")));
     QVERIFY(!q.sql.contains(QStringLiteral("Hara")));
     QCOMPARE(q.params,
-             (QVariantList{"%Nowak%", "%Nowak%", "%O'Hara%", "%O'Hara%", "%Nowak   O'Hara%", "%Nowak   O'Hara%"}));
+             (QVariantList{"%nowak%", "%nowak%", "%o'hara%", "%o'hara%", "%nowak   o'hara%", "%nowak   o'hara%"}));
     QCOMPARE(q.sql.count(QLatin1Char('?')), q.params.size());
     QVERIFY(q.sql.endsWith(QStringLiteral("ORDER BY nazwisko, imie LIMIT 50")));
     const auto all = pick_client_query(QStringLiteral(" \t "));
@@ -208,9 +227,10 @@ void TestClientDialogs::filterValuesAreBoundParameters()
 void TestClientDialogs::sameClientsAsLiteralRule_data()
 {
     QTest::addColumn<QString>("filter");
-    for (const char* f : {"a",   "an",  "Anna", "nowak anna", "anna nowak",     "k a",        "a a",        "n_a",
-                          "k_A", "%",   "_",    "a%n",        "Maria Nowak",    "Anna Maria", "Maria Anna", "o' h",
-                          "Ż",   "żak", "ak ł", "x y z",      "  Jan   Kowal ", "Jan Kowal",  "an ow",      "n a n"})
+    for (const char* f : {"ŁUCJA",      "zak lucja", "a",   "an",  "Anna", "nowak anna", "anna nowak",     "k a",
+                          "a a",        "n_a",       "k_A", "%",   "_",    "a%n",        "Maria Nowak",    "Anna Maria",
+                          "Maria Anna", "o' h",      "Ż",   "żak", "ak ł", "x y z",      "  Jan   Kowal ", "Jan Kowal",
+                          "an ow",      "n a n"})
         QTest::newRow(f) << QString::fromUtf8(f);
 }
 
@@ -234,16 +254,25 @@ void TestClientDialogs::sameClientsAsLiteralRule()
                                                                                {"A", "A"}}) {
         add(QString::fromUtf8(imie), QString::fromUtf8(nazwisko));
     }
+    // "Contained": LIKE on the folded texts, and for a text with "_" the
+    // stored text's LIKE too, folded row by row here.
+    QVariantList params;
+    auto contains = [&params](const QString& expr, const QString& text) {
+        QString c = QStringLiteral("(orvenna_fold(%1) LIKE '%' || orvenna_fold(?) || '%'").arg(expr);
+        params << text;
+        if (text.contains(QLatin1Char('_'))) {
+            c += QStringLiteral(" OR %1 LIKE ?").arg(expr);
+            params << QLatin1Char('%') + text + QLatin1Char('%');
+        }
+        return c + QLatin1Char(')');
+    };
     const QString text = filter.trimmed();
     const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    QString sql = QStringLiteral("SELECT nazwisko || ' ' || imie FROM klienci WHERE (imie LIKE ? OR nazwisko LIKE ? "
-                                 "OR nazwisko || ' ' || imie LIKE ? OR imie || ' ' || nazwisko LIKE ?)");
-    const QString phrase = QLatin1Char('%') + text + QLatin1Char('%');
-    QVariantList params{phrase, phrase, phrase, phrase};
-    for (const QString& w : words) {
-        sql += QStringLiteral(" AND (imie LIKE ? OR nazwisko LIKE ?)");
-        params << QLatin1Char('%') + w + QLatin1Char('%') << QLatin1Char('%') + w + QLatin1Char('%');
-    }
+    QString sql = QStringLiteral("SELECT nazwisko || ' ' || imie FROM klienci WHERE (") + contains("imie", text)
+        + " OR " + contains("nazwisko", text) + " OR " + contains("nazwisko || ' ' || imie", text) + " OR "
+        + contains("imie || ' ' || nazwisko", text) + ")";
+    for (const QString& w : words)
+        sql += " AND (" + contains("imie", w) + " OR " + contains("nazwisko", w) + ")";
     sql += QStringLiteral(" ORDER BY nazwisko, imie");
     QStringList expected;
     for (const Row& r : db->query(sql, params).fetchall())

@@ -49,8 +49,8 @@ private slots:
     void searchWithoutHits();
     void searchWithOneHitShowsPath();
     void searchShowsAtMostTenHits();
-    void searchIgnoresCaseOfAsciiOnly_data();
-    void searchIgnoresCaseOfAsciiOnly();
+    void searchIgnoresCaseAndMarks_data();
+    void searchIgnoresCaseAndMarks();
     void emptyingSearchReloadsLevel();
     void openingGroupHitThenBack();
     void manualLinesNeverRepeatTheLast();
@@ -565,19 +565,21 @@ void TestEkranGlowny::searchShowsAtMostTenHits()
     QCOMPARE(screen().path_label->text(), QString());
 }
 
-void TestEkranGlowny::searchIgnoresCaseOfAsciiOnly_data()
+void TestEkranGlowny::searchIgnoresCaseAndMarks_data()
 {
     QTest::addColumn<QString>("phrase");
     QTest::addColumn<QStringList>("hits");
     QTest::newRow("capitals find small letters") << "APTEK" << QStringList({"apteka"});
     QTest::newRow("small letters find capitals") << "alerg" << QStringList({"Alergeny"});
     QTest::newRow("same case with diacritic") << "Źró" << QStringList({"Źródła"});
-    QTest::newRow("small ź does not find Ź") << "źró" << QStringList({"[info] " + NO_HITS});
-    QTest::newRow("capital Ł does not find ł") << "PYŁK" << QStringList({"[info] " + NO_HITS});
+    QTest::newRow("small ź finds Ź") << "źró" << QStringList({"Źródła"});
+    QTest::newRow("capital Ł finds ł") << "PYŁK" << QStringList({"Pyłki"});
+    QTest::newRow("letters without their marks") << "zrodl" << QStringList({"Źródła"});
+    QTest::newRow("no match") << "zrodlo" << QStringList({"[info] " + NO_HITS});
     QTest::newRow("underscore is a wildcard") << "K_ść 1" << QStringList({"Kość 10", "Kość 11", "Kość 12"});
 }
 
-void TestEkranGlowny::searchIgnoresCaseOfAsciiOnly()
+void TestEkranGlowny::searchIgnoresCaseAndMarks()
 {
     QFETCH(QString, phrase);
     QFETCH(QStringList, hits);

@@ -23,6 +23,8 @@ private slots:
     void deletingOnlyRowOfLastPageShowsFirstPage();
     void search_data();
     void search();
+    void searchFoldsCaseAndMarks_data();
+    void searchFoldsCaseAndMarks();
     void searchStartsAtFirstPage();
     void noMatch();
     void loadKeepsFormAndDropsSelection();
@@ -159,9 +161,10 @@ void TestPreparationsList::search_data()
                           "ZAVRIN Omega", "Żeń-szeń", "żeń-szeń"};
     QTest::newRow("lower case finds upper case") << "omega" << QStringList{"ZAVRIN Omega"};
     QTest::newRow("ASCII letters in any case") << "zAvRiN" << QStringList{"Zavrin Magnez B6", "ZAVRIN Omega"};
-    QTest::newRow("other letters only in their case") << "ŻEń" << QStringList{"Żeń-szeń"};
-    QTest::newRow("other letters in another case") << "żEŃ" << QStringList{};
-    QTest::newRow("lower-case non-ASCII") << "żeń" << QStringList{"żeń-szeń"};
+    QTest::newRow("other letters in any case") << "ŻEń" << QStringList{"Żeń-szeń", "żeń-szeń"};
+    QTest::newRow("other letters in another case") << "żEŃ" << QStringList{"Żeń-szeń", "żeń-szeń"};
+    QTest::newRow("lower-case non-ASCII") << "żeń" << QStringList{"Żeń-szeń", "żeń-szeń"};
+    QTest::newRow("letters without their marks") << "zen-SZEN" << QStringList{"Żeń-szeń", "żeń-szeń"};
     QTest::newRow("blanks list everything") << "   " << all;
     QTest::newRow("surrounding blanks trimmed") << "  omega  " << QStringList{"ZAVRIN Omega"};
     QTest::newRow("inner blank counts") << "n m" << QStringList{"Zavrin Magnez B6"};
@@ -184,6 +187,45 @@ void TestPreparationsList::search()
     QCOMPARE(f.names(), expected);
     QCOMPARE(f.header(), QStringLiteral("Preparaty (%1)").arg(expected.size()));
     QCOMPARE(f.page_label(), QStringLiteral("1"));
+    QVERIFY(f.db_errors.isEmpty());
+}
+
+void TestPreparationsList::searchFoldsCaseAndMarks_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList all{"A_B", "Lukas", "OGNISKA ZAKAŹNE", "Rtęć", "Straße", "ZAKAZ", "zakaz 1", "Łukasz"};
+    QTest::newRow("small with marks") << "zakaź" << QStringList{"OGNISKA ZAKAŹNE", "ZAKAZ", "zakaz 1"};
+    QTest::newRow("capitals with marks") << "ZAKAŹ" << QStringList{"OGNISKA ZAKAŹNE", "ZAKAZ", "zakaz 1"};
+    QTest::newRow("without marks") << "zakaz" << QStringList{"OGNISKA ZAKAŹNE", "ZAKAZ", "zakaz 1"};
+    QTest::newRow("phrase that matched before") << "zakaz 1" << QStringList{"zakaz 1"};
+    QTest::newRow("small stroke") << "łukasz" << QStringList{"Łukasz"};
+    QTest::newRow("capitals without stroke") << "LUKASZ" << QStringList{"Łukasz"};
+    QTest::newRow("as stored") << "Łukasz" << QStringList{"Łukasz"};
+    QTest::newRow("order of the names kept") << "ŁUKAS" << QStringList{"Lukas", "Łukasz"};
+    QTest::newRow("no Polish letters") << "rtec" << QStringList{"Rtęć"};
+    QTest::newRow("sharp s as ss") << "STRASSE" << QStringList{"Straße"};
+    QTest::newRow("underscore is one stored character") << "stra_e" << QStringList{"Straße"};
+    QTest::newRow("underscore between folded letters") << "l_kasz" << QStringList{"Łukasz"};
+    QTest::newRow("percent sign inside") << "o%ź" << QStringList{"OGNISKA ZAKAŹNE"};
+    QTest::newRow("percent sign alone") << "%" << all;
+    QTest::newRow("underscore alone") << "_" << all;
+    QTest::newRow("no match") << "zakazy" << QStringList{};
+}
+
+// Any letter matches whatever its case and marks; the wildcards and the
+// order of the names stay as they were.
+void TestPreparationsList::searchFoldsCaseAndMarks()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, expected);
+    f.close();
+    f.open_db(QStringList{"Rtęć", "ZAKAZ", "Łukasz", "OGNISKA ZAKAŹNE", "A_B", "zakaz 1", "Straße", "Lukas"});
+    f.show();
+    f.type_search(phrase);
+    QCOMPARE(f.names(), expected);
+    QCOMPARE(f.header(), QStringLiteral("Preparaty (%1)").arg(expected.size()));
     QVERIFY(f.db_errors.isEmpty());
 }
 

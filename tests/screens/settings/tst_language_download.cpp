@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "common/testutil.h"
-#include "file_size_limit.h"
+#include "common/file_size_limit.h"
 #include "http_servers.h"
 #include "screens/settings/language_fetch.h"
 #include "screens/settings/setup_view.h"

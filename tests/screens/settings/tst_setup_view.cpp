@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "common/testutil.h"
-#include "file_size_limit.h"
+#include "common/file_size_limit.h"
 #include "http_servers.h"
 #include "screens/settings/setup_view.h"
 #include "ui/setup_dropdown.h"

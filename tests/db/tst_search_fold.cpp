@@ -1,0 +1,305 @@
+// The search fold: the folded form of texts, the folded tables kept beside
+// the rows, and matching through them against the plain LIKE.
+
+#include <QtTest>
+
+#include <QSet>
+
+#include "common/testutil.h"
+#include "db/baza.h"
+#include "db/catalogue.h"
+#include "db/search_fold.h"
+
+using namespace orvenna;
+
+namespace {
+
+QString fold_row(baza& db, const QString& table, const QString& columns, qint64 id)
+{
+    db.query(QStringLiteral("SELECT %1 FROM temp.%2_fold WHERE id = ?").arg(columns, table), {id});
+    const std::optional<Row> row = db.cursor.fetchone();
+    if (!row)
+        return QStringLiteral("<none>");
+    QStringList parts;
+    for (const QVariant& v : row->values())
+        parts << v.toString();
+    return parts.join(QLatin1Char('|'));
+}
+
+int scalar(baza& db, const QString& sql, const QVariantList& params = {})
+{
+    return db.query(sql, params).fetchone().value_or(Row())[0].toInt();
+}
+
+}  // namespace
+
+class TestSearchFold : public QObject {
+    Q_OBJECT
+private slots:
+    void folds_data();
+    void folds();
+    void noCharacterBecomesAWildcard();
+    void sqlFunctionFoldsAsTheCore();
+    void foldedTablesFollowEveryChange();
+    void foldedTablesBuiltAtEveryOpen();
+    void databaseFileGetsNothingNew();
+    void matchesWhatLikeMatchedAndMore();
+    void catalogueSearch_data();
+    void catalogueSearch();
+};
+
+void TestSearchFold::folds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("plain ascii") << "ogniska 12"
+                                 << "ogniska 12";
+    QTest::newRow("capitals with marks") << "OGNISKA ZAKAŹNE"
+                                         << "ogniska zakazne";
+    QTest::newRow("polish small") << "ąćęłńóśźż"
+                                  << "acelnoszz";
+    QTest::newRow("polish capitals") << "ĄĆĘŁŃÓŚŹŻ"
+                                     << "acelnoszz";
+    QTest::newRow("name") << "Łukasz"
+                          << "lukasz";
+    QTest::newRow("mercury") << "Rtęć"
+                             << "rtec";
+    QTest::newRow("decomposed marks") << QString::fromUtf8("za\xcc\x81kaz\xcc\x87") << "zakaz";
+    QTest::newRow("two marks") << "Ǖber"
+                               << "uber";
+    QTest::newRow("sharp s") << "Straße ẞ"
+                             << "strasse ss";
+    QTest::newRow("ligatures") << "Æsir Œuvre"
+                               << "aesir oeuvre";
+    QTest::newRow("stroke letters") << "Đorđe Søren Ħal"
+                                    << "dorde soren hal";
+    QTest::newRow("dotted and dotless i") << "İzmir ılık"
+                                          << "izmir ilik";
+    QTest::newRow("other latin") << "Ångström Crème Brûlée Ñandú"
+                                 << "angstrom creme brulee nandu";
+    QTest::newRow("greek") << "ΆΣΤΡΟ"
+                           << "αστρο";
+    QTest::newRow("cyrillic") << "Ёж"
+                              << "еж";
+    QTest::newRow("outside the basic plane")
+        << QString::fromUtf8("\xf0\x90\x90\x80") << QString::fromUtf8("\xf0\x90\x90\xa8");
+    QTest::newRow("wildcards stay") << "50%_X_"
+                                    << "50%_x_";
+    QTest::newRow("punctuation stays") << "C30 – dawka / (B12)"
+                                       << "c30 – dawka / (b12)";
+}
+
+void TestSearchFold::folds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(search_fold(text), folded);
+    // Folding is done: the folded form folds to itself.
+    QCOMPARE(search_fold(folded), folded);
+}
+
+void TestSearchFold::noCharacterBecomesAWildcard()
+{
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c) || c == u'%' || c == u'_')
+            continue;
+        const QString folded = search_fold(QString(QChar(char16_t(c))));
+        if (folded.contains(QLatin1Char('%')) || folded.contains(QLatin1Char('_')))
+            QFAIL(qPrintable(QStringLiteral("U+%1 folds to a wildcard").arg(quint32(c), 4, 16, QLatin1Char('0'))));
+    }
+}
+
+void TestSearchFold::sqlFunctionFoldsAsTheCore()
+{
+    test::WorkDir dir(false);
+    baza db({}, test::small_catalogue());
+    for (const QString& text : {QStringLiteral("OGNISKA ZAKAŹNE"), QStringLiteral("Straße İzmir"),
+                                QStringLiteral("plain"), QStringLiteral("ABC")}) {
+        db.query(QStringLiteral("SELECT orvenna_fold(?)"), {text});
+        QCOMPARE(db.cursor.fetchone().value_or(Row())[0].toString(), search_fold(text));
+    }
+    db.query(QStringLiteral("SELECT orvenna_fold(NULL) IS NULL"));
+    QCOMPARE(db.cursor.fetchone().value_or(Row())[0].toInt(), 1);
+}
+
+// Inserts, updates, deletes and a rolled-back change through the connection.
+void TestSearchFold::foldedTablesFollowEveryChange()
+{
+    test::WorkDir dir(false);
+    baza db({}, test::small_catalogue(QByteArrayLiteral("[\"OGNISKA ZAKAŹNE\"]"), {QStringLiteral("Rtęć")}));
+
+    QCOMPARE(fold_row(db, "lista_badan_polski", "nazwa_fold", 1), QStringLiteral("ogniska zakazne"));
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("rtec"));
+
+    const qint64 id = test::insert_client(db, QStringLiteral("Łukasz"), QStringLiteral("Żółć"));
+    QCOMPARE(fold_row(db, "klienci", "imie_fold, nazwisko_fold", id), QStringLiteral("lukasz|zolc"));
+
+    db.query(QStringLiteral("UPDATE preparaty SET nazwa = ? WHERE id = 1"), {QStringLiteral("Ślaz")});
+    QVERIFY(db.conn.commit());
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("slaz"));
+
+    db.query(QStringLiteral("INSERT INTO preparaty (nazwa) VALUES (?)"), {QStringLiteral("Ćma")});
+    const qint64 rolled = db.cursor.lastrowid;
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", rolled), QStringLiteral("cma"));
+    db.conn.rollback();
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", rolled), QStringLiteral("<none>"));
+
+    db.query(QStringLiteral("DELETE FROM preparaty WHERE id = 1"));
+    QVERIFY(db.conn.commit());
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("<none>"));
+
+    // The writer's own figures are its own, not the triggers'.
+    Cursor& c = db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                        "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
+                         {QStringLiteral("Ewa"), QStringLiteral("Ćwik")});
+    QCOMPARE(c.rowcount, 1);
+    QCOMPARE(c.lastrowid, id + 1);
+    QVERIFY(db.conn.commit());
+}
+
+// Rows written while the program was closed (or by another program) are
+// folded when the database is next opened.
+void TestSearchFold::foldedTablesBuiltAtEveryOpen()
+{
+    if (test::suite_store() == QLatin1String("postgres"))
+        QSKIP("the data/orvenna.db file itself: a case of the SQLite file alone");
+    test::WorkDir dir(false);
+    {
+        baza db({}, test::small_catalogue());
+    }
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(QStringLiteral("data/orvenna.db"));
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                      "plec) VALUES ('Łucja', 'Król', '0000-00-00', '', '', '', 2)")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE preparaty SET nazwa = 'Żywokost'")));
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+    baza db({}, test::small_catalogue());
+    QCOMPARE(fold_row(db, "klienci", "imie_fold, nazwisko_fold", 1), QStringLiteral("lucja|krol"));
+    QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("zywokost"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM temp.lista_badan_english_fold")), 1);
+}
+
+void TestSearchFold::databaseFileGetsNothingNew()
+{
+    if (test::suite_store() == QLatin1String("postgres"))
+        QSKIP("the data/orvenna.db file itself: a case of the SQLite file alone");
+    test::WorkDir dir(false);
+    baza db({}, test::small_catalogue());
+    QCOMPARE(scalar(db,
+                    QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name LIKE '%fold%' "
+                                   "OR type IN ('trigger', 'view')")),
+             0);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger'")), 12);
+}
+
+// For every phrase, the rows the plain LIKE finds are among the rows the
+// folded match finds; the folded match adds the rows that differ from the
+// phrase only by case or marks.
+void TestSearchFold::matchesWhatLikeMatchedAndMore()
+{
+    test::WorkDir dir(false);
+    const QStringList labels{
+        QStringLiteral("OGNISKA ZAKAŹNE"),  QStringLiteral("Rtęć"),        QStringLiteral("Straße"),
+        QString::fromUtf8("Cre\xcc\x80me"), QStringLiteral("50% roztwór"), QStringLiteral("a_b"),
+        QStringLiteral("Łukasz"),           QStringLiteral("zakaz"),       QStringLiteral("Ćma"),
+    };
+    QByteArray tree = "[";
+    for (const QString& l : labels)
+        tree += (tree.size() > 1 ? "," : "") + ("\"" + l.toUtf8() + "\"");
+    tree += "]";
+    baza db({}, test::small_catalogue(tree));
+
+    auto names = [&](const QString& sql, const QVariantList& params) {
+        QSet<QString> out;
+        for (const Row& r : db.query(sql, params).fetchall())
+            out << r[0].toString();
+        return out;
+    };
+    auto folded = [&](const QString& phrase) {
+        const FoldedLike like = folded_like(QStringLiteral("nazwa_fold"), QStringLiteral("nazwa"), phrase);
+        return names(QStringLiteral("SELECT nazwa FROM lista_badan_polski JOIN temp.lista_badan_polski_fold "
+                                    "USING (id) WHERE ")
+                         + like.sql,
+                     like.params);
+    };
+    auto plain = [&](const QString& phrase) {
+        return names(QStringLiteral("SELECT nazwa FROM lista_badan_polski WHERE nazwa LIKE ?"),
+                     {QStringLiteral("%") + phrase + QStringLiteral("%")});
+    };
+
+    const QStringList phrases{"zakaź",   "ZAKAŹ",  "zakaz",  "łukasz", "LUKASZ", "rtec", "Rtęć",
+                              "strasse", "Stra_e", "Cre_me", "cre_e",  "%",      "_",    "50%",
+                              "a_b",     "ć",      "C",      "ma",     "xyz"};
+    for (const QString& phrase : phrases) {
+        const QSet<QString> before = plain(phrase);
+        const QSet<QString> now = folded(phrase);
+        QVERIFY2(now.contains(before), qPrintable(phrase));
+    }
+    QCOMPARE(folded("zakaź"), (QSet<QString>{"OGNISKA ZAKAŹNE", "zakaz"}));
+    QCOMPARE(folded("ZAKAŹ"), folded("zakaź"));
+    QCOMPARE(folded("łukasz"), QSet<QString>{"Łukasz"});
+    QCOMPARE(folded("LUKASZ"), QSet<QString>{"Łukasz"});
+    QCOMPARE(folded("rtec"), QSet<QString>{"Rtęć"});
+    QCOMPARE(folded("strasse"), QSet<QString>{"Straße"});
+    QCOMPARE(folded("creme"), QSet<QString>{QString::fromUtf8("Cre\xcc\x80me")});
+    // "_" is one stored character, as before: "ß" and "è" written as e and a mark.
+    QCOMPARE(folded("Stra_e"), QSet<QString>{"Straße"});
+    QCOMPARE(folded("Cre_me"), QSet<QString>{QString::fromUtf8("Cre\xcc\x80me")});
+    QCOMPARE(folded("%").size(), labels.size());
+    QCOMPARE(folded("_").size(), labels.size());
+    QCOMPARE(folded("xyz"), QSet<QString>{});
+}
+
+void TestSearchFold::catalogueSearch_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QStringList>("hits");
+
+    const QStringList zakaz{"OGNISKA ZAKAŹNE", "ZAKAZ", "ogniska zakaźne 2"};
+    QTest::newRow("small with marks") << "zakaź" << zakaz;
+    QTest::newRow("capitals with marks") << "ZAKAŹ" << zakaz;
+    QTest::newRow("without marks") << "zakaz" << zakaz;
+    QTest::newRow("phrase that matched before") << "akaźne 2" << QStringList{"ogniska zakaźne 2"};
+    QTest::newRow("small stroke") << "łukasz" << QStringList{"Łukasz"};
+    QTest::newRow("capitals without stroke") << "LUKASZ" << QStringList{"Łukasz"};
+    QTest::newRow("as stored") << "Łukasz" << QStringList{"Łukasz"};
+    QTest::newRow("no Polish letters") << "rtec" << QStringList{"Rtęć"};
+    QTest::newRow("order by stored label") << "ogn" << QStringList{"OGNISKA ZAKAŹNE", "ogniska zakaźne 2"};
+    QTest::newRow("underscore one stored character") << "Rt_ć" << QStringList{"Rtęć"};
+    QTest::newRow("underscore between folded letters") << "L_KASZ" << QStringList{"Łukasz"};
+    QTest::newRow("percent sign inside") << "o%2" << QStringList{"ogniska zakaźne 2"};
+    QTest::newRow("percent sign alone, ten at most")
+        << "%" << QStringList{"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "OGNISKA ZAKAŹNE", "Rtęć"};
+    QTest::newRow("no match") << "zakazy" << QStringList{};
+}
+
+// The catalogue's search: the first ten hits by stored label.
+void TestSearchFold::catalogueSearch()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, hits);
+    test::WorkDir dir(false);
+    baza db({},
+            test::small_catalogue(QByteArrayLiteral("[\"Rtęć\", \"ogniska zakaźne 2\", \"ZAKAZ\", \"Łukasz\", "
+                                                    "\"OGNISKA ZAKAŹNE\", \"A8\", \"A7\", \"A6\", \"A5\", "
+                                                    "\"A4\", \"A3\", \"A2\", \"A1\"]")));
+    Catalogue catalogue(db, QStringLiteral("lista_badan_polski"));
+    QStringList found;
+    for (const CatalogueItem& item : catalogue.search(phrase))
+        found << item.nazwa;
+    QCOMPARE(found, hits);
+    QVERIFY(db.cursor.ok);
+}
+
+QTEST_GUILESS_MAIN(TestSearchFold)
+#include "tst_search_fold.moc"

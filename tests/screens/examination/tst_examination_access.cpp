@@ -1,0 +1,442 @@
+// The examination screen as a screen reader and a keyboard user meet it:
+// what its rows and fields are called, where Tab goes, the add-client dialog
+// done by keys alone, and the left column at the window's minimum size.
+
+#include <QtTest>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "app/index.h"
+#include "common/testutil.h"
+#include "screens/examination/add_client_dialog.h"
+#include "screens/examination/ekran_glowny.h"
+#include "screens/examination/search_client_dialog.h"
+#include "ui/setup_dropdown.h"
+
+using namespace orvenna;
+using MainWindow = orvenna::index;
+
+namespace {
+
+// Alergeny > Pyłki, Roztocza; Zioła (leaf)
+const QByteArray kCatalogue =
+    QByteArrayLiteral(R"([{"label": "Alergeny", "children": ["Pyłki", "Roztocza"]}, "Zioła"])");
+
+QAccessibleInterface* access(QObject* object)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    Q_ASSERT(iface);
+    return iface;
+}
+
+// The row interfaces of an item view, in row order.
+QList<QAccessibleInterface*> rows_of(QAbstractItemView* view)
+{
+    QList<QAccessibleInterface*> rows;
+    QCoreApplication::processEvents();  // the view lays its rows out first
+    QAccessibleInterface* iface = access(view);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child
+            && (child->role() == QAccessible::ListItem || child->role() == QAccessible::TreeItem
+                || child->role() == QAccessible::Cell))
+            rows << child;
+    }
+    return rows;
+}
+
+template <typename T> T* child(QWidget* root, const char* name)
+{
+    T* w = root->findChild<T*>(QString::fromLatin1(name));
+    Q_ASSERT_X(w, "child", name);
+    return w;
+}
+
+// Fills the add-client form from the keyboard, or cancels it with Escape.
+void drive(AddClientDialog& dialog, bool cancel)
+{
+    const auto keys = [&dialog](const QString& text) { QTest::keyClicks(dialog.focusWidget(), text); };
+    const auto key = [&dialog](Qt::Key k) { QTest::keyClick(dialog.focusWidget(), k); };
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.first_name));
+    keys(QStringLiteral("Ala"));
+    if (cancel) {
+        key(Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        return;
+    }
+    key(Qt::Key_Tab);
+    keys(QStringLiteral("Kot"));
+    key(Qt::Key_Tab);
+    keys(QStringLiteral("ala@example.pl"));
+    key(Qt::Key_Tab);
+    keys(QStringLiteral("600100200"));
+    key(Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.gender));
+    key(Qt::Key_Space);  // opens the list
+    const QPointer<DropdownPopup> popup = dialog.gender->popup();
+    QVERIFY(popup && popup->isVisible());
+    QTest::keyClick(popup->list_widget(), Qt::Key_Down);
+    QTest::keyClick(popup->list_widget(), Qt::Key_Return);
+    QTRY_VERIFY(popup.isNull());
+    QCOMPARE(dialog.gender->current_value(), QStringLiteral("kobieta"));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.gender));
+    key(Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.address));
+    keys(QStringLiteral("Polna 1"));
+    key(Qt::Key_Tab);  // leaves the address without typing a tab
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.ok_button));
+    key(Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+}  // namespace
+
+class TestExaminationAccess : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void catalogueRowsReportTheirLabels();
+    void infoRowIsAnnouncedAndNotSelectable();
+    void findingsRowsReportTheirFindings();
+    void fieldsAreNamed();
+    void switchReportsCaptionAndState();
+    void tabLeavesTheTextFields_data();
+    void tabLeavesTheTextFields();
+    void tabWalksTheScreenInOrder();
+    void addClientByKeysAlone_data();
+    void addClientByKeysAlone();
+    void pickClientByKeysAlone_data();
+    void pickClientByKeysAlone();
+    void leftColumnDoesNotOverlap_data();
+    void leftColumnDoesNotOverlap();
+
+private:
+    QTreeWidget* tree() const { return child<QTreeWidget>(screen_.get(), "badania_tree"); }
+
+    std::unique_ptr<test::WorkDir> dir_;
+    std::unique_ptr<baza> db_;
+    ConfigMap setup_;
+    std::unique_ptr<ekran_glowny> screen_;
+};
+
+void TestExaminationAccess::init()
+{
+    dir_ = std::make_unique<test::WorkDir>();
+    db_ = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue(kCatalogue));
+    FileError error;
+    QVERIFY(read_config(kSetupPath, setup_, &error));
+    screen_ = std::make_unique<ekran_glowny>(Translations{}, *db_, setup_);
+    screen_->resize(1100, 760);
+    screen_->show();
+    QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
+}
+
+void TestExaminationAccess::cleanup()
+{
+    screen_.reset();
+    db_.reset();
+    dir_.reset();
+}
+
+void TestExaminationAccess::catalogueRowsReportTheirLabels()
+{
+    const QList<QAccessibleInterface*> rows = rows_of(tree());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0)->text(QAccessible::Name), QStringLiteral("Alergeny"));
+    QCOMPARE(rows.at(1)->text(QAccessible::Name), QStringLiteral("Zioła"));
+    // A group row says that it opens a level; a leaf row does not.
+    QVERIFY(!rows.at(0)->text(QAccessible::Description).isEmpty());
+    QVERIFY(rows.at(1)->text(QAccessible::Description).isEmpty());
+    QVERIFY(rows.at(0)->state().selectable);
+
+    // The level opened from the group reads its own labels.
+    QTest::keyClick(tree(), Qt::Key_Right);
+    const QList<QAccessibleInterface*> level = rows_of(tree());
+    QCOMPARE(level.size(), 2);
+    QCOMPARE(level.at(0)->text(QAccessible::Name), QStringLiteral("Pyłki"));
+    QCOMPARE(level.at(1)->text(QAccessible::Name), QStringLiteral("Roztocza"));
+}
+
+void TestExaminationAccess::infoRowIsAnnouncedAndNotSelectable()
+{
+    // Two characters: too short to search, so the list shows its info row.
+    QLineEdit* search = child<QLineEdit>(screen_.get(), "left_search_input");
+    search->setText(QStringLiteral("Al"));
+    const QList<QAccessibleInterface*> rows = rows_of(tree());
+    QCOMPARE(rows.size(), 1);
+    const QString name = rows.at(0)->text(QAccessible::Name);
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(name, tree()->topLevelItem(0)->text(0));
+    QVERIFY(!rows.at(0)->text(QAccessible::Description).isEmpty());
+    QVERIFY(!rows.at(0)->state().selectable);
+    QVERIFY(!(tree()->topLevelItem(0)->flags() & Qt::ItemIsSelectable));
+}
+
+void TestExaminationAccess::findingsRowsReportTheirFindings()
+{
+    screen_->add_result_entry(QStringLiteral("Alergeny • Pyłki"));
+    screen_->add_result_entry(QStringLiteral("Zioła"));
+    QListWidget* findings = screen_->findChild<QListWidget*>();
+    QVERIFY(findings);
+    QVERIFY(!access(findings)->text(QAccessible::Name).isEmpty());
+    const QList<QAccessibleInterface*> rows = rows_of(findings);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0)->text(QAccessible::Name), QStringLiteral("Alergeny • Pyłki"));
+    QCOMPARE(rows.at(1)->text(QAccessible::Name), QStringLiteral("Zioła"));
+}
+
+void TestExaminationAccess::fieldsAreNamed()
+{
+    QCOMPARE(access(child<QLineEdit>(screen_.get(), "left_search_input"))->text(QAccessible::Name),
+             QStringLiteral("szukaj"));
+    QCOMPARE(access(child<QTextEdit>(screen_.get(), "left_manual_input"))->text(QAccessible::Name),
+             QStringLiteral("pole aktywne"));
+    QCOMPARE(access(child<QTextEdit>(screen_.get(), "recommendations_box"))->text(QAccessible::Name),
+             QStringLiteral("zalecenia"));
+    QVERIFY(!access(tree())->text(QAccessible::Name).isEmpty());
+}
+
+void TestExaminationAccess::switchReportsCaptionAndState()
+{
+    QPushButton* toggle = child<QPushButton>(screen_.get(), "active_field_switch");
+    QAccessibleInterface* iface = access(toggle);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("pole aktywne"));
+    QVERIFY(iface->state().checkable);
+    QVERIFY(iface->state().checked);
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("ON"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QVERIFY(!iface->state().checked);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("pole aktywne"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("OFF"));
+}
+
+void TestExaminationAccess::tabLeavesTheTextFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("after");  // object name, or text of a button
+    QTest::addColumn<QString>("before");  // the same for Shift+Tab
+    QTest::newRow("manual input") << "left_manual_input"
+                                  << "Zapisz wynik"
+                                  << "active_field_switch";
+    QTest::newRow("recommendations") << "recommendations_box"
+                                     << "szukaj klienta"
+                                     << "findings";
+}
+
+void TestExaminationAccess::tabLeavesTheTextFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, after);
+    QFETCH(QString, before);
+
+    const auto describe = [](QWidget* w) -> QString {
+        if (!w)
+            return QStringLiteral("[none]");
+        if (auto* b = qobject_cast<QPushButton*>(w); b && b->objectName() != QLatin1String("active_field_switch"))
+            return b->text();
+        if (qobject_cast<QListWidget*>(w))
+            return QStringLiteral("findings");
+        return w->objectName();
+    };
+    auto* edit = screen_->findChild<QTextEdit*>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(describe(QApplication::focusWidget()), after);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(describe(QApplication::focusWidget()), before);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("abc"));  // no tab character typed
+}
+
+void TestExaminationAccess::tabWalksTheScreenInOrder()
+{
+    tree()->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        const QString name = access(w)->text(QAccessible::Name);
+        walked << name;
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    // Down the left column, then the centre, then the right.
+    const QStringList expected{walked.first(),   "szukaj",       "pole aktywne",  "pole aktywne",
+                               "Zapisz wynik",   "Wyczyść pole", walked.at(6),    "zalecenia",
+                               "szukaj klienta", "Save",         "Dodaj klienta", "Clear"};
+    QCOMPARE(walked, expected);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree()));  // and round again
+}
+
+void TestExaminationAccess::addClientByKeysAlone_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("completed") << false;
+    QTest::newRow("cancelled with Escape") << true;
+}
+
+void TestExaminationAccess::addClientByKeysAlone()
+{
+    QFETCH(bool, cancel);
+    test::BoxAnswers boxes;
+    bool driven = false;
+    // The dialog is shown as exec would show it, and answered by keys alone.
+    screen_->run_dialog = [&](QDialog& d) {
+        auto* dialog = qobject_cast<AddClientDialog*>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->show();
+        if (QTest::qWaitForWindowActive(dialog))
+            drive(*dialog, cancel);
+        driven = true;
+        if (dialog->isVisible())  // a failed step leaves it open
+            dialog->reject();
+        return dialog->result();
+    };
+    QPushButton* add = screen_->add_client_button;
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    QVERIFY(driven);
+    if (QTest::currentTestFailed())
+        return;
+
+    const std::optional<Row> row =
+        db_->query(QStringLiteral("SELECT imie, nazwisko, email, telefon, plec, adres FROM klienci")).fetchone();
+    QCOMPARE(boxes.count(), 0);
+    if (cancel) {
+        QVERIFY(!row);
+        return;
+    }
+    QVERIFY(row);
+    QCOMPARE((*row)["imie"].toString(), QStringLiteral("Ala"));
+    QCOMPARE((*row)["nazwisko"].toString(), QStringLiteral("Kot"));
+    QCOMPARE((*row)["email"].toString(), QStringLiteral("ala@example.pl"));
+    QCOMPARE((*row)["telefon"].toString(), QStringLiteral("600100200"));
+    QCOMPARE((*row)["plec"].toInt(), 2);
+    QCOMPARE((*row)["adres"].toString(), QStringLiteral("Polna 1"));
+}
+
+void TestExaminationAccess::pickClientByKeysAlone_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("picked with Enter") << false << "klient: Ewa Nowak";
+    QTest::newRow("cancelled with Escape") << true << "klient:";
+}
+
+void TestExaminationAccess::pickClientByKeysAlone()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, label);
+    test::insert_client(*db_, QStringLiteral("Adam"), QStringLiteral("Kowal"));
+    test::insert_client(*db_, QStringLiteral("Ewa"), QStringLiteral("Nowak"));
+    bool driven = false;
+    screen_->run_dialog = [&](QDialog& d) {
+        auto* dialog = qobject_cast<SearchClientDialog*>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->show();
+        if (QTest::qWaitForWindowActive(dialog)) {
+            [&] {
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->search_input));
+                QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Now"));
+                if (cancel) {
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+                    return;
+                }
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->clients_list));
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
+                QVERIFY(dialog->accept_button->isEnabled());
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            }();
+        }
+        driven = true;
+        if (dialog->isVisible())
+            dialog->reject();
+        return dialog->result();
+    };
+    screen_->search_client_button->setFocus();
+    QTest::keyClick(screen_->search_client_button, Qt::Key_Space);
+    QVERIFY(driven);
+    QCOMPARE(child<QLabel>(screen_.get(), "client_info_box")->text(), label);
+}
+
+void TestExaminationAccess::leftColumnDoesNotOverlap_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("lines");  // in the manual input
+    QTest::addColumn<bool>("path");  // a two-line path under the list
+    QTest::addColumn<bool>("fullList");  // the list keeps its full 320 px
+
+    QTest::newRow("1080x720, full input and path") << QSize(1080, 720) << 20 << true << false;
+    QTest::newRow("1080x720, full input") << QSize(1080, 720) << 20 << false << false;
+    QTest::newRow("1080x720, empty input") << QSize(1080, 720) << 0 << false << true;
+    QTest::newRow("1100x800, full input and path") << QSize(1100, 800) << 20 << true << false;
+    QTest::newRow("1280x900, full input and path") << QSize(1280, 900) << 20 << true << true;
+}
+
+void TestExaminationAccess::leftColumnDoesNotOverlap()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, lines);
+    QFETCH(bool, path);
+    QFETCH(bool, fullList);
+
+    // The screen inside the real main window, the whole left column in use.
+    cleanup();
+    test::WorkDir dir;
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    w.resize(size);
+    QWidget* screen = w.widok_main;
+    QTRY_COMPARE(w.size(), size);
+    auto* input = child<QTextEdit>(screen, "left_manual_input");
+    for (int i = 0; i < lines; ++i)
+        input->append(QStringLiteral("Linia %1 z etykietą pozycji katalogu").arg(i));
+    if (path)
+        child<QLabel>(screen, "label_info")
+            ->setText(QStringLiteral("ALERGENY › PYŁKI › DRZEWA › BRZOZA BRODAWKOWATA › PYŁEK WIOSENNY › ODMIANA"));
+    QTRY_COMPARE(input->height(), lines ? 180 : 44);
+    QApplication::processEvents();
+
+    QWidget* column = child<QWidget>(screen, "left_panel_box");
+    QList<QWidget*> parts;
+    for (QWidget* part : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible() && !part->isWindow())
+            parts << part;
+    QVERIFY(parts.size() >= 8);
+    for (int i = 0; i < parts.size(); ++i) {
+        const QRect a = parts.at(i)->geometry();
+        QVERIFY2(column->rect().contains(a), qPrintable(parts.at(i)->objectName()));
+        for (int j = i + 1; j < parts.size(); ++j)
+            QVERIFY2(!a.intersects(parts.at(j)->geometry()),
+                     qPrintable(parts.at(i)->objectName() + QStringLiteral(" over ") + parts.at(j)->objectName()));
+    }
+    // The list gives up height first, but keeps about five rows.
+    QTreeWidget* list = child<QTreeWidget>(screen, "badania_tree");
+    const int row = list->sizeHintForRow(0);
+    QVERIFY(row > 0);
+    QVERIFY2(list->viewport()->height() >= 5 * row, qPrintable(QString::number(list->height())));
+    QVERIFY(list->height() <= 320);
+    if (fullList)
+        QCOMPARE(list->height(), 320);
+}
+
+QTEST_MAIN(TestExaminationAccess)
+#include "tst_examination_access.moc"
