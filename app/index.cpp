@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "app/ekran_ladowania.h"
+#include "app/store_messages.h"
 #include "db/backup.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
@@ -63,23 +64,39 @@ index::index()
     widok_loading->info->setText(
         t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
 
-    // Yesterday's work is copied before anything is written today; a copy
-    // that failed is reported once the database has opened, since a database
-    // that cannot open has its own box and ends the start.
-    const BackupResult backup =
-        make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
+    // Where the records live: data/orvenna.db, or a server named in setup.json.
+    StoreOptions store;
+    if (QString reason; !read_store_options(setup_list, store, &reason)) {
+        show_store_config_error(this, jezyk_list, reason);
+        startup_exit_code_ = 1;
+        return;
+    }
+
+    // Yesterday's work is copied before anything is written today (a
+    // server's records are the server's to back up); a copy that failed is
+    // reported once the database has opened, since a database that cannot
+    // open has its own box and ends the start.
+    BackupResult backup;
+    if (!store.is_postgres())
+        backup = make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
 
     // The database, reporting its progress on the loading screen.
     try {
-        db = std::make_unique<baza>([this](int current, int total, const QString& message) {
-            aktualizuj_postep_bazy(current, total, message);
-        });
+        baza::Options options;
+        options.store = store;
+        db = std::make_unique<baza>(
+            [this](int current, int total, const QString& message) { aktualizuj_postep_bazy(current, total, message); },
+            std::move(options));
     } catch (const DbError& e) {
-        const QString what =
-            e.message.isEmpty() ? QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db.") : e.message;
-        show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
-                         what + QStringLiteral("\nProgram zostanie zamknięty."), QMessageBox::Ok, QMessageBox::NoButton,
-                         QString(), e.text);
+        if (store.is_postgres()) {
+            show_store_open_error(this, jezyk_list, store, e.text);
+        } else {
+            const QString what =
+                e.message.isEmpty() ? QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db.") : e.message;
+            show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
+                             what + QStringLiteral("\nProgram zostanie zamknięty."), QMessageBox::Ok,
+                             QMessageBox::NoButton, QString(), e.text);
+        }
         startup_exit_code_ = 1;
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "app/first_paint_exit.h"
 #include "app/index.h"
+#include "app/migrate_command.h"
 #include "app/working_directory.h"
 #include "screens/examination/ekran_glowny.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("orvenna"));
     orvenna::choose_working_directory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                                       orvenna::installed_shipped_data());
+    // Moving a practice to a server needs no window.
+    if (app.arguments().contains(QLatin1String(orvenna::kMigrateOption)))
+        return orvenna::run_migrate_command();
     orvenna::index window;
     if (window.startup_exit_code() != 0)
         return window.startup_exit_code();

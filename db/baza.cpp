@@ -1,4 +1,6 @@
 #include "db/baza.h"
+#include "db/pg_fold.h"
+#include "db/pg_schema.h"
 #include "db/search_fold.h"
 
 #include <QDir>
@@ -104,33 +106,35 @@ baza::baza(ProgressCallback progress_callback) : baza(std::move(progress_callbac
 baza::baza(ProgressCallback callback, Options options)
     : conn(*this), progress_callback(std::move(callback)), options_(std::move(options))
 {
-    // A database that cannot be written is found now, before anything
-    // changes, rather than at the first save.
-    check_writable();
-
     const QFileInfo file(options_.path);
-    const QString dir = file.path();
-    const bool existed = file.exists();
+    const bool existed = is_postgres() || file.exists();
     bool dir_created = false;
-    if (!QFileInfo::exists(dir))
-        dir_created = QDir().mkpath(dir);
-
     connection_name_ = QStringLiteral("orvenna-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
-    conn.db_.setDatabaseName(options_.path);
-    // Another connection's lock is waited for up to 5 seconds.
-    conn.db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!conn.db_.open()) {
-        const QString message = conn.db_.lastError().text();
-        conn.db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_name_);
-        if (!existed)
-            remove_created_files(dir_created);
-        throw DbError(message);
+    if (is_postgres()) {
+        open_connection();
+    } else {
+        // A database that cannot be written is found now, before anything
+        // changes, rather than at the first save.
+        check_writable();
+        const QString dir = file.path();
+        if (!QFileInfo::exists(dir))
+            dir_created = QDir().mkpath(dir);
+        conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
+        conn.db_.setDatabaseName(options_.path);
+        // Another connection's lock is waited for up to 5 seconds.
+        conn.db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!conn.db_.open()) {
+            const QString message = conn.db_.lastError().text();
+            conn.db_ = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection_name_);
+            if (!existed)
+                remove_created_files(dir_created);
+            throw DbError(message);
+        }
     }
     try {
         setup();
-        if (QString error; !install_search_fold(conn.db_, &error))
+        if (QString error; !is_postgres() && !install_search_fold(conn.db_, &error))
             throw DbError(error);
     } catch (DbError& e) {
         conn.rollback();
@@ -154,6 +158,30 @@ baza::baza(ProgressCallback callback, Options options)
             remove_created_files(dir_created);
         throw;
     }
+}
+
+void baza::open_connection()
+{
+    // Nothing is created locally: the records live on the server.
+    QString error;
+    if (!open_postgres(conn.db_, options_.store, connection_name_, &error))
+        throw DbError(error);
+}
+
+// A server connection that broke (server restarted, network gone) is opened
+// anew before the next statement; the statement that met the break has
+// already failed and been reported.
+bool baza::reconnect_if_lost()
+{
+    if (!reconnect_pending_)
+        return true;
+    statements_.clear();
+    conn.in_transaction_ = false;
+    conn.db_.close();
+    if (!conn.db_.open())
+        return false;
+    reconnect_pending_ = false;
+    return true;
 }
 
 namespace {
@@ -221,9 +249,9 @@ QSqlQuery* baza::prepared(const QString& sql, QSqlError* error)
         return it->second.get();
     auto q = std::make_unique<QSqlQuery>(conn.db_);
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) {
-        // SQLite's own text (such as "file is not a database") is in the
-        // prepare's error; exec() would only report Qt's generic one.
+    if (!q->prepare(is_postgres() ? pg_statement(sql) : sql)) {
+        // The database's own text (such as "file is not a database") is in
+        // the prepare's error; exec() would only report Qt's generic one.
         *error = q->lastError();
         return nullptr;
     }
@@ -242,8 +270,22 @@ void baza::begin_if_needed(const QString& sql)
     }
 }
 
+void baza::check_connection()
+{
+    if (!is_postgres() || reconnect_pending_)
+        return;
+    // A failed statement leaves a server transaction unusable; once it is
+    // rolled back a trivial statement tells whether the connection itself is
+    // gone.
+    conn.rollback();
+    QSqlQuery probe(conn.db_);
+    if (!probe.exec(QStringLiteral("SELECT 1")))
+        reconnect_pending_ = true;
+}
+
 void baza::fail(const QString& message, const QString& native_code)
 {
+    check_connection();
     conn.rollback();
     cursor.ok = false;
     cursor.error = message;
@@ -258,9 +300,21 @@ void baza::fail(const QString& message, const QString& native_code)
 bool baza::run(const QString& sql, const QVariantList& params, bool reportFailure)
 {
     cursor.reset();
+    if (is_postgres() && !reconnect_if_lost()) {
+        if (reportFailure)
+            fail(conn.db_.lastError().text());
+        return false;
+    }
     begin_if_needed(sql);
+    // The server prepares only queries and changes; its schema statements
+    // (which take no parameters) run as they are.
+    std::optional<QSqlQuery> direct;
+    if (is_postgres() && !pg_preparable(sql)) {
+        direct.emplace(conn.db_);
+        direct->setForwardOnly(true);
+    }
     QSqlError prepare_error;
-    QSqlQuery* statement = prepared(sql, &prepare_error);
+    QSqlQuery* statement = direct ? &*direct : prepared(sql, &prepare_error);
     if (!statement) {
         if (reportFailure)
             fail(prepare_error.text(), prepare_error.nativeErrorCode());
@@ -275,16 +329,26 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
         else
             q.bindValue(i, v);
     }
-    if (!q.exec()) {
+    if (!(direct ? q.exec(pg_statement(sql)) : q.exec())) {
         const QSqlError error = q.lastError();
         q.finish();
-        // A statement that failed is prepared afresh next time.
-        statements_.erase(sql.toStdString());
+        check_connection();
+        // A statement that failed is prepared afresh next time (after the
+        // rollback: the server frees it only outside a failed transaction).
+        if (!direct)
+            statements_.erase(sql.toStdString());
         if (reportFailure)
             fail(error.text(), error.nativeErrorCode());
         return false;
     }
-    if (q.isSelect()) {
+    if (is_postgres() && pg_returns_id(sql)) {
+        // The rows inserted are the rows whose ids came back.
+        cursor.rowcount = 0;
+        while (q.next()) {
+            cursor.lastrowid = q.value(0).toLongLong();
+            ++cursor.rowcount;
+        }
+    } else if (q.isSelect()) {
         const QSqlRecord rec = q.record();
         QStringList names;
         const int n = rec.count();
@@ -301,7 +365,10 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
         }
     } else {
         cursor.rowcount = q.numRowsAffected();
-        cursor.lastrowid = q.lastInsertId().toLongLong();
+        // The server's driver would ask for lastval() here, which fails (and
+        // spoils the transaction) after a statement that took no id.
+        if (!is_postgres())
+            cursor.lastrowid = q.lastInsertId().toLongLong();
     }
     q.finish();
     return true;
@@ -318,22 +385,41 @@ void baza::setup()
     in_setup_ = true;
     _report_progress(5, 100, progress_messages::checking);
 
-    query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
-                         "AND name IN ('lista_badan_polski', 'lista_badan_english')"));
+    if (is_postgres()) {
+        // The server's transaction covers the check too: a second room
+        // starting at the same moment waits at the lock and then finds the
+        // tables of the first.
+        if (!conn.db_.transaction())
+            throw DbError(conn.db_.lastError().text());
+        conn.in_transaction_ = true;
+        query(pg_setup_lock_statement());
+        query(pg_catalogue_tables_statement());
+    } else {
+        query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                             "AND name IN ('lista_badan_polski', 'lista_badan_english')"));
+    }
     const bool first_start = cursor.fetchone().value_or(Row())[0].toInt() == 0;
 
     _report_progress(15, 100, progress_messages::structure);
 
-    if (!conn.db_.transaction()) {
-        setup_error_code_ = conn.db_.lastError().nativeErrorCode();
-        throw DbError(conn.db_.lastError().text());
+    if (is_postgres()) {
+        for (const QString& statement : pg_schema_statements())
+            query(statement);
+    } else {
+        if (!conn.db_.transaction()) {
+            setup_error_code_ = conn.db_.lastError().nativeErrorCode();
+            throw DbError(conn.db_.lastError().text());
+        }
+        conn.in_transaction_ = true;
+        for (const char* statement : kSchema)
+            query(QString::fromLatin1(statement));
     }
-    conn.in_transaction_ = true;
-    for (const char* statement : kSchema)
-        query(QString::fromLatin1(statement));
     if (first_start)
         _load_badania_with_progress();
     _ensure_preparaty_seeded();
+    if (is_postgres())
+        pg_install_fold(
+            *this, options_.search_fold ? options_.search_fold : std::function<QString(const QString&)>(&search_fold));
     if (!conn.commit())
         throw DbError(cursor.error);
     in_setup_ = false;

@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/store_options.h"
+
 namespace orvenna {
 
 // One row of a result: readable by column name and by position.
@@ -101,6 +103,10 @@ class baza {
 public:
     struct Options {
         QString path = QStringLiteral("data/orvenna.db");
+        // The PostgreSQL server when store.is_postgres(); otherwise the file at path.
+        StoreOptions store;
+        // On the server: the search fold whose folded values it keeps.
+        std::function<QString(const QString&)> search_fold;
         // Seed catalogue; the built-in data when not given.
         std::function<SeedDocument()> seed_loader;
         // Default preparation names; the built-in list when not given.
@@ -132,6 +138,9 @@ public:
 
     static bool is_catalogue_table(const QString& name);
 
+    // True when the records live on a PostgreSQL server.
+    bool is_postgres() const { return options_.store.is_postgres(); }
+
     Connection conn;
     Cursor cursor;
     ProgressCallback progress_callback;
@@ -153,6 +162,11 @@ private:
     bool run(const QString& sql, const QVariantList& params, bool reportFailure);
     void begin_if_needed(const QString& sql);
     void fail(const QString& message, const QString& native_code = QString());
+    void open_connection();
+    bool reconnect_if_lost();
+    void check_connection();
+
+    bool reconnect_pending_ = false;
 
     Options options_;
     QString connection_name_;

@@ -328,8 +328,25 @@ void ekran_glowny::save_visit()
         return;
     }
 
-    const VisitWriteResult written = write_visit(db, *current_client_id, selected_entries,
-                                                 recommendations->toPlainText(), current_visit_id, today());
+    std::optional<qint64> target = current_visit_id;
+    if (target && opened_visit && opened_visit->first == *target) {
+        const VisitSince since = visit_since_opened(db, *target, opened_visit->second);
+        if (since == VisitSince::Failed)
+            return;  // already reported by the database
+        if (since == VisitSince::Changed) {
+            switch (_ask_changed_visit()) {
+            case QMessageBox::Save:  // the later save wins
+                break;
+            case QMessageBox::SaveAll:  // both versions kept
+                target.reset();
+                break;
+            default:
+                return;
+            }
+        }
+    }
+    const VisitWriteResult written =
+        write_visit(db, *current_client_id, selected_entries, recommendations->toPlainText(), target, today());
     switch (written.outcome) {
     case VisitWrite::Failed:
         // Already reported by the database; the visit stays on the screen.
@@ -348,6 +365,24 @@ void ekran_glowny::save_visit()
                        t(QStringLiteral("badanie_zapisano"), QStringLiteral("Wyniki badania zapisano.")),
                        QMessageBox::Information);
     clear_all();
+}
+
+QMessageBox::StandardButton ekran_glowny::_ask_changed_visit()
+{
+    QMessageBox box(QMessageBox::Warning,
+                    t(QStringLiteral("wizyta_zmieniona_tytul"), QStringLiteral("Wizyta zmieniona")),
+                    t(QStringLiteral("wizyta_zmieniona"),
+                      QStringLiteral("Od chwili otwarcia tej wizyty ktoś zapisał ją na innym stanowisku. Zapisać ją "
+                                     "mimo to, zastępując tamte zmiany, czy zapisać ją jako nową wizytę?")),
+                    QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(t(QStringLiteral("zapisz_mimo_to"), QStringLiteral("Zapisz mimo to")));
+    box.button(QMessageBox::SaveAll)
+        ->setText(t(QStringLiteral("zapisz_jako_nowa"), QStringLiteral("Zapisz jako nową wizytę")));
+    box.button(QMessageBox::Cancel)->setText(t(QStringLiteral("cancel"), QStringLiteral("Anuluj")));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setStyleSheet(fill_template(EKRAN_GLOWNY_MESSAGE_BOX_TEMPLATE, colors));
+    return exec_message_box(box);
 }
 
 bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
@@ -372,6 +407,8 @@ bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
     }
 
     set_current_client(client->id, client->imie, client->nazwisko, visit_id);
+    if (const std::optional<VisitStamp> stamp = read_visit_stamp(db, visit_id))
+        opened_visit = qMakePair(visit_id, *stamp);
     selected_list->clear_entries();
     for (const QString& finding : visit->findings)
         add_result_entry(finding);

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "db/baza.h"
+#include "db/visit_stamp.h"
 #include "db/catalogue.h"
 #include "ui/core/config.h"
 #include "screens/examination/findings_list.h"
@@ -55,6 +56,9 @@ public:
     qint64 current_parent_id = 0;
     std::optional<qint64> current_client_id;
     std::optional<qint64> current_visit_id;
+    // The row of the visit opened for editing as it was when opened, so that
+    // a save can tell whether another room saved it in the meantime.
+    std::optional<QPair<qint64, VisitStamp>> opened_visit;
     // (parent_id, active_id): "back" shows level parent_id with row active_id current.
     QList<QPair<qint64, qint64>> tree_return_stack;
     // The findings list keeps the findings; entry i belongs to its row i.
@@ -108,6 +112,11 @@ public:
     void add_manual_result();
     void add_result_entry(const QString& text);
     void confirm_remove_selected_entry(QListWidgetItem* item);
+
+    // --- saving ---
+    // Asked when the visit being saved was saved elsewhere since it was
+    // opened: Save (overwrite), SaveAll (as a new visit) or Cancel.
+    QMessageBox::StandardButton _ask_changed_visit();
 
 public slots:
     // Visit actions of the right column.

@@ -1,4 +1,5 @@
 #include "common/testutil.h"
+#include "common/pg_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@ baza::Options small_catalogue(const QByteArray& polishTree, const QStringList& p
                                    + "}], \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": [\"X\"]}]}");
     };
     o.preparaty = preparaty;
+    if (suite_store() == QLatin1String("postgres"))
+        o.store = PgServer::instance().database_for(QDir::currentPath());
     return o;
 }
 
@@ -35,6 +38,24 @@ qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko, con
     client.data_urodzenia = data_urodzenia;
     client.plec = plec;
     return write_client(db, client).client_id;
+}
+
+bool refuse_statements(baza& db, const QString& when, const QString& table, const QString& message)
+{
+    if (!db.is_postgres()) {
+        return db
+            .query(QStringLiteral("CREATE TRIGGER refuse %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                       .arg(when, table, message))
+            .ok;
+    }
+    if (!db.query(QStringLiteral("CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$BEGIN RAISE EXCEPTION '%1'; END$$")
+                      .arg(message))
+             .ok)
+        return false;
+    return db
+        .query(QStringLiteral("CREATE TRIGGER refuse %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse()").arg(when, table))
+        .ok;
 }
 
 WorkDir::WorkDir(bool withData) : previous_(QDir::currentPath())

@@ -17,15 +17,25 @@ namespace orvenna::test {
 // Path of a file shipped in the source tree's data/ folder.
 QString shipped(const QString& relative);
 
+// The store the suite's databases live in: "postgres" when the suite runs with
+// ORVENNA_TEST_STORE=postgres (its second run, registered by CMake), else "sqlite".
+QString suite_store();
+
 // Options for a database seeded with a small catalogue in place of the
 // shipped one: polishTree is the JSON array of the Polish entry's tree; the
-// English catalogue holds one item.
+// English catalogue holds one item. In a suite run on PostgreSQL the database
+// is the test server's database of the working directory.
 baza::Options small_catalogue(const QByteArray& polishTree = QByteArrayLiteral("[\"A\"]"),
                               const QStringList& preparaty = {QStringLiteral("P1")});
 
 // Inserts and commits a client row; returns its id.
 qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko,
                      const QString& data_urodzenia = QStringLiteral("0000-00-00"), int plec = 1);
+
+// Makes every statement of one kind on a table fail with `message`, by a
+// trigger in the dialect of the database's store; `when` is "BEFORE INSERT",
+// "BEFORE UPDATE" or "BEFORE DELETE". True when the trigger was made.
+bool refuse_statements(baza& db, const QString& when, const QString& table, const QString& message);
 
 // Makes a fresh temporary directory the working directory for the lifetime of
 // the object; with withData, data/setup.json and the language files are copied in.

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include "common/pg_server.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/default_preparaty.h"
@@ -72,14 +73,20 @@ private slots:
     void schemaAndDeclaredTypes();
     void progressOfStarts();
     void seedsShippedCatalogues();
+    void seedsDefaultPreparations_data();
     void seedsDefaultPreparations();
+    void importsLooseTreeForms_data();
     void importsLooseTreeForms();
+    void seedWithoutEntriesReportsOnlyStart_data();
     void seedWithoutEntriesReportsOnlyStart();
     void failedFirstStartLeavesNothing();
+    void rowsByNameAndPosition_data();
     void rowsByNameAndPosition();
+    void idsNeverReused_data();
     void idsNeverReused();
     void dataIsAPlainFile();
     void failedStatementRollsBackAndReports();
+    void emptyTextIsNotNull_data();
     void failedFirstStartOnFullDiskLeavesNothing();
     void damagedFileSaysItIsNoDatabase();
     void readOnlyDatabaseRefusedAtStart_data();
@@ -260,10 +267,16 @@ void TestBaza::seedsShippedCatalogues()
     }
 }
 
+void TestBaza::seedsDefaultPreparations_data()
+{
+    test::add_store_rows();
+}
+
 void TestBaza::seedsDefaultPreparations()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza::Options o = small_options();
+    ORVENNA_STORE_OPTIONS(o, store, small_options());
     o.preparaty.reset();
     baza db({}, o);
     QCOMPARE(DEFAULT_PREPARATY.size(), 66);
@@ -282,10 +295,17 @@ void TestBaza::seedsDefaultPreparations()
     }
 }
 
+void TestBaza::importsLooseTreeForms_data()
+{
+    test::add_store_rows();
+}
+
 void TestBaza::importsLooseTreeForms()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    ORVENNA_STORE_OPTIONS(o, store, small_options());
+    baza db({}, o);
     db.query(QStringLiteral("SELECT id, nazwa, nadrzedny FROM lista_badan_polski ORDER BY id"));
     QStringList rows;
     for (const Row& r : db.cursor.fetchall())
@@ -294,10 +314,16 @@ void TestBaza::importsLooseTreeForms()
     QCOMPARE(rows, (QStringList{"1 A 0", "2 A1 1", "3 A2 1", "4 B 0"}));
 }
 
+void TestBaza::seedWithoutEntriesReportsOnlyStart_data()
+{
+    test::add_store_rows();
+}
+
 void TestBaza::seedWithoutEntriesReportsOnlyStart()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza::Options o = small_options();
+    ORVENNA_STORE_OPTIONS(o, store, small_options());
     o.seed_loader = [] { return SeedDocument::parse(R"({"lista_badan_polski": [], "lista_badan_english": []})"); };
     Recorder rec;
     baza db(rec.callback(), o);
@@ -333,10 +359,17 @@ void TestBaza::failedFirstStartLeavesNothing()
     QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_english"), 1);
 }
 
+void TestBaza::rowsByNameAndPosition_data()
+{
+    test::add_store_rows();
+}
+
 void TestBaza::rowsByNameAndPosition()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    ORVENNA_STORE_OPTIONS(o, store, small_options());
+    baza db({}, o);
     Cursor& c = db.query(QStringLiteral("SELECT nazwa, nadrzedny FROM lista_badan_polski WHERE id = ?"), {2});
     const Row row = c.fetchone().value();
     QCOMPARE(row["nazwa"].toString(), QStringLiteral("A1"));
@@ -352,10 +385,17 @@ void TestBaza::rowsByNameAndPosition()
     QCOMPARE(level.last()["id"].toInt(), 4);
 }
 
+void TestBaza::idsNeverReused_data()
+{
+    test::add_store_rows();
+}
+
 void TestBaza::idsNeverReused()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    ORVENNA_STORE_OPTIONS(o, store, small_options());
+    baza db({}, o);
     db.query("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)", {1, "2026-01-01", "A", ""});
     const qint64 first = db.cursor.lastrowid;
     QVERIFY(db.conn.commit());
@@ -411,10 +451,17 @@ void TestBaza::failedStatementRollsBackAndReports()
     QCOMPARE(scalar(db, "SELECT count(*) FROM preparaty WHERE nazwa = 'after'"), 1);
 }
 
+void TestBaza::emptyTextIsNotNull_data()
+{
+    test::add_store_rows();
+}
+
 void TestBaza::emptyTextIsNotNull()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza db({}, small_options());
+    ORVENNA_STORE_OPTIONS(o, store, small_options());
+    baza db({}, o);
     QStringList reported;
     db.set_error_handler([&](const QString& m) { reported << m; });
     db.query("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "

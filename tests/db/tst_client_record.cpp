@@ -81,8 +81,7 @@ void TestClientRecord::refusedWriteStoresNothing()
     baza db({}, test::small_catalogue());
     QStringList reported;
     db.set_error_handler([&](const QString& message) { reported << message; });
-    db.query(
-        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON klienci BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(test::refuse_statements(db, "BEFORE INSERT", "klienci", "refused"));
     db.conn.commit();
     Client c;
     c.imie = QStringLiteral("Jan");

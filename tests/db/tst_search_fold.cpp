@@ -153,7 +153,8 @@ void TestSearchFold::foldedTablesFollowEveryChange()
 
     // The writer's own figures are its own, not the triggers'.
     Cursor& c = db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
-                                        "plec) VALUES ('Ewa', 'Ćwik', '0000-00-00', '', '', '', 2)"));
+                                        "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
+                         {QStringLiteral("Ewa"), QStringLiteral("Ćwik")});
     QCOMPARE(c.rowcount, 1);
     QCOMPARE(c.lastrowid, id + 1);
     QVERIFY(db.conn.commit());
@@ -163,6 +164,8 @@ void TestSearchFold::foldedTablesFollowEveryChange()
 // folded when the database is next opened.
 void TestSearchFold::foldedTablesBuiltAtEveryOpen()
 {
+    if (test::suite_store() == QLatin1String("postgres"))
+        QSKIP("the data/orvenna.db file itself: a case of the SQLite file alone");
     test::WorkDir dir(false);
     {
         baza db({}, test::small_catalogue());
@@ -188,6 +191,8 @@ void TestSearchFold::foldedTablesBuiltAtEveryOpen()
 
 void TestSearchFold::databaseFileGetsNothingNew()
 {
+    if (test::suite_store() == QLatin1String("postgres"))
+        QSKIP("the data/orvenna.db file itself: a case of the SQLite file alone");
     test::WorkDir dir(false);
     baza db({}, test::small_catalogue());
     QCOMPARE(scalar(db,

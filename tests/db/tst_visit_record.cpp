@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "common/pg_server.h"
 #include <QRandomGenerator>
 
 #include <iterator>
@@ -23,11 +24,15 @@ private slots:
     void nullValueGivesNoFindings();
     void roundTrip_data();
     void roundTrip();
+    void insertsDatedAndTrimmed_data();
     void manualLinesSplitLikeTheReader();
     void randomFindingsRoundTrip();
     void insertsDatedAndTrimmed();
+    void updateKeepsDate_data();
     void updateKeepsDate();
+    void updateOfMissingRowWritesNothing_data();
     void updateOfMissingRowWritesNothing();
+    void readsStoredVisit_data();
     void readsStoredVisit();
     void readsMissingColumnsAsEmpty();
 };
@@ -166,10 +171,17 @@ void TestVisitRecord::roundTrip()
     QCOMPARE(_parse_visit_results(join_visit_results(findings)), findings);
 }
 
+void TestVisitRecord::insertsDatedAndTrimmed_data()
+{
+    test::add_store_rows();
+}
+
 void TestVisitRecord::insertsDatedAndTrimmed()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza db({}, test::small_catalogue());
+    ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
+    baza db({}, o);
     const VisitWriteResult r =
         write_visit(db, 7, {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("  drink water\n\n twice \n"),
                     std::nullopt, QDate(2024, 3, 5));
@@ -183,10 +195,17 @@ void TestVisitRecord::insertsDatedAndTrimmed()
     QCOMPARE(row["zalecenia"].toString(), QStringLiteral("drink water\n\n twice"));
 }
 
+void TestVisitRecord::updateKeepsDate_data()
+{
+    test::add_store_rows();
+}
+
 void TestVisitRecord::updateKeepsDate()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza db({}, test::small_catalogue());
+    ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
+    baza db({}, o);
     const qint64 id = write_visit(db, 1, {QStringLiteral("A")}, QString(), std::nullopt, QDate(2023, 12, 31)).visit_id;
     const VisitWriteResult r =
         write_visit(db, 2, {QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral(" r "), id, QDate(2024, 1, 9));
@@ -200,10 +219,17 @@ void TestVisitRecord::updateKeepsDate()
     QCOMPARE(row["zalecenia"].toString(), QStringLiteral("r"));
 }
 
+void TestVisitRecord::updateOfMissingRowWritesNothing_data()
+{
+    test::add_store_rows();
+}
+
 void TestVisitRecord::updateOfMissingRowWritesNothing()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza db({}, test::small_catalogue());
+    ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
+    baza db({}, o);
     const VisitWriteResult r = write_visit(db, 1, {QStringLiteral("A")}, QString(), 42, QDate(2024, 1, 1));
     QCOMPARE(r.outcome, VisitWrite::Missing);
     QCOMPARE(r.visit_id, 0);
@@ -211,10 +237,17 @@ void TestVisitRecord::updateOfMissingRowWritesNothing()
     QVERIFY(!db.conn.in_transaction());
 }
 
+void TestVisitRecord::readsStoredVisit_data()
+{
+    test::add_store_rows();
+}
+
 void TestVisitRecord::readsStoredVisit()
 {
+    QFETCH(QString, store);
     test::WorkDir dir(false);
-    baza db({}, test::small_catalogue());
+    ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
+    baza db({}, o);
     db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
              {5, QStringLiteral("2020-02-02"), QStringLiteral("- a\r\n- b"), QStringLiteral("  keep  ")});
     QVERIFY(db.conn.commit());
@@ -235,6 +268,8 @@ void TestVisitRecord::readsMissingColumnsAsEmpty()
     baza db({}, test::small_catalogue());
     // Rows written by other programs may lack the texts; the schema of such
     // a file need not forbid it.
+    if (test::suite_store() == QLatin1String("postgres"))
+        QSKIP("a data/orvenna.db file written by another program: a case of the SQLite file alone");
     db.query(QStringLiteral("DROP TABLE wizyty"));
     db.query(QStringLiteral("CREATE TABLE wizyty (id INTEGER PRIMARY KEY AUTOINCREMENT, klient int(11), "
                             "data date, wynik TEXT, zalecenia TEXT)"));

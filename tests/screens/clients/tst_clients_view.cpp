@@ -364,8 +364,7 @@ void TestClientsView::clickShowsFiveLines()
 void TestClientsView::refusedInsertShowsNoSuccess()
 {
     auto v = view();
-    db->query(QStringLiteral("CREATE TRIGGER no_clients BEFORE INSERT ON klienci BEGIN "
-                             "SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(test::refuse_statements(*db, "BEFORE INSERT", "klienci", "refused"));
     QVERIFY(db->conn.commit());
     type(*v, "first_name", QStringLiteral("Anna"));
     type(*v, "last_name", QStringLiteral("Nowak"));

@@ -265,8 +265,7 @@ void TestVisits::saveRefusedByDatabaseKeepsVisit()
     s->set_current_client(c, QStringLiteral("Jan"), QStringLiteral("Kowal"));
     s->add_result_entry(QStringLiteral("Serce"));
     s->recommendations->setPlainText(QStringLiteral("rest"));
-    db->query(
-        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON wizyty BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(test::refuse_statements(*db, "BEFORE INSERT", "wizyty", "refused"));
     db->conn.commit();
 
     s->save_visit();

@@ -313,9 +313,7 @@ void TestPreparationsForm::refusedStatement()
     QFETCH(bool, editing);
     QFETCH(bool, deleting);
     ZavrinSuplementsView& v = f.show();
-    f.db->query(
-        QStringLiteral("CREATE TRIGGER refuse %1 ON preparaty BEGIN SELECT RAISE(ABORT, 'odmowa'); END").arg(trigger));
-    QVERIFY(f.db->cursor.ok);
+    QVERIFY(test::refuse_statements(*f.db, trigger, "preparaty", "odmowa"));
     if (editing)
         f.click_row(0);
     const std::optional<qint64> id = v.current_preparat_id();
@@ -363,8 +361,7 @@ void TestPreparationsForm::mainWindowWarnsOfRefusedSave()
     w.pokaz_zavrin_suplements();
     ZavrinSuplementsView* v = w.widok_zavrin_suplements;
     QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(v));
-    w.db->query(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON preparaty BEGIN "
-                               "SELECT RAISE(ABORT, 'odmowa'); END"));
+    QVERIFY(test::refuse_statements(*w.db, "BEFORE INSERT", "preparaty", "odmowa"));
     v->findChild<QLineEdit*>(QStringLiteral("name_input"))->setText(QStringLiteral("Nowy"));
     QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("save_button")), Qt::LeftButton);
 

@@ -1,0 +1,247 @@
+#include "db/migrate.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "db/pg_schema.h"
+
+namespace orvenna {
+
+namespace {
+
+struct TableSpec {
+    const char* name;
+    QList<const char*> columns;  // after id
+    QList<bool> integer;  // per column: stored as a whole number
+};
+
+const QList<TableSpec>& tables()
+{
+    static const QList<TableSpec> specs = {
+        {"klienci",
+         {"imie", "nazwisko", "data_urodzenia", "adres", "telefon", "email", "plec"},
+         {false, false, false, false, false, false, true}},
+        {"wizyty", {"klient", "data", "wynik", "zalecenia"}, {true, false, false, false}},
+        {"preparaty", {"nazwa", "opis"}, {false, false}},
+        {"lista_badan_polski", {"nazwa", "nadrzedny"}, {false, true}},
+        {"lista_badan_english", {"nazwa", "nadrzedny"}, {false, true}},
+    };
+    return specs;
+}
+
+// Rows per INSERT: few round trips, statements of modest size.
+constexpr int kBatch = 200;
+
+// Removes a named connection when the scope ends.
+class Connection {
+public:
+    Connection() : name_(QStringLiteral("orvenna-migrate-") + QUuid::createUuid().toString(QUuid::Id128)) { }
+    ~Connection()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    const QString& name() const { return name_; }
+    QSqlDatabase db;
+
+private:
+    QString name_;
+};
+
+// The value in the server column's type; false for a text where a whole
+// number belongs (SQLite keeps it, the server would not).
+bool as_stored(const QVariant& value, bool integer, QVariant& out)
+{
+    if (value.isNull()) {
+        out = QVariant();
+        return true;
+    }
+    if (!integer) {
+        out = value.toString();
+        return true;
+    }
+    bool ok = false;
+    out = value.toLongLong(&ok);
+    return ok;
+}
+
+bool scalar(QSqlDatabase& db, const QString& sql, qint64& out, QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    out = q.value(0).toLongLong();
+    return true;
+}
+
+}  // namespace
+
+MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptions& target,
+                                    const std::function<void(const QString&)>& report)
+{
+    MigrationResult result;
+    const auto say = [&](const QString& line) {
+        if (report)
+            report(line);
+    };
+    if (!target.is_postgres()) {
+        result.error = QStringLiteral("data/setup.json names no PostgreSQL server (\"baza\" with driver \"postgres\")");
+        return result;
+    }
+    if (!QFileInfo(sqlite_path).isFile()) {
+        result.error = QStringLiteral("%1 does not exist").arg(sqlite_path);
+        return result;
+    }
+
+    Connection source;
+    source.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), source.name());
+    source.db.setDatabaseName(sqlite_path);
+    source.db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!source.db.open()) {
+        result.error = source.db.lastError().text();
+        return result;
+    }
+    // One read transaction: the copy is of one moment of the file.
+    source.db.transaction();
+
+    Connection server;
+    QString error;
+    if (!open_postgres(server.db, target, server.name(), &error)) {
+        result.error = without_secrets(error);
+        return result;
+    }
+    say(QStringLiteral("Copying %1 to %2").arg(sqlite_path, target.server_label()));
+
+    qint64 existing = 0;
+    if (!scalar(server.db,
+                QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND "
+                               "tablename IN ('klienci', 'wizyty', 'preparaty', 'lista_badan_polski', "
+                               "'lista_badan_english')"),
+                existing, &error)) {
+        result.error = error;
+        return result;
+    }
+    if (existing > 0) {
+        result.error = QStringLiteral("the database %1 already holds the program's tables; copy only into an empty "
+                                      "database")
+                           .arg(target.server_label());
+        return result;
+    }
+
+    const auto fail = [&](const QString& message) {
+        server.db.rollback();
+        result.tables.clear();
+        result.error = message;
+        return result;
+    };
+    if (!server.db.transaction())
+        return fail(server.db.lastError().text());
+    for (const QString& statement : pg_schema_statements()) {
+        QSqlQuery q(server.db);
+        if (!q.exec(statement))
+            return fail(q.lastError().text());
+    }
+
+    // The highest id each table ever gave, deleted rows included.
+    QHash<QString, qint64> sequence;
+    {
+        QSqlQuery q(source.db);
+        if (q.exec(QStringLiteral("SELECT name, seq FROM sqlite_sequence"))) {
+            while (q.next())
+                sequence.insert(q.value(0).toString(), q.value(1).toLongLong());
+        }
+    }
+
+    for (const TableSpec& spec : tables()) {
+        const QString table = QString::fromLatin1(spec.name);
+        QStringList columns{QStringLiteral("id")};
+        for (const char* c : spec.columns)
+            columns << QString::fromLatin1(c);
+        MigratedTable counted;
+        counted.table = table;
+        if (!scalar(source.db, QStringLiteral("SELECT count(*) FROM %1").arg(table), counted.source_rows, &error))
+            return fail(QStringLiteral("%1: %2").arg(table, error));
+
+        QSqlQuery read(source.db);
+        read.setForwardOnly(true);
+        if (!read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns.join(QStringLiteral(", ")), table)))
+            return fail(QStringLiteral("%1: %2").arg(table, read.lastError().text()));
+
+        const QString row_marks =
+            QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(',') + QStringLiteral(")");
+        const QString head =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+        QVariantList batch;
+        int rows = 0;
+        qint64 max_id = 0;
+        const auto flush = [&]() -> bool {
+            if (rows == 0)
+                return true;
+            QSqlQuery write(server.db);
+            write.prepare(head + QStringList(rows, row_marks).join(QStringLiteral(", ")));
+            for (int i = 0; i < batch.size(); ++i)
+                write.bindValue(i, batch.at(i));
+            if (!write.exec()) {
+                error = write.lastError().text();
+                return false;
+            }
+            counted.copied_rows += write.numRowsAffected();
+            batch.clear();
+            rows = 0;
+            return true;
+        };
+        while (read.next()) {
+            const qint64 id = read.value(0).toLongLong();
+            max_id = std::max(max_id, id);
+            batch << id;
+            for (int i = 0; i < spec.columns.size(); ++i) {
+                QVariant value;
+                if (!as_stored(read.value(i + 1), spec.integer.at(i), value))
+                    return fail(QStringLiteral("%1: row %2 holds \"%3\" in %4, where a whole number belongs")
+                                    .arg(table)
+                                    .arg(id)
+                                    .arg(read.value(i + 1).toString(), QString::fromLatin1(spec.columns.at(i))));
+                batch << value;
+            }
+            if (++rows == kBatch && !flush())
+                return fail(QStringLiteral("%1: %2").arg(table, error));
+        }
+        if (!flush())
+            return fail(QStringLiteral("%1: %2").arg(table, error));
+
+        // The server's counter goes on from the highest id the file ever gave.
+        const qint64 next_from = std::max(max_id, sequence.value(table));
+        if (next_from > 0) {
+            QSqlQuery setval(server.db);
+            if (!setval.exec(
+                    QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), %2)").arg(table).arg(next_from)))
+                return fail(QStringLiteral("%1: %2").arg(table, setval.lastError().text()));
+        }
+
+        qint64 on_server = 0;
+        if (!scalar(server.db, QStringLiteral("SELECT count(*) FROM %1").arg(table), on_server, &error))
+            return fail(QStringLiteral("%1: %2").arg(table, error));
+        if (on_server != counted.source_rows || counted.copied_rows != counted.source_rows)
+            return fail(QStringLiteral("%1: %2 rows in the file, %3 on the server; nothing was copied")
+                            .arg(table)
+                            .arg(counted.source_rows)
+                            .arg(on_server));
+        say(QStringLiteral("%1: %2 rows").arg(table).arg(on_server));
+        result.tables << counted;
+    }
+    if (!server.db.commit())
+        return fail(server.db.lastError().text());
+    source.db.rollback();
+    result.ok = true;
+    return result;
+}
+
+}  // namespace orvenna

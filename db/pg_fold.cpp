@@ -1,0 +1,189 @@
+#include "db/pg_fold.h"
+
+#include <QList>
+#include <QPair>
+
+#include <optional>
+
+#include "db/baza.h"
+
+namespace orvenna {
+
+namespace {
+
+struct Searched {
+    const char* table;
+    QList<const char*> columns;
+};
+
+const QList<Searched>& searched()
+{
+    static const QList<Searched> list = {
+        {"lista_badan_polski", {"nazwa"}},
+        {"lista_badan_english", {"nazwa"}},
+        {"klienci", {"imie", "nazwisko"}},
+        {"preparaty", {"nazwa"}},
+    };
+    return list;
+}
+
+QString literal(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+}  // namespace
+
+QString pg_fold_function(const FoldFunction& fold)
+{
+    // translate() looks each character up in its second text from the start:
+    // printable ASCII, the bulk of every name, comes first (mapped to itself
+    // or, for A-Z, to its small letter) so that it is found at once; then the
+    // other changed characters in code-point order, Latin ones first.
+    QString from;
+    QString to;
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        const QString one(QChar{c});
+        from += one;
+        to += fold(one);
+    }
+    QString removed;
+    QList<QPair<QString, QString>> expanded;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        const QString folded = fold(one);
+        if (folded == one || (c >= 0x20 && c < 0x7F))
+            continue;
+        if (folded.isEmpty()) {
+            removed += one;
+        } else if (folded.toUcs4().size() == 1) {
+            from += one;
+            to += folded;
+        } else {
+            expanded.append({one, folded});
+        }
+    }
+    // Characters that fold into several are replaced first, and only in a
+    // text that holds one of them; what they become is folded already, so the
+    // translate() after them leaves it alone. translate() drops the characters
+    // of its second text that have no counterpart in its third: the removed
+    // ones go last.
+    QStringList ones;
+    QStringList foldeds;
+    QString pattern;
+    for (const auto& [one, folded] : expanded) {
+        ones << literal(one);
+        foldeds << literal(folded);
+        if (one.size() == 1 && one.at(0).unicode() < 0x80)
+            pattern += QLatin1Char('\\');
+        pattern += one;
+    }
+    QString declare = QStringLiteral("DECLARE i integer; ");
+    QString body = QStringLiteral("BEGIN ");
+    if (!expanded.isEmpty()) {
+        declare += QStringLiteral("ones text[] := ARRAY[%1]; foldeds text[] := ARRAY[%2]; ")
+                       .arg(ones.join(QLatin1Char(',')), foldeds.join(QLatin1Char(',')));
+        body += QStringLiteral("IF t ~ %1 THEN FOR i IN 1 .. %2 LOOP t := replace(t, ones[i], foldeds[i]); "
+                               "END LOOP; END IF; ")
+                    .arg(literal(QLatin1Char('[') + pattern + QLatin1Char(']')))
+                    .arg(expanded.size());
+    }
+    body += QStringLiteral("RETURN translate(t, %1, %2); END").arg(literal(from + removed), literal(to));
+    return QStringLiteral("CREATE OR REPLACE FUNCTION orvenna_fold(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
+                          "STRICT PARALLEL SAFE AS $fold$ %1%2 $fold$")
+        .arg(declare, body);
+}
+
+bool pg_install_fold(baza& db, const FoldFunction& fold)
+{
+    const QString function = pg_fold_function(fold);
+    const QString body = function.mid(function.indexOf(QLatin1String("$fold$")) + 6);
+    std::optional<Row> row = db.query(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'orvenna_fold' AND "
+                                                     "pronamespace = current_schema()::regnamespace"))
+                                 .fetchone();
+    if (!db.cursor.ok)
+        return false;
+    const bool fold_changed =
+        !row || (*row)[0].toString().trimmed() != body.left(body.lastIndexOf(QLatin1String("$fold$"))).trimmed();
+    if (fold_changed && !db.query(function).ok)
+        return false;
+    if (!db.query(QStringLiteral("CREATE SCHEMA IF NOT EXISTS temp")).ok)
+        return false;
+
+    row = db.query(QStringLiteral("SELECT (SELECT count(*) FROM pg_extension WHERE extname = 'pg_trgm') + "
+                                  "(SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm' AND "
+                                  "has_database_privilege(current_database(), 'CREATE'))"))
+              .fetchone();
+    if (!db.cursor.ok)
+        return false;
+    const bool trigrams = row && (*row)[0].toInt() > 0;
+    if (trigrams && !db.query(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")).ok)
+        return false;
+
+    for (const Searched& s : searched()) {
+        const QString table = QString::fromLatin1(s.table);
+        const QString fold_table = QStringLiteral("temp.") + table + QStringLiteral("_fold");
+        QStringList columns;
+        QStringList typed;
+        QStringList folded_new;
+        QStringList folded_stored;
+        QStringList excluded;
+        for (const char* c : s.columns) {
+            const QString column = QString::fromLatin1(c);
+            // Named apart from the table's own, so a join USING (id) names
+            // both without qualifying them.
+            columns << column + QStringLiteral("_fold");
+            typed << column + QStringLiteral("_fold text COLLATE \"C\"");
+            folded_new << QStringLiteral("orvenna_fold(NEW.%1)").arg(column);
+            folded_stored << QStringLiteral("orvenna_fold(%1)").arg(column);
+            excluded << QStringLiteral("%1_fold = EXCLUDED.%1_fold").arg(column);
+        }
+        row = db.query(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'temp' AND tablename = ?"),
+                       {table + QStringLiteral("_fold")})
+                  .fetchone();
+        if (!db.cursor.ok)
+            return false;
+        const bool is_new = !row || (*row)[0].toInt() == 0;
+        const QStringList statements{
+            QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id bigint PRIMARY KEY, %2)")
+                .arg(fold_table, typed.join(QStringLiteral(", "))),
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1_sync() RETURNS trigger LANGUAGE plpgsql AS $sync$ BEGIN "
+                           "IF TG_OP <> 'INSERT' THEN DELETE FROM %1 WHERE id = OLD.id; END IF; "
+                           "IF TG_OP <> 'DELETE' THEN INSERT INTO %1 (id, %2) VALUES (NEW.id, %3) "
+                           "ON CONFLICT (id) DO UPDATE SET %4; END IF; RETURN NULL; END $sync$")
+                .arg(fold_table, columns.join(QStringLiteral(", ")), folded_new.join(QStringLiteral(", ")),
+                     excluded.join(QStringLiteral(", "))),
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_fold_sync AFTER INSERT OR UPDATE OR DELETE ON %1 "
+                           "FOR EACH ROW EXECUTE FUNCTION %2_sync()")
+                .arg(table, fold_table),
+        };
+        for (const QString& statement : statements) {
+            if (!db.query(statement).ok)
+                return false;
+        }
+        if (is_new || fold_changed) {
+            if (!db.query(QStringLiteral("DELETE FROM %1").arg(fold_table)).ok
+                || !db.query(QStringLiteral("INSERT INTO %1 (id, %2) SELECT id, %3 FROM %4")
+                                 .arg(fold_table, columns.join(QStringLiteral(", ")),
+                                      folded_stored.join(QStringLiteral(", ")), table))
+                        .ok)
+                return false;
+        }
+        if (trigrams) {
+            for (const QString& column : columns) {
+                if (!db.query(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_trgm ON %3 USING gin "
+                                             "(%2 gin_trgm_ops)")
+                                  .arg(table, column, fold_table))
+                         .ok)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace orvenna

@@ -1,0 +1,33 @@
+#pragma once
+// The search fold on a PostgreSQL server: the SQL function orvenna_fold(text)
+// gives, character for character, what the program's own fold gives, so the
+// same phrase finds the same rows in either store. The folded values that the
+// SQLite connection keeps in temporary tables are, on the server, views of
+// the same names in a schema "temp", kept in step by triggers, and the folded
+// columns carry trigram indexes for LIKE '%phrase%' when pg_trgm can be used.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace orvenna {
+
+using FoldFunction = std::function<QString(const QString&)>;
+
+// CREATE OR REPLACE FUNCTION orvenna_fold(text): a translate() of every
+// character the fold changes into one, preceded by a replace() of each that
+// it changes into several or none, all worked out from `fold`.
+QString pg_fold_function(const FoldFunction& fold);
+
+class baza;
+
+// Inside the setup transaction: creates or updates orvenna_fold, the tables
+// temp.<table>_fold (id and <column>_fold of each searched column of the
+// catalogues, clients and preparations) with the triggers that keep them in step with
+// every write from any room, fills them when they are new or the fold
+// changed, and adds trigram indexes when pg_trgm is there or may be
+// installed. False when a statement failed (already reported).
+bool pg_install_fold(baza& db, const FoldFunction& fold);
+
+}  // namespace orvenna
