@@ -160,10 +160,10 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
         }
     }
 
-    for (const TableSpec& spec : tables()) {
-        const QString table = QString::fromLatin1(spec.name);
+    for (const TableSpec& shape : tables()) {
+        const QString table = QString::fromLatin1(shape.name);
         QStringList columns{QStringLiteral("id")};
-        for (const char* c : spec.columns)
+        for (const char* c : shape.columns)
             columns << QString::fromLatin1(c);
         MigratedTable counted;
         counted.table = table;
@@ -202,13 +202,13 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
             const qint64 id = read.value(0).toLongLong();
             max_id = std::max(max_id, id);
             batch << id;
-            for (int i = 0; i < spec.columns.size(); ++i) {
+            for (int i = 0; i < shape.columns.size(); ++i) {
                 QVariant value;
-                if (!as_stored(read.value(i + 1), spec.integer.at(i), value))
+                if (!as_stored(read.value(i + 1), shape.integer.at(i), value))
                     return fail(QStringLiteral("%1: row %2 holds \"%3\" in %4, where a whole number belongs")
                                     .arg(table)
                                     .arg(id)
-                                    .arg(read.value(i + 1).toString(), QString::fromLatin1(spec.columns.at(i))));
+                                    .arg(read.value(i + 1).toString(), QString::fromLatin1(shape.columns.at(i))));
                 batch << value;
             }
             if (++rows == kBatch && !flush())
