@@ -26,7 +26,7 @@ namespace orvenna {
 index::index()
 {
     // The window's size and the smallest it may be made.
-    resize(1100, 800);
+    resize(kFirstWindowSize);
     setMinimumSize(1080, 720);
 
     // Faded background photograph beneath everything, under the menu bar too,
@@ -83,6 +83,8 @@ index::index()
     try {
         baza::Options options;
         options.store = store;
+        // The database the build seeded, stored in the program.
+        options.template_path = QStringLiteral(":/first_start/orvenna.db");
         db = std::make_unique<baza>(
             [this](int current, int total, const QString& message) { aktualizuj_postep_bazy(current, total, message); },
             std::move(options));

@@ -66,7 +66,6 @@ public:
     QAction* zavrin_suplements_action = nullptr;
 
     QLabel* bg = nullptr;
-    static constexpr qreal kBackgroundOpacity = 0.2;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,6 +2,7 @@
 #include "db/pg_fold.h"
 #include "db/pg_schema.h"
 #include "db/search_fold.h"
+#include "ui/core/save_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,10 @@ baza::baza(ProgressCallback callback, Options options)
         const QString dir = file.path();
         if (!QFileInfo::exists(dir))
             dir_created = QDir().mkpath(dir);
+        // A first start copies the seeded database, when it has one, and
+        // opens it as any later start would.
+        if (!existed && !options_.template_path.isEmpty())
+            copy_template();
         conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
         conn.db_.setDatabaseName(options_.path);
         // Another connection's lock is waited for up to 5 seconds.
@@ -218,6 +223,17 @@ void baza::remove_created_files(bool dir_created) const
         QFile::remove(options_.path + QLatin1String(suffix));
     if (dir_created)
         QDir().rmdir(QFileInfo(options_.path).path());  // only when nothing else is in it
+}
+
+bool baza::copy_template() const
+{
+    QFile source(options_.template_path);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    // The whole file or none of it: a copy cut short is never opened.
+    return save_file(
+        options_.path, [&bytes](QIODevice* out) { return out->write(bytes) == bytes.size(); }, nullptr);
 }
 
 baza::~baza()

@@ -112,6 +112,10 @@ public:
         std::function<SeedDocument()> seed_loader;
         // Default preparation names; the built-in list when not given.
         std::optional<QStringList> preparaty;
+        // A database already seeded (the program carries one the build made
+        // with the built-in seed): a first start on the file copies it and
+        // seeds nothing. Empty, or when it cannot be read, the seeding runs.
+        QString template_path;
     };
 
     // Opens or creates the database and returns when it is ready.
@@ -160,6 +164,7 @@ private:
     QSqlQuery* prepared(const QString& sql, QSqlError* error);
     void check_writable() const;
     void remove_created_files(bool dir_created) const;
+    bool copy_template() const;
     bool run(const QString& sql, const QVariantList& params, bool reportFailure);
     void begin_if_needed(const QString& sql);
     void fail(const QString& message, const QString& native_code = QString());

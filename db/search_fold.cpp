@@ -279,17 +279,22 @@ bool install_search_fold(QSqlDatabase& db, QString* error)
 bool FoldTables::prepare_for(QSqlDatabase& db, const QString& sql, bool in_transaction, QString* error)
 {
     constexpr unsigned all = (1u << std::size(kShadows)) - 1;
-    if (ready_ == all)
+    // Every statement runs through here (the seeding's thousands of inserts
+    // too), so most leave at the first look.
+    if (ready_ == all || !sql.contains(QLatin1String("_fold")))
         return true;
+    // Every statement that reads a folded table names it with its schema.
+    static const QStringList names = [] {
+        QStringList out;
+        for (const Shadow& shadow : kShadows)
+            out << QStringLiteral("temp.%1_fold").arg(QLatin1String(shadow.table));
+        return out;
+    }();
     QStringList statements;
     unsigned adding = 0;
     for (unsigned i = 0; i < std::size(kShadows); ++i) {
         const unsigned bit = 1u << i;
-        if (ready_ & bit)
-            continue;
-        // Every statement that reads a folded table names it with its schema.
-        const QString name = QStringLiteral("temp.%1_fold").arg(QLatin1String(kShadows[i].table));
-        if (!sql.contains(name))
+        if ((ready_ & bit) || !sql.contains(names.at(int(i))))
             continue;
         statements << shadow_statements(kShadows[i]);
         adding |= bit;

@@ -43,6 +43,7 @@ class TestImages : public QObject {
     Q_OBJECT
 private slots:
     void freshDecodeLooksRight();
+    void storedPicturesMatchADecode();
     void nothingCachedWithoutDataFolder();
     void cacheHoldsTheSamePixels();
     void damagedCacheIsMadeAnew_data();
@@ -58,6 +59,18 @@ void TestImages::freshDecodeLooksRight()
     QCOMPARE(fresh().faded_small.format(), QImage::Format_Grayscale8);
 }
 
+// The pictures the build stored are what decoding the stored text gives.
+void TestImages::storedPicturesMatchADecode()
+{
+    QVERIFY(QFile::exists(":/first_start/" + first_window_picture_names().last()));
+    QFile text(":/images/logo.png.b64");
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QImage decoded;
+    QVERIFY(decoded.loadFromData(decode_stored_base64(text.readAll()), "PNG"));
+    decoded = decoded.scaledToWidth(kLogoWidth, Qt::SmoothTransformation);
+    QCOMPARE(logo_pixmap(kLogoWidth).toImage(), QPixmap::fromImage(decoded).toImage());
+}
+
 void TestImages::nothingCachedWithoutDataFolder()
 {
     test::WorkDir dir(false);
@@ -70,7 +83,8 @@ void TestImages::cacheHoldsTheSamePixels()
     test::WorkDir dir;
     expect_fresh_pictures();
     const QStringList files = QDir("data/cache").entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files, (QStringList{"background-grey-110x80.img", "background-grey.img", "logo-w300.img", "logo.img"}));
+    // The first window's pictures come from the program itself, never the cache.
+    QCOMPARE(files, (QStringList{"background-grey-110x80.img", "background-grey.img", "logo.img"}));
     const QByteArray before = dir.read("data/cache/logo.img");
     expect_fresh_pictures();  // now read back from the cache
     QCOMPARE(dir.read("data/cache/logo.img"), before);

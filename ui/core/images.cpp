@@ -131,8 +131,12 @@ QImage cached_image(const QString& resource, const QString& name,
 {
     const QByteArray text = stored_text(resource);
     const quint32 sum = checksum(text);
+    // The pictures of a first window were made while the program was built.
+    QImage image = read_cached(QStringLiteral(":/first_start/") + name + QStringLiteral(".img"), sum);
+    if (!image.isNull())
+        return image;
     const QString path = cache_path(name);
-    QImage image = read_cached(path, sum);
+    image = read_cached(path, sum);
     if (!image.isNull())
         return image;
     image = decode(decode_stored_base64(text));
@@ -152,9 +156,34 @@ QPixmap logo_pixmap()
         }));
 }
 
+namespace {
+
+QString logo_name(int width)
+{
+    return QStringLiteral("logo-w%1").arg(width);
+}
+
+QString overlay_name(const QSize& size, int alpha)
+{
+    return QStringLiteral("background-overlay-%1x%2-a%3").arg(size.width()).arg(size.height()).arg(alpha);
+}
+
+int alpha_of(qreal opacity)
+{
+    return qBound(0, qRound(opacity * 255), 255);
+}
+
+}  // namespace
+
+QStringList first_window_picture_names()
+{
+    return {overlay_name(kFirstWindowSize, alpha_of(kBackgroundOpacity)) + QStringLiteral(".img"),
+            logo_name(kLogoWidth) + QStringLiteral(".img")};
+}
+
 QPixmap logo_pixmap(int width)
 {
-    const QString name = QStringLiteral("logo-w%1").arg(width);
+    const QString name = logo_name(width);
     return QPixmap::fromImage(
         cached_image(QStringLiteral(":/images/logo.png.b64"), name, [width](const QByteArray& bytes) {
             QImage image;
@@ -200,21 +229,21 @@ QImage faded_background_image(const QSize& size)
 
 QImage faded_background_overlay(const QSize& size, qreal opacity)
 {
-    const int alpha = qBound(0, qRound(opacity * 255), 255);
-    const QString name = QStringLiteral("background-overlay-%1x%2-a%3").arg(size.width()).arg(size.height()).arg(alpha);
-    return cached_image(QStringLiteral(":/images/background.jpg.b64"), name, [size, alpha](const QByteArray&) {
-        const QImage grey = faded_background_image(size);
-        QImage overlay(grey.size(), QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < grey.height(); ++y) {
-            const uchar* in = grey.constScanLine(y);
-            auto* out = reinterpret_cast<QRgb*>(overlay.scanLine(y));
-            for (int x = 0; x < grey.width(); ++x) {
-                const int v = (in[x] * alpha + 127) / 255;
-                out[x] = qRgba(v, v, v, alpha);
-            }
-        }
-        return overlay;
-    });
+    const int alpha = alpha_of(opacity);
+    return cached_image(QStringLiteral(":/images/background.jpg.b64"), overlay_name(size, alpha),
+                        [size, alpha](const QByteArray&) {
+                            const QImage grey = faded_background_image(size);
+                            QImage overlay(grey.size(), QImage::Format_ARGB32_Premultiplied);
+                            for (int y = 0; y < grey.height(); ++y) {
+                                const uchar* in = grey.constScanLine(y);
+                                auto* out = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+                                for (int x = 0; x < grey.width(); ++x) {
+                                    const int v = (in[x] * alpha + 127) / 255;
+                                    out[x] = qRgba(v, v, v, alpha);
+                                }
+                            }
+                            return overlay;
+                        });
 }
 
 }  // namespace orvenna

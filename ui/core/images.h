@@ -2,9 +2,21 @@
 // The two pictures stored inside the program as base64 text.
 
 #include <QImage>
+#include <QStringList>
 #include <QPixmap>
 
 namespace orvenna {
+
+// The pictures a first window shows: the main window's background at the
+// window's first size and the examination screen's logo. The build makes them
+// (orvenna_make_templates) and stores them in the program, so that no start
+// decodes them; see cached_image in images.cpp.
+inline constexpr QSize kFirstWindowSize{1100, 800};
+inline constexpr int kLogoWidth = 300;
+inline constexpr qreal kBackgroundOpacity = 0.2;
+
+// The file names of those pictures in data/cache, as the build stores them.
+QStringList first_window_picture_names();
 
 // Decodes stored base64 text: white space is removed, the rest is standard
 // base64. Returns empty bytes when the text is not valid base64.
@@ -12,7 +24,7 @@ QByteArray decode_stored_base64(const QByteArray& text);
 
 // The logo wordmark (PNG, RGBA, transparent background): decoded once and
 // then read from data/cache, where it is made anew when the stored picture
-// changes.
+// changes. The pictures the build stores in the program come first.
 QPixmap logo_pixmap();
 
 // The logo scaled smoothly to the given width, cached like the logo itself.
