@@ -113,6 +113,16 @@ bool pg_returns_id(const QString& sql)
         && !sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
+void pg_prepare_session(QSqlDatabase& db)
+{
+    // The searches' statements are prepared once and run with every phrase
+    // typed: a plan made for the phrase at hand (a trigram index for a long
+    // one, a scan for one or two letters) beats the one plan for any phrase
+    // that the server would otherwise keep after five runs. Servers before
+    // PostgreSQL 12 know no such setting and keep their own way.
+    QSqlQuery(db).exec(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+}
+
 bool open_postgres(QSqlDatabase& db, const StoreOptions& store, const QString& connection_name, QString* error)
 {
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_name);
@@ -132,13 +142,7 @@ bool open_postgres(QSqlDatabase& db, const StoreOptions& store, const QString& c
         db.setUserName(store.user);
     db.setConnectOptions(store.connect_options());
     if (db.open()) {
-        // The searches' statements are prepared once and run with every
-        // phrase typed: a plan made for the phrase at hand (a trigram index
-        // for a long one, a scan for one or two letters) beats the one plan
-        // for any phrase that the server would otherwise keep after five
-        // runs. Servers before PostgreSQL 12 know no such setting and keep
-        // their own way.
-        QSqlQuery(db).exec(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+        pg_prepare_session(db);
         return true;
     }
     if (error)

@@ -327,6 +327,7 @@ void TestPgStore::connectionLostReconnects()
     baza db({}, o);
     QStringList reported;
     db.set_error_handler([&](const QString& m) { reported << m; });
+    QCOMPARE(column(db, "SELECT current_setting('plan_cache_mode')"), QStringList{"force_custom_plan"});
     const QString kill = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                         "WHERE datname = '%1' AND application_name = 'orvenna'")
                              .arg(o.store.name);
@@ -352,6 +353,8 @@ void TestPgStore::connectionLostReconnects()
     QCOMPARE(scalar(db, "SELECT count(*) FROM klienci"), 1);
     QVERIFY(test::insert_client(db, "Ewa", "Nowa") > kept);
     QCOMPARE(reported.size(), 2);
+    // The new connection, like the first, plans each search for the phrase at hand.
+    QCOMPARE(column(db, "SELECT current_setting('plan_cache_mode')"), QStringList{"force_custom_plan"});
 }
 
 void TestPgStore::twoRoomsShareVisits()
