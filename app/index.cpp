@@ -1,7 +1,6 @@
 #include "app/index.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,14 +29,14 @@ index::index()
     resize(1100, 800);
     setMinimumSize(1080, 720);
 
-    // Faded background photograph beneath everything, under the menu bar too.
+    // Faded background photograph beneath everything, under the menu bar too,
+    // at opacity 0.2. The opacity is in the picture's own pixels: an opacity
+    // effect would paint the whole picture offscreen at every repaint, which
+    // was a fifth of the work of a start.
     bg = new QLabel(this);
     // Already at the window's first size, so the first paint does not scale it.
-    bg->setPixmap(QPixmap::fromImage(faded_background_image(size())));
+    bg->setPixmap(QPixmap::fromImage(faded_background_overlay(size(), kBackgroundOpacity)));
     bg->setScaledContents(true);
-    bg_opacity = new QGraphicsOpacityEffect(bg);
-    bg_opacity->setOpacity(0.2);
-    bg->setGraphicsEffect(bg_opacity);
     bg->setGeometry(0, 0, width(), height());
     bg->lower();
 
@@ -204,10 +203,14 @@ void index::_update_menu_translations()
 
 void index::build_screens()
 {
-    widok_main = new ekran_glowny(jezyk_list, *db, setup_list);
-    widok_clients = new ClientsView(jezyk_list, setup_list, *db, [this](qint64 id) { edytuj_wizyte(id); });
-    widok_zavrin_suplements = new ZavrinSuplementsView(jezyk_list, setup_list, *db);
-    widok_setup = new SetupView(jezyk_list, setup_list, *db, [this] { przeladuj_ustawienia(); });
+    // Made inside the stack: a screen made apart and moved into the styled
+    // window afterwards has every one of its widgets styled a second time.
+    widok_main = new ekran_glowny(jezyk_list, *db, setup_list, stack);
+    widok_clients = new ClientsView(
+        jezyk_list, setup_list, *db, [this](qint64 id) { edytuj_wizyte(id); }, stack);
+    widok_zavrin_suplements = new ZavrinSuplementsView(jezyk_list, setup_list, *db, stack);
+    widok_setup = new SetupView(
+        jezyk_list, setup_list, *db, [this] { przeladuj_ustawienia(); }, stack);
     stack->addWidget(widok_main);
     stack->addWidget(widok_clients);
     stack->addWidget(widok_zavrin_suplements);
@@ -236,6 +239,7 @@ void index::pokaz_zavrin_suplements()
 
 void index::pokaz_ustawienia()
 {
+    widok_setup->ask_for_new_languages();
     stack->setCurrentWidget(widok_setup);
     setWindowTitle(t(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")));
 }
@@ -266,8 +270,7 @@ void index::przeladuj_ustawienia()
         old->deleteLater();
     }
     build_screens();
-    stack->setCurrentWidget(widok_setup);
-    setWindowTitle(t(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")));
+    pokaz_ustawienia();
 }
 
 void index::zamknij_program()

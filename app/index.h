@@ -9,7 +9,6 @@
 #include "ui/core/config.h"
 
 class QAction;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -67,7 +66,7 @@ public:
     QAction* zavrin_suplements_action = nullptr;
 
     QLabel* bg = nullptr;
-    QGraphicsOpacityEffect* bg_opacity = nullptr;
+    static constexpr qreal kBackgroundOpacity = 0.2;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

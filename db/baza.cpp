@@ -65,6 +65,7 @@ void Connection::rollback()
     if (in_transaction_) {
         db_.rollback();
         in_transaction_ = false;
+        owner_.fold_tables_.forget();
     }
 }
 
@@ -307,6 +308,11 @@ bool baza::run(const QString& sql, const QVariantList& params, bool reportFailur
         return false;
     }
     begin_if_needed(sql);
+    if (QString error; !is_postgres() && !fold_tables_.prepare_for(conn.db_, sql, conn.in_transaction_, &error)) {
+        if (reportFailure)
+            fail(error);
+        return false;
+    }
     // The server prepares only queries and changes; its schema statements
     // (which take no parameters) run as they are.
     std::optional<QSqlQuery> direct;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/search_fold.h"
 #include "db/store_options.h"
 
 namespace orvenna {
@@ -167,6 +168,7 @@ private:
     void check_connection();
 
     bool reconnect_pending_ = false;
+    FoldTables fold_tables_;
 
     Options options_;
     QString connection_name_;

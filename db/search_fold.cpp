@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace orvenna {
@@ -88,18 +89,32 @@ Folded fold_one(char16_t c)
     return f;
 }
 
-// Every code unit's folded form, worked out once.
-using FoldTable = std::array<Folded, 0x10000>;
+// Every code unit's folded form, worked out for a block of 256 code units at
+// the block's first use: a search touches few blocks, and working out all of
+// them took longer than the rest of a start.
+class FoldTable {
+public:
+    const Folded& operator[](char16_t c)
+    {
+        const int at = c >> 8;
+        std::call_once(made_[at], [this, at] {
+            blocks_[at] = std::make_unique<Block>();
+            for (int i = 0; i < 256; ++i)
+                (*blocks_[at])[i] = fold_one(char16_t(at << 8 | i));
+        });
+        return (*blocks_[at])[c & 0xFF];
+    }
 
-const FoldTable& fold_table()
+private:
+    using Block = std::array<Folded, 256>;
+    std::array<std::once_flag, 256> made_;
+    std::array<std::unique_ptr<Block>, 256> blocks_;
+};
+
+FoldTable& fold_table()
 {
-    static const std::unique_ptr<const FoldTable> table = [] {
-        auto t = std::make_unique<FoldTable>();
-        for (char32_t c = 0; c < 0x10000; ++c)
-            (*t)[c] = fold_one(char16_t(c));
-        return t;
-    }();
-    return *table;
+    static FoldTable table;
+    return table;
 }
 
 // orvenna_fold(text): the folded form; NULL stays NULL. Text made of ASCII
@@ -197,7 +212,7 @@ QString search_fold(const QString& text)
     if (i == n)
         return text;
 
-    const FoldTable& table = fold_table();
+    FoldTable& table = fold_table();
     QString out(n * 2, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     std::memcpy(o, in, size_t(i) * sizeof(char16_t));
@@ -247,7 +262,6 @@ bool install_search_fold(QSqlDatabase& db, QString* error)
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
     if (!connection)
         return set_error(error, QStringLiteral("The database connection is not open."));
-    fold_table();
 
     const int rc =
         sqlite3_create_function_v2(connection, "orvenna_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
@@ -259,24 +273,49 @@ bool install_search_fold(QSqlDatabase& db, QString* error)
     // The folded tables live in memory, never in a file beside the database.
     if (!q.exec(QStringLiteral("PRAGMA temp_store = MEMORY")))
         return set_error(error, q.lastError().text());
-    if (!db.transaction())
+    return true;
+}
+
+bool FoldTables::prepare_for(QSqlDatabase& db, const QString& sql, bool in_transaction, QString* error)
+{
+    constexpr unsigned all = (1u << std::size(kShadows)) - 1;
+    if (ready_ == all)
+        return true;
+    QStringList statements;
+    unsigned adding = 0;
+    for (unsigned i = 0; i < std::size(kShadows); ++i) {
+        const unsigned bit = 1u << i;
+        if (ready_ & bit)
+            continue;
+        // Every statement that reads a folded table names it with its schema.
+        const QString name = QStringLiteral("temp.%1_fold").arg(QLatin1String(kShadows[i].table));
+        if (!sql.contains(name))
+            continue;
+        statements << shadow_statements(kShadows[i]);
+        adding |= bit;
+    }
+    if (!adding)
+        return true;
+
+    if (!in_transaction && !db.transaction())
         return set_error(error, db.lastError().text());
-    for (const Shadow& s : kShadows) {
-        for (const QString& statement : shadow_statements(s)) {
-            if (!q.exec(statement)) {
-                const QString message = q.lastError().text();
-                q.finish();
+    QSqlQuery q(db);
+    for (const QString& statement : std::as_const(statements)) {
+        if (!q.exec(statement)) {
+            const QString message = q.lastError().text();
+            q.finish();
+            if (!in_transaction)
                 db.rollback();
-                return set_error(error, message);
-            }
+            return set_error(error, message);
         }
     }
     q.finish();
-    if (!db.commit()) {
+    if (!in_transaction && !db.commit()) {
         const QString message = db.lastError().text();
         db.rollback();
         return set_error(error, message);
     }
+    ready_ |= adding;
     return true;
 }
 

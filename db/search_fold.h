@@ -20,9 +20,10 @@
 //   temp.lista_badan_english_fold (id, nazwa_fold)
 //   temp.klienci_fold (id, imie_fold, nazwisko_fold)
 //   temp.preparaty_fold (id, nazwa_fold)
-// They are built when the connection opens and kept in step by temporary
-// triggers on every insert, update and delete through that connection, inside
-// the writer's own transaction.
+// Each is made, filled and given its triggers at the first statement that
+// reads it (a start that never searches pays nothing for it), and from then on
+// kept in step by temporary triggers on every insert, update and delete
+// through that connection, inside the writer's own transaction.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -43,9 +44,25 @@ struct FoldedLike {
 };
 FoldedLike folded_like(const QString& folded, const QString& plain, const QString& phrase);
 
-// Registers the SQL function orvenna_fold(text) with the connection, creates
-// the folded tables and their triggers, and fills them. False with the
-// database's message when any of it fails.
+// Registers the SQL function orvenna_fold(text) with the connection and
+// keeps temporary tables in memory. False with the database's message when it
+// fails.
 bool install_search_fold(QSqlDatabase& db, QString* error = nullptr);
+
+// The folded tables one connection has in place.
+class FoldTables {
+public:
+    // Makes, fills and keeps in step every folded table that `sql` reads and
+    // the connection does not have yet. Inside an open transaction the work
+    // joins it; otherwise it is a transaction of its own. False with the
+    // database's message when it fails.
+    bool prepare_for(QSqlDatabase& db, const QString& sql, bool in_transaction, QString* error);
+    // A rollback may have undone a table made inside its transaction: every
+    // table is checked again at its next use.
+    void forget() { ready_ = 0; }
+
+private:
+    unsigned ready_ = 0;  // one bit per folded table
+};
 
 }  // namespace orvenna

@@ -108,6 +108,15 @@ void SetupView::_load_state()
     if (setup_list_.is_object() && setup_list_.contains("kolor"))
         scheme = json_text(setup_list_["kolor"]);
     form_->show_state(language, scheme, _installed_languages(), kSchemes);
+    if (languages_asked_)
+        refresh_available_languages();
+}
+
+void SetupView::ask_for_new_languages()
+{
+    if (languages_asked_)
+        return;
+    languages_asked_ = true;
     refresh_available_languages();
 }
 

@@ -34,9 +34,15 @@ public:
     // holding a language.json, in code-point order.
     QStringList _installed_languages() const;
 
-    // Refills the labels, the dropdowns and the download area from the
-    // configuration copy and the language directories.
+    // Refills the labels and the dropdowns from the configuration copy and the
+    // language directories, and the download area from the web site once the
+    // screen has asked it (ask_for_new_languages).
     void _load_state();
+
+    // Asks the web site for its language list the first time the screen is
+    // opened, not while it is built: a start or a reload never waits on the
+    // site. Later calls leave the list as it is.
+    void ask_for_new_languages();
 
     // The save button's slot.
     void save_settings();
@@ -59,6 +65,7 @@ public:
     static const QString STYLE_TEMPLATE;
 
 private:
+    bool languages_asked_ = false;
     void _build_ui();
     void _apply_header_gradient();
     QString capitalised(const QString& key, const QString& fallback) const;

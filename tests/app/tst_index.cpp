@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include <QAction>
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +18,7 @@
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
+#include "ui/core/images.h"
 
 using namespace orvenna;
 using MainWindow = orvenna::index;
@@ -408,7 +409,22 @@ void TestIndex::backgroundFollowsWindow()
     test::WorkDir dir;
     MainWindow w;
     QVERIFY(w.bg);
-    QCOMPARE(w.bg_opacity->opacity(), 0.2);
+    // The greyscale picture at opacity 0.2: over a white window every pixel
+    // is a fifth of the picture's grey and four fifths white.
+    QImage seen(w.size(), QImage::Format_RGB32);
+    seen.fill(Qt::white);
+    {
+        QPainter painter(&seen);
+        painter.drawPixmap(0, 0, w.bg->pixmap());
+    }
+    const QImage grey = faded_background_image(w.size());
+    for (const QPoint p : {QPoint(0, 0), QPoint(550, 400), QPoint(1099, 799), QPoint(137, 611)}) {
+        const QColor c = seen.pixelColor(p);
+        QCOMPARE(c.red(), c.green());
+        QCOMPARE(c.green(), c.blue());
+        QVERIFY2(qAbs(c.red() - (0.2 * qGray(grey.pixel(p)) + 0.8 * 255)) <= 1.5,
+                 qPrintable(QStringLiteral("%1 against grey %2").arg(c.red()).arg(qGray(grey.pixel(p)))));
+    }
     QCOMPARE(w.bg->geometry(), QRect(QPoint(0, 0), w.size()));
     w.resize(1300, 900);
     QCOMPARE(w.bg->geometry(), QRect(0, 0, 1300, 900));

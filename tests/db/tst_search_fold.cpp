@@ -134,6 +134,16 @@ void TestSearchFold::foldedTablesFollowEveryChange()
     QCOMPARE(fold_row(db, "lista_badan_polski", "nazwa_fold", 1), QStringLiteral("ogniska zakazne"));
     QCOMPARE(fold_row(db, "preparaty", "nazwa_fold", 1), QStringLiteral("rtec"));
 
+    // The clients' folded table is first made inside a change that is rolled
+    // back, which undoes the table too: it is made again at its next use.
+    db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                            "VALUES ('Zofia', 'Źdźbło', '0000-00-00', '', '', '', 2)"));
+    const qint64 undone = db.cursor.lastrowid;
+    QCOMPARE(fold_row(db, "klienci", "imie_fold, nazwisko_fold", undone), QStringLiteral("zofia|zdzblo"));
+    db.conn.rollback();
+    QCOMPARE(fold_row(db, "klienci", "imie_fold, nazwisko_fold", undone), QStringLiteral("<none>"));
+    QVERIFY(db.cursor.ok);
+
     const qint64 id = test::insert_client(db, QStringLiteral("Łukasz"), QStringLiteral("Żółć"));
     QCOMPARE(fold_row(db, "klienci", "imie_fold, nazwisko_fold", id), QStringLiteral("lukasz|zolc"));
 
@@ -199,7 +209,15 @@ void TestSearchFold::databaseFileGetsNothingNew()
                     QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name LIKE '%fold%' "
                                    "OR type IN ('trigger', 'view')")),
              0);
-    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger'")), 12);
+    // A start that has not searched yet has made no folded table; each is
+    // made, with its three triggers, when a statement first reads it.
+    const QString triggers = QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger'");
+    QCOMPARE(scalar(db, triggers), 0);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM temp.klienci_fold")), 0);
+    QCOMPARE(scalar(db, triggers), 3);
+    for (const char* table : {"lista_badan_polski", "lista_badan_english", "preparaty"})
+        QVERIFY(scalar(db, QStringLiteral("SELECT count(*) FROM temp.%1_fold").arg(QLatin1String(table))) > 0);
+    QCOMPARE(scalar(db, triggers), 12);
 }
 
 // For every phrase, the rows the plain LIKE finds are among the rows the

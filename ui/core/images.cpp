@@ -198,4 +198,23 @@ QImage faded_background_image(const QSize& size)
     });
 }
 
+QImage faded_background_overlay(const QSize& size, qreal opacity)
+{
+    const int alpha = qBound(0, qRound(opacity * 255), 255);
+    const QString name = QStringLiteral("background-overlay-%1x%2-a%3").arg(size.width()).arg(size.height()).arg(alpha);
+    return cached_image(QStringLiteral(":/images/background.jpg.b64"), name, [size, alpha](const QByteArray&) {
+        const QImage grey = faded_background_image(size);
+        QImage overlay(grey.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < grey.height(); ++y) {
+            const uchar* in = grey.constScanLine(y);
+            auto* out = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+            for (int x = 0; x < grey.width(); ++x) {
+                const int v = (in[x] * alpha + 127) / 255;
+                out[x] = qRgba(v, v, v, alpha);
+            }
+        }
+        return overlay;
+    });
+}
+
 }  // namespace orvenna

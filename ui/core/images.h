@@ -29,4 +29,10 @@ QImage faded_background_image();
 // first shows it; cached like the full picture.
 QImage faded_background_image(const QSize& size);
 
+// The faded background at size with the given opacity already in its pixels
+// (premultiplied alpha): painted over a window's own background it looks as
+// the greyscale picture under an opacity effect does, without the effect's
+// offscreen pass on every repaint. Cached like the picture it is made from.
+QImage faded_background_overlay(const QSize& size, qreal opacity);
+
 }  // namespace orvenna

@@ -147,6 +147,8 @@ SetupView* TestLanguageDownload::make_view(const QString& base)
     if (!read_config(kSetupPath, setup, &error))
         qFatal("bad fixture: %s", qPrintable(error.reason));
     view_ = std::make_unique<SetupView>(Translations(), setup, *db_, [this] { ++saved_; });
+    // As the main window does when the screen is opened.
+    view_->ask_for_new_languages();
     return view_.get();
 }
 

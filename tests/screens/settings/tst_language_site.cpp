@@ -47,6 +47,7 @@ private slots:
     void siteLanguagesHoldEveryKey();
     void listNamesEveryServedLanguage();
     void newUserInstallsAndChoosesDeutsch();
+    void listAskedWhenSettingsFirstOpened();
 };
 
 void TestLanguageSite::siteLanguagesHoldEveryKey_data()
@@ -166,6 +167,43 @@ void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
     w.zavrin_suplements_action->trigger();
     QCOMPARE(w.windowTitle(), QString("Präparate"));
     screenshot(w, "7-preparations-in-german");
+    QCOMPARE(boxes.count(), 0);
+}
+
+// A start never waits on the web site: the list is asked for when the
+// settings screen is first opened, once per built screen, and again after a
+// save has rebuilt it.
+void TestLanguageSite::listAskedWhenSettingsFirstOpened()
+{
+    test::ScriptedServer server;
+    server.set("/language_list.json", test::Answer{200, R"(["polski", "english", "deutsch"])", {}, false});
+    test::WorkDir dir;
+    ConfigMap setup;
+    QVERIFY(read_config(kSetupPath, setup, nullptr));
+    setup["website"]["value"] = server.base().toStdString();
+    dir.write(kSetupPath, serialize_config(setup));
+
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    QCOMPARE(server.requested().size(), 0);
+
+    w.settings_action->trigger();
+    QCOMPARE(server.requested(), QList<QByteArray>{"/language_list.json"});
+    auto* install = w.widok_setup->findChild<QPushButton*>(QStringLiteral("install_button"));
+    QVERIFY(install);
+    QCOMPARE(install->text(), QString("Zainstaluj deutsch"));
+
+    w.main_page_action->trigger();
+    w.settings_action->trigger();
+    QCOMPARE(server.requested().size(), 1);
+
+    QTest::mouseClick(w.widok_setup->save_button(), Qt::LeftButton);
+    QCOMPARE(server.requested().size(), 2);
+    QVERIFY(w.widok_setup->findChild<QPushButton*>(QStringLiteral("install_button")));
     QCOMPARE(boxes.count(), 0);
 }
 

@@ -100,6 +100,8 @@ SetupView* TestSetupView::make_view(const QByteArray& config, const Translations
     if (!read_config(kSetupPath, setup, &error))
         qFatal("bad fixture: %s", qPrintable(error.reason));
     view_ = std::make_unique<SetupView>(jl, setup, *db_, [this] { ++saved_; });
+    // As the main window does when the screen is opened.
+    view_->ask_for_new_languages();
     view_->resize(1000, 700);
     return view_.get();
 }
