@@ -69,7 +69,9 @@ void write_plans(const LocalPgServer& server, const baza::Options& options, cons
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail("the plans file cannot be written");
 
-    for (const QString& phrase : {QStringLiteral("N"), QStringLiteral("kowalska"), QStringLiteral("Nowak Anna")}) {
+    // One letter, a name late in the order by name, one word, two words.
+    for (const QString& phrase :
+         {QStringLiteral("N"), QStringLiteral("nowa"), QStringLiteral("kowalska"), QStringLiteral("Nowak Anna")}) {
         log_plans(session, server.log_file(), out,
                   QStringLiteral("clients screen: count and first page, phrase \"%1\"").arg(phrase), [&] {
                       const ClientFilter filter = client_search_filter(phrase);
