@@ -46,7 +46,7 @@ baza::Options clients_only()
 
 // Names as a register of real clients has them: common first names, and last
 // names from common stems and endings, many of them shared.
-void fill_clients(baza& db)
+QList<GeneratedClient> generated_clients()
 {
     const QStringList women{"Anna",   "Maria",    "Katarzyna", "Małgorzata", "Agnieszka", "Barbara",
                             "Ewa",    "Krystyna", "Elżbieta",  "Magdalena",  "Joanna",    "Zofia",
@@ -63,30 +63,90 @@ void fill_clients(baza& db)
     const QStringList endings{"ski", "ska", "ak", "czyk", "ewicz", "ik", "", "owski", "owska", "iec"};
 
     std::mt19937 random(20240601);
-    db.query(QStringLiteral("DELETE FROM klienci"));
+    QList<GeneratedClient> clients;
+    clients.reserve(CLIENTS);
     for (int i = 0; i < CLIENTS; ++i) {
         const bool woman = random() % 2;
         const QStringList& first = woman ? women : men;
-        const QString imie = first.at(int(random() % first.size()));
-        const QString nazwisko = stems.at(int(random() % stems.size())) + endings.at(int(random() % endings.size()));
+        GeneratedClient client;
+        client.imie = first.at(int(random() % first.size()));
+        client.nazwisko = stems.at(int(random() % stems.size())) + endings.at(int(random() % endings.size()));
+        client.plec = woman ? 2 : 1;
+        clients.append(client);
+    }
+    return clients;
+}
+
+void fill_clients(baza& db)
+{
+    db.query(QStringLiteral("DELETE FROM klienci"));
+    for (const GeneratedClient& c : generated_clients())
         db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
                                 "VALUES (?, ?, '0000-00-00', '', '', '', ?)"),
-                 {imie, nazwisko, woman ? 2 : 1});
-    }
+                 {c.imie, c.nazwisko, c.plec});
     if (!db.conn.commit())
         fail("the clients could not be stored");
 }
 
-QList<double> client_filter_100k_samples(int passes)
+namespace {
+
+// A PostgreSQL array literal of the texts, each quoted.
+QString text_array(const QStringList& texts)
 {
-    const QString previous = QDir::currentPath();
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
+    QStringList quoted;
+    quoted.reserve(texts.size());
+    for (QString t : texts) {
+        t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        t.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        quoted << QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+}  // namespace
+
+void fill_clients_on_server(baza& db, int visits)
+{
+    if (!db.is_postgres())
+        fail("the server fill needs a PostgreSQL store");
+    QStringList imiona;
+    QStringList nazwiska;
+    QStringList plcie;
+    for (const GeneratedClient& c : generated_clients()) {
+        imiona << c.imie;
+        nazwiska << c.nazwisko;
+        plcie << QString::number(c.plec);
+    }
+    // The names go over as three arrays and are unpacked by the server, in
+    // their order; the visits are made by the server itself. The search
+    // fold's trigger folds each client's names as it is stored.
+    const bool stored = db.query(QStringLiteral("DELETE FROM wizyty")).ok
+        && db.query(QStringLiteral("DELETE FROM klienci")).ok
+        && db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                                   "SELECT u.imie, u.nazwisko, '0000-00-00', '', '', '', u.plec "
+                                   "FROM unnest(CAST(? AS text[]), CAST(? AS text[]), CAST(? AS integer[])) "
+                                   "WITH ORDINALITY AS u(imie, nazwisko, plec, n) ORDER BY u.n"),
+                    {text_array(imiona), text_array(nazwiska),
+                     QLatin1Char('{') + plcie.join(QLatin1Char(',')) + QLatin1Char('}')})
+               .ok
+        && db.query(QStringLiteral("SELECT setseed(0.2024)")).ok
+        // A visit a day or so apart over ten years, to clients drawn at random.
+        && db.query(
+                 QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) "
+                                "SELECT k.lo + CAST(floor(random() * (k.hi - k.lo + 1)) AS bigint), "
+                                "to_char(DATE '2024-12-31' - CAST(floor(random() * 3650) AS integer), 'YYYY-MM-DD'), "
+                                "?, ? FROM (SELECT min(id) AS lo, max(id) AS hi FROM klienci) k, "
+                                "generate_series(1, ?)"),
+                 {QStringLiteral("Serce\n---ORVENNA_RESULT---\nNerki"), QStringLiteral("Dużo wody"), visits})
+               .ok;
+    if (!stored || !db.conn.commit())
+        fail("the clients and visits could not be stored on the server");
+}
+
+QList<double> client_filter_samples(baza& db, int passes)
+{
     QList<double> samples;
     {
-        baza db(ProgressCallback{}, clients_only());
-        fill_clients(db);
-
         SearchClientDialog dialog(Translations{}, db);
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog))
@@ -116,6 +176,20 @@ QList<double> client_filter_100k_samples(int passes)
         }
         if (filter->text() != phrases.last())
             fail("the filter did not take the keystrokes");
+    }
+    return samples;
+}
+
+QList<double> client_filter_100k_samples(int passes)
+{
+    const QString previous = QDir::currentPath();
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QList<double> samples;
+    {
+        baza db(ProgressCallback{}, clients_only());
+        fill_clients(db);
+        samples = client_filter_samples(db, passes);
     }
     QDir::setCurrent(previous);
     return samples;

@@ -19,13 +19,28 @@ const QStringList& client_search_phrases();
 // A database of its own: an empty catalogue and no preparations.
 baza::Options clients_only();
 
-// Replaces the clients by CLIENTS names as a register of real clients has
-// them, and commits.
+// CLIENTS names as a register of real clients has them, the same on every call.
+struct GeneratedClient {
+    QString imie;
+    QString nazwisko;
+    int plec = 0;  // 1 a man, 2 a woman
+};
+QList<GeneratedClient> generated_clients();
+
+// Replaces the clients by the generated ones, a row at a time, and commits.
 void fill_clients(baza& db);
 
+// On a PostgreSQL server: replaces the clients by the generated ones and the
+// visits by `visits` visits spread at random over them, each table by one
+// statement run on the server, in one transaction.
+void fill_clients_on_server(baza& db, int visits);
+
 // Keystroke times, in milliseconds, of the pick-client dialog's filter among
-// 100,000 clients: each keystroke refills the list and paints it. The first
-// of `passes` passes over the typed phrases warms up and is not counted.
+// the clients of `db`: each keystroke refills the list and paints it. The
+// first of `passes` passes over the typed phrases warms up and is not counted.
+QList<double> client_filter_samples(baza& db, int passes);
+
+// The same among CLIENTS clients in a new SQLite database.
 QList<double> client_filter_100k_samples(int passes);
 
 }  // namespace orvenna::bench

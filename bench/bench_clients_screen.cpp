@@ -52,19 +52,10 @@ void settle()
 
 }  // namespace
 
-QList<double> clients_search_100k_samples(int passes)
+QList<double> clients_search_samples(baza& db, int passes)
 {
-    const QString previous = QDir::currentPath();
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
     QList<double> samples;
     {
-        baza db(ProgressCallback{}, clients_only());
-        fill_clients(db);
-        // Every 20th client has a few visits, so most first rows draw cards.
-        for (qint64 id = 1; id <= CLIENTS; id += 20)
-            add_visits(db, id, 4);
-
         ClientsView view(Translations{}, screen_config(), db, [](qint64) {});
         view.resize(1100, 760);
         view.show();
@@ -94,6 +85,23 @@ QList<double> clients_search_100k_samples(int passes)
         }
         if (search->text() != phrases.last())
             fail("the search field did not take the keystrokes");
+    }
+    return samples;
+}
+
+QList<double> clients_search_100k_samples(int passes)
+{
+    const QString previous = QDir::currentPath();
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QList<double> samples;
+    {
+        baza db(ProgressCallback{}, clients_only());
+        fill_clients(db);
+        // Every 20th client has a few visits, so most first rows draw cards.
+        for (qint64 id = 1; id <= CLIENTS; id += 20)
+            add_visits(db, id, 4);
+        samples = clients_search_samples(db, passes);
     }
     QDir::setCurrent(previous);
     return samples;

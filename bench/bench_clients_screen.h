@@ -3,12 +3,20 @@
 
 #include <QList>
 
+namespace orvenna {
+class baza;
+}
+
 namespace orvenna::bench {
 
-// Keystroke times, in milliseconds, of the clients screen's search among
-// 100,000 clients: each keystroke counts, reads the page, shows the first
+// Keystroke times, in milliseconds, of the clients screen's search among the
+// clients of `db`: each keystroke counts, reads the page, shows the first
 // client's details and draws its visit cards. The first of `passes` passes
 // warms up and is not counted.
+QList<double> clients_search_samples(baza& db, int passes);
+
+// The same among 100,000 clients in a new SQLite database, every 20th with
+// four visits.
 QList<double> clients_search_100k_samples(int passes);
 
 // Times, in milliseconds, of showing a client with 1,000 visits: the click on

@@ -3,8 +3,12 @@
 // measured on the real program (main window, shipped configuration and
 // language files, the full seeded catalogue) in a temporary working directory.
 //
-// Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N]
-// data-dir defaults to the source tree's data/.
+// Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only]
+// data-dir defaults to the source tree's data/. The figures named "pg_" are
+// measured on a PostgreSQL server the program starts itself, when the server
+// programs are installed; --no-postgres leaves them out, --postgres-only
+// measures them alone. The plans of their statements go to pg_plans.txt beside
+// the program.
 
 #include <QApplication>
 #include <QDir>
@@ -25,9 +29,11 @@
 #include <memory>
 
 #include "app/index.h"
+#include "bench/bench_catalogue.h"
 #include "bench/bench_clients.h"
 #include "bench/bench_clients_screen.h"
 #include "bench/bench_language.h"
+#include "bench/bench_postgres.h"
 #include "bench/bench_preparations.h"
 #include "bench/bench_startup.h"
 #include "db/baza.h"
@@ -78,40 +84,13 @@ double time_ms(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// Paints the list now, as the first paint after a change would.
-void first_paint(QTreeWidget* tree)
-{
-    tree->viewport()->repaint();
-}
-
-QTreeWidgetItem* item_with_id(QTreeWidget* tree, qint64 id)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = tree->topLevelItem(i);
-        if (catalogue_row::id(item->data(0, Qt::UserRole)) == id)
-            return item;
-    }
-    return nullptr;
-}
-
-void fail(const char* what)
-{
-    std::fprintf(stderr, "orvenna_bench: %s\n", what);
-    std::exit(1);
-}
-
-void copy_data(const QString& from)
-{
-    FileError error;
-    if (!prepare_data_folder(from, QDir::currentPath(), &error))
-        fail(qPrintable(error.file + QStringLiteral(": ") + error.reason));
-}
+using bench::fail;
+using bench::find_largest_level;
+using bench::first_paint;
+using bench::item_with_id;
+using bench::LargestLevel;
+using bench::settle;
+using bench::wait_until_shown;
 
 // Peak resident memory of this process so far, in MiB.
 double peak_rss_mb()
@@ -126,56 +105,6 @@ double peak_rss_mb()
     return 0;
 }
 
-// The settings screen asks the web site for its language list while it is
-// built; a refused local port answers at once.
-void point_website_at_refused_port()
-{
-    ConfigMap config;
-    if (!read_json_file(QStringLiteral("data/setup.json"), config, nullptr))
-        fail("the shipped configuration cannot be read");
-    config["website"] = {{"value", "http://127.0.0.1:9/"}};
-    QFile file(QStringLiteral("data/setup.json"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !write_config(config, &file))
-        fail("the working configuration cannot be written");
-}
-
-// The group row holding the largest level: its id, the level it stands on and
-// the number of rows under it.
-struct LargestLevel {
-    qint64 group_id = 0;
-    qint64 outer_level = 0;
-    int rows = 0;
-};
-
-LargestLevel find_largest_level(ekran_glowny& screen)
-{
-    const QString table = screen.table_name;
-    const auto largest = screen.db
-                             .query(QStringLiteral("SELECT nadrzedny, count(*) AS n FROM %1 GROUP BY nadrzedny "
-                                                   "ORDER BY n DESC LIMIT 1")
-                                        .arg(table))
-                             .fetchone();
-    if (!largest)
-        fail("the catalogue is empty");
-    LargestLevel out;
-    out.group_id = (*largest)[0].toLongLong();
-    out.rows = (*largest)[1].toInt();
-    const auto group_row =
-        screen.db.query(QStringLiteral("SELECT nadrzedny FROM %1 WHERE id = ?").arg(table), {out.group_id}).fetchone();
-    out.outer_level = group_row ? (*group_row)[0].toLongLong() : 0;
-    return out;
-}
-
-// The main window has started and is on screen.
-void wait_until_shown(orvenna::index& window)
-{
-    if (window.startup_exit_code() != 0 || !window.widok_main)
-        fail("the main window did not start");
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        fail("the main window was not shown");
-}
-
 // Run in a child process so that the peak covers nothing but a warm start
 // and, after it, the largest level: prints both peaks on one line.
 int rss_probe(const QString& work_dir)
@@ -187,7 +116,7 @@ int rss_probe(const QString& work_dir)
     settle();
     const double after_start = peak_rss_mb();
     ekran_glowny& screen = *window.widok_main;
-    const LargestLevel largest = find_largest_level(screen);
+    const LargestLevel largest = find_largest_level(screen.db, screen.table_name);
     screen.load_tree_level(largest.outer_level);
     QTreeWidgetItem* group = item_with_id(screen.tree, largest.group_id);
     if (!group)
@@ -197,6 +126,16 @@ int rss_probe(const QString& work_dir)
     settle();
     std::printf("%.2f %.2f\n", after_start, peak_rss_mb());
     return 0;
+}
+
+// The same screens with the records on a PostgreSQL server of 100,000
+// clients and 1,000,000 visits.
+void postgres_figures(const QString& data_dir, int runs)
+{
+    bench::postgres_figures(data_dir, runs, QCoreApplication::applicationDirPath() + QStringLiteral("/pg_plans.txt"),
+                            [](const QString& name, const QList<double>& samples) {
+                                print_figure(Figure{name, QStringLiteral("ms"), samples});
+                            });
 }
 
 }  // namespace
@@ -212,14 +151,25 @@ int main(int argc, char** argv)
     QString data_dir = QStringLiteral(ORVENNA_SOURCE_DIR "/data");
     int runs = 21;
     int baseline_runs = 3;
+    bool postgres = true;
+    bool postgres_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--baseline-runs") && i + 1 < args.size())
             baseline_runs = qMax(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--no-postgres"))
+            postgres = false;
+        else if (args[i] == QLatin1String("--postgres-only"))
+            postgres_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
+    }
+
+    if (postgres_only) {
+        postgres_figures(data_dir, runs);
+        return 0;
     }
 
     // --- start-up as a whole process against a bare window ---
@@ -236,7 +186,9 @@ int main(int argc, char** argv)
     for (int run = 0; run < 1 + qMax(3, runs / 3); ++run) {
         QTemporaryDir fresh;
         QDir::setCurrent(fresh.path());
-        copy_data(data_dir);
+        FileError error;
+        if (!prepare_data_folder(data_dir, QDir::currentPath(), &error))
+            fail(qPrintable(error.file + QStringLiteral(": ") + error.reason));
         const double t = time_ms([] { baza db; });
         if (run > 0)
             first_start.samples << t;
@@ -246,8 +198,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir work;
     QDir::setCurrent(work.path());
-    copy_data(data_dir);
-    point_website_at_refused_port();
+    bench::prepare_working_directory(data_dir);
     {
         baza seeded;
     }
@@ -275,76 +226,18 @@ int main(int argc, char** argv)
     ekran_glowny& screen = *window.widok_main;
     QTreeWidget* tree = screen.tree;
 
-    // The largest level and the level holding its group row.
-    const QString table = screen.table_name;
-    const LargestLevel largest = find_largest_level(screen);
-    const qint64 group_id = largest.group_id;
-    const int level_rows = largest.rows;
-    const qint64 outer_level = largest.outer_level;
-    std::fprintf(stderr, "largest level: %d rows under row %lld of %s\n", level_rows, static_cast<long long>(group_id),
-                 qPrintable(table));
-
     // --- opening the largest level and going back ---
-    Figure open{QStringLiteral("level_open_largest_ms"), QStringLiteral("ms"), {}};
-    Figure back{QStringLiteral("level_back_ms"), QStringLiteral("ms"), {}};
-    screen.load_tree_level(outer_level);
-    settle();
-    const int warm_up = 2;
-    for (int run = 0; run < warm_up + runs; ++run) {
-        QTreeWidgetItem* group = item_with_id(tree, group_id);
-        if (!group)
-            fail("the group row of the largest level is not on show");
-        const double t_open = time_ms([&] {
-            screen.handle_tree_activation(group);
-            first_paint(tree);
-        });
-        if (tree->topLevelItemCount() != level_rows || tree->currentItem() != tree->topLevelItem(0)
-            || !tree->currentItem()->isSelected())
-            fail("the largest level did not open with its first row current");
-        settle();
-        const double t_back = time_ms([&] {
-            screen.go_back();
-            first_paint(tree);
-        });
-        QTreeWidgetItem* current = tree->currentItem();
-        if (!current || current != item_with_id(tree, group_id) || !current->isSelected())
-            fail("going back did not make the opened row current");
-        settle();
-        if (run >= warm_up) {
-            open.samples << t_open;
-            back.samples << t_back;
-        }
-    }
+    const QString table = screen.table_name;
+    const LargestLevel largest = find_largest_level(screen.db, screen.table_name);
+    const qint64 group_id = largest.group_id;
+    const bench::LevelSamples level = bench::largest_level_samples(screen, runs);
+    const Figure open{QStringLiteral("level_open_largest_ms"), QStringLiteral("ms"), level.open_ms};
     print_figure(open);
-    print_figure(back);
+    print_figure(Figure{QStringLiteral("level_back_ms"), QStringLiteral("ms"), level.back_ms});
 
     // --- a search keystroke (three characters and more) ---
-    Figure keystroke{QStringLiteral("search_keystroke_ms"), QStringLiteral("ms"), {}};
-    const QStringList phrases = {QStringLiteral("brzoza brodawkowata"), QStringLiteral("C30 – dawka"),
-                                 QStringLiteral("krowie"), QStringLiteral("xqzwv"), QStringLiteral("ana")};
-    QLineEdit* search = screen.search_input;
-    search->setFocus();
-    for (int pass = 0; pass < 1 + qMax(1, runs / 7); ++pass) {
-        for (const QString& phrase : phrases) {
-            search->clear();
-            settle();
-            for (int i = 0; i < phrase.size(); ++i) {
-                const QString typed = phrase.left(i + 1);
-                const double t = time_ms([&] {
-                    QTest::sendKeyEvent(QTest::Click, search, Qt::Key_unknown, phrase.at(i), Qt::NoModifier);
-                    first_paint(tree);
-                });
-                if (search->text() != typed)
-                    fail("the search field did not take the keystroke");
-                if (pass > 0 && typed.trimmed().size() >= 3)
-                    keystroke.samples << t;
-                settle();
-            }
-        }
-    }
-    search->clear();
-    settle();
-    print_figure(keystroke);
+    print_figure(Figure{QStringLiteral("search_keystroke_ms"), QStringLiteral("ms"),
+                        bench::search_keystroke_samples(screen, runs)});
 
     // --- baseline: the same level as one widget per row, each set as its row is added ---
     Figure baseline{QStringLiteral("baseline_row_widgets_ms"), QStringLiteral("ms"), {}};
@@ -448,5 +341,8 @@ int main(int argc, char** argv)
                         bench::clients_search_100k_samples(1 + qMax(1, runs / 7))});
     print_figure(
         Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
+
+    if (postgres)
+        postgres_figures(data_dir, runs);
     return 0;
 }

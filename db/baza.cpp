@@ -186,6 +186,7 @@ bool baza::reconnect_if_lost()
     conn.db_.close();
     if (!conn.db_.open())
         return false;
+    pg_prepare_session(conn.db_);
     reconnect_pending_ = false;
     return true;
 }

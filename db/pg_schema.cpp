@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace orvenna {
 
@@ -68,12 +69,25 @@ QString pg_statement(const QString& sql)
                                            QRegularExpression::CaseInsensitiveOption);
     out.replace(nocase, QStringLiteral("lower(\\1 COLLATE \"C\")"));
     // LIKE: ILIKE under the C collation folds A-Z alone, as SQLite's LIKE
-    // does, and SQLite knows no escape character unless one is named.
-    static const QRegularExpression like(QStringLiteral("\\bLIKE\\s+\\?(?!\\s*ESCAPE\\b)"),
+    // does, and SQLite knows no escape character unless one is named. A
+    // folded value (a column "..._fold", or two of them joined) is matched by
+    // its bytes: neither it nor the folded phrase holds a capital A-Z, so LIKE
+    // finds what ILIKE would without lowering both texts on every row.
+    static const QRegularExpression like(QStringLiteral("\\bLIKE\\b(\\s+\\?(?!\\s*ESCAPE\\b))?"),
                                          QRegularExpression::CaseInsensitiveOption);
-    out.replace(like, QStringLiteral("ILIKE ? ESCAPE ''"));
-    static const QRegularExpression other_like(QStringLiteral("\\bLIKE\\b"), QRegularExpression::CaseInsensitiveOption);
-    out.replace(other_like, QStringLiteral("ILIKE"));
+    static const QRegularExpression folded_before(QStringLiteral("_fold\\)?\\s*$"));
+    QString rewritten;
+    qsizetype done = 0;
+    for (auto it = like.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        rewritten += out.mid(done, m.capturedStart() - done);
+        const bool folded = folded_before.match(out.left(m.capturedStart())).hasMatch();
+        rewritten += folded ? QStringLiteral("LIKE") : QStringLiteral("ILIKE");
+        if (m.capturedLength(1) > 0)
+            rewritten += QStringLiteral(" ? ESCAPE ''");
+        done = m.capturedEnd();
+    }
+    out = rewritten + out.mid(done);
     // SQLite's CROSS JOIN with USING or ON fixes the order of the loops; the
     // server knows no condition on a CROSS JOIN and picks its own order.
     static const QRegularExpression cross_with_condition(
@@ -99,6 +113,16 @@ bool pg_returns_id(const QString& sql)
         && !sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
+void pg_prepare_session(QSqlDatabase& db)
+{
+    // The searches' statements are prepared once and run with every phrase
+    // typed: a plan made for the phrase at hand (a trigram index for a long
+    // one, a scan for one or two letters) beats the one plan for any phrase
+    // that the server would otherwise keep after five runs. Servers before
+    // PostgreSQL 12 know no such setting and keep their own way.
+    QSqlQuery(db).exec(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+}
+
 bool open_postgres(QSqlDatabase& db, const StoreOptions& store, const QString& connection_name, QString* error)
 {
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_name);
@@ -117,8 +141,10 @@ bool open_postgres(QSqlDatabase& db, const StoreOptions& store, const QString& c
     if (!store.user.isEmpty())
         db.setUserName(store.user);
     db.setConnectOptions(store.connect_options());
-    if (db.open())
+    if (db.open()) {
+        pg_prepare_session(db);
         return true;
+    }
     if (error)
         *error = db.lastError().databaseText().trimmed();
     if (error && error->isEmpty())

@@ -38,6 +38,9 @@ bool pg_preparable(const QString& sql);
 // True for an INSERT that pg_statement() gave a RETURNING id.
 bool pg_returns_id(const QString& sql);
 
+// Settings of each new or reopened connection.
+void pg_prepare_session(QSqlDatabase& db);
+
 // Adds and opens a QPSQL connection. On failure the connection is removed
 // again and `error` holds libpq's reason (which never contains a password).
 bool open_postgres(QSqlDatabase& db, const StoreOptions& store, const QString& connection_name, QString* error);

@@ -118,12 +118,12 @@ void TestPgStore::schemaOnServer()
                     "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
                     "ORDER BY table_name"),
              (QStringList{"klienci", "lista_badan_english", "lista_badan_polski", "preparaty", "wizyty"}));
-    QCOMPARE(column(db,
-                    "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
-                    "AND indexname LIKE 'idx%' ORDER BY indexname"),
-             (QStringList{"idx_klienci_nazwisko_imie", "idx_lista_badan_english_nadrzedny",
-                          "idx_lista_badan_english_nazwa", "idx_lista_badan_polski_nadrzedny",
-                          "idx_lista_badan_polski_nazwa", "idx_wizyty_klient"}));
+    QCOMPARE(
+        column(db,
+               "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
+               "AND indexname LIKE 'idx%' ORDER BY indexname"),
+        (QStringList{"idx_klienci_nazwisko_imie", "idx_lista_badan_english_nadrzedny", "idx_lista_badan_english_nazwa",
+                     "idx_lista_badan_polski_nadrzedny", "idx_lista_badan_polski_nazwa", "idx_wizyty_klient"}));
     // Every id is an identity column, every text column sorts by bytes.
     QCOMPARE(scalar(db,
                     "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
@@ -327,6 +327,7 @@ void TestPgStore::connectionLostReconnects()
     baza db({}, o);
     QStringList reported;
     db.set_error_handler([&](const QString& m) { reported << m; });
+    QCOMPARE(column(db, "SELECT current_setting('plan_cache_mode')"), QStringList{"force_custom_plan"});
     const QString kill = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                         "WHERE datname = '%1' AND application_name = 'orvenna'")
                              .arg(o.store.name);
@@ -352,6 +353,8 @@ void TestPgStore::connectionLostReconnects()
     QCOMPARE(scalar(db, "SELECT count(*) FROM klienci"), 1);
     QVERIFY(test::insert_client(db, "Ewa", "Nowa") > kept);
     QCOMPARE(reported.size(), 2);
+    // The new connection, like the first, plans each search for the phrase at hand.
+    QCOMPARE(column(db, "SELECT current_setting('plan_cache_mode')"), QStringList{"force_custom_plan"});
 }
 
 void TestPgStore::twoRoomsShareVisits()
@@ -478,6 +481,11 @@ void TestPgStore::statementsAsTheServerRunsThem_data()
                           << "SELECT id FROM t WHERE a ILIKE ? ESCAPE '' OR b NOT ILIKE ? ESCAPE ''";
     QTest::newRow("like with escape") << "SELECT id FROM t WHERE a LIKE ? ESCAPE '!'"
                                       << "SELECT id FROM t WHERE a ILIKE ? ESCAPE '!'";
+    QTest::newRow("like on folded values")
+        << "SELECT id FROM t WHERE (f.nazwa_fold LIKE ? OR nazwa LIKE ?) AND (a_fold || ' ' || b_fold) LIKE ? "
+           "AND folder LIKE ? AND x_fold LIKE 'a%'"
+        << "SELECT id FROM t WHERE (f.nazwa_fold LIKE ? ESCAPE '' OR nazwa ILIKE ? ESCAPE '') AND "
+           "(a_fold || ' ' || b_fold) LIKE ? ESCAPE '' AND folder ILIKE ? ESCAPE '' AND x_fold LIKE 'a%'";
     QTest::newRow("nocase") << "SELECT id FROM t ORDER BY p.nazwa COLLATE NOCASE ASC, imie COLLATE NOCASE"
                             << "SELECT id FROM t ORDER BY lower(p.nazwa COLLATE \"C\") ASC, lower(imie COLLATE \"C\")";
     QTest::newRow("cross join using") << "SELECT id FROM temp.k_fold CROSS JOIN klienci USING (id)"

@@ -1,0 +1,170 @@
+#include "bench/bench_catalogue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/index.h"
+#include "bench/bench_clients.h"
+#include "db/baza.h"
+#include "screens/examination/catalogue_row.h"
+#include "screens/examination/ekran_glowny.h"
+#include "ui/core/config.h"
+#include "ui/core/data_folder.h"
+
+namespace orvenna::bench {
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void first_paint(QTreeWidget* tree)
+{
+    tree->viewport()->repaint();
+}
+
+QTreeWidgetItem* item_with_id(QTreeWidget* tree, qint64 id)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        if (catalogue_row::id(item->data(0, Qt::UserRole)) == id)
+            return item;
+    }
+    return nullptr;
+}
+
+void prepare_working_directory(const QString& data_dir, const StoreOptions& store)
+{
+    FileError error;
+    if (!prepare_data_folder(data_dir, QDir::currentPath(), &error))
+        fail(qPrintable(error.file + QStringLiteral(": ") + error.reason));
+    ConfigMap config;
+    if (!read_json_file(QStringLiteral("data/setup.json"), config, nullptr))
+        fail("the shipped configuration cannot be read");
+    config["website"] = {{"value", "http://127.0.0.1:9/"}};
+    if (store.is_postgres()) {
+        config["baza"] = {{"driver", "postgres"},
+                          {"host", store.host.toStdString()},
+                          {"port", store.port},
+                          {"name", store.name.toStdString()},
+                          {"user", store.user.toStdString()}};
+    }
+    QFile file(QStringLiteral("data/setup.json"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !write_config(config, &file))
+        fail("the working configuration cannot be written");
+}
+
+void wait_until_shown(orvenna::index& window)
+{
+    if (window.startup_exit_code() != 0 || !window.widok_main)
+        fail("the main window did not start");
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        fail("the main window was not shown");
+}
+
+LargestLevel find_largest_level(baza& db, const QString& table)
+{
+    const auto largest = db.query(QStringLiteral("SELECT nadrzedny, count(*) AS n FROM %1 GROUP BY nadrzedny "
+                                                 "ORDER BY n DESC LIMIT 1")
+                                      .arg(table))
+                             .fetchone();
+    if (!largest)
+        fail("the catalogue is empty");
+    LargestLevel out;
+    out.group_id = (*largest)[0].toLongLong();
+    out.rows = (*largest)[1].toInt();
+    const auto group_row =
+        db.query(QStringLiteral("SELECT nadrzedny FROM %1 WHERE id = ?").arg(table), {out.group_id}).fetchone();
+    out.outer_level = group_row ? (*group_row)[0].toLongLong() : 0;
+    return out;
+}
+
+namespace {
+
+double time_ms(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+LevelSamples largest_level_samples(ekran_glowny& screen, int runs)
+{
+    QTreeWidget* tree = screen.tree;
+    const LargestLevel largest = find_largest_level(screen.db, screen.table_name);
+    std::fprintf(stderr, "largest level: %d rows under row %lld of %s\n", largest.rows,
+                 static_cast<long long>(largest.group_id), qPrintable(screen.table_name));
+    LevelSamples samples;
+    screen.load_tree_level(largest.outer_level);
+    settle();
+    const int warm_up = 2;
+    for (int run = 0; run < warm_up + runs; ++run) {
+        QTreeWidgetItem* group = item_with_id(tree, largest.group_id);
+        if (!group)
+            fail("the group row of the largest level is not on show");
+        const double t_open = time_ms([&] {
+            screen.handle_tree_activation(group);
+            first_paint(tree);
+        });
+        if (tree->topLevelItemCount() != largest.rows || tree->currentItem() != tree->topLevelItem(0)
+            || !tree->currentItem()->isSelected())
+            fail("the largest level did not open with its first row current");
+        settle();
+        const double t_back = time_ms([&] {
+            screen.go_back();
+            first_paint(tree);
+        });
+        QTreeWidgetItem* current = tree->currentItem();
+        if (!current || current != item_with_id(tree, largest.group_id) || !current->isSelected())
+            fail("going back did not make the opened row current");
+        settle();
+        if (run >= warm_up) {
+            samples.open_ms << t_open;
+            samples.back_ms << t_back;
+        }
+    }
+    return samples;
+}
+
+QList<double> search_keystroke_samples(ekran_glowny& screen, int runs)
+{
+    QTreeWidget* tree = screen.tree;
+    QList<double> samples;
+    const QStringList phrases = {QStringLiteral("brzoza brodawkowata"), QStringLiteral("C30 – dawka"),
+                                 QStringLiteral("krowie"), QStringLiteral("xqzwv"), QStringLiteral("ana")};
+    QLineEdit* search = screen.search_input;
+    search->setFocus();
+    for (int pass = 0; pass < 1 + qMax(1, runs / 7); ++pass) {
+        for (const QString& phrase : phrases) {
+            search->clear();
+            settle();
+            for (int i = 0; i < phrase.size(); ++i) {
+                const QString typed = phrase.left(i + 1);
+                const double t = time_ms([&] {
+                    QTest::sendKeyEvent(QTest::Click, search, Qt::Key_unknown, phrase.at(i), Qt::NoModifier);
+                    first_paint(tree);
+                });
+                if (search->text() != typed)
+                    fail("the search field did not take the keystroke");
+                if (pass > 0 && typed.trimmed().size() >= 3)
+                    samples << t;
+                settle();
+            }
+        }
+    }
+    search->clear();
+    settle();
+    return samples;
+}
+
+}  // namespace orvenna::bench

@@ -1,0 +1,60 @@
+#pragma once
+// Benchmark scenarios of the examination screen's catalogue, and the working
+// directory the main window starts in.
+
+#include <QList>
+#include <QString>
+
+#include "db/store_options.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace orvenna {
+class baza;
+class ekran_glowny;
+class index;
+}  // namespace orvenna
+
+namespace orvenna::bench {
+
+// Lets deleted widgets go and posted events run.
+void settle();
+
+// Paints the list now, as the first paint after a change would.
+void first_paint(QTreeWidget* tree);
+
+QTreeWidgetItem* item_with_id(QTreeWidget* tree, qint64 id);
+
+// Makes the current directory a working directory with data/ copied from
+// `data_dir`: the web site points at a refused local port (the settings
+// screen asks it for its language list while it is built, and a refused port
+// answers at once) and, when `store` is a server, the records live there.
+void prepare_working_directory(const QString& data_dir, const StoreOptions& store = {});
+
+// The main window has started and is on screen.
+void wait_until_shown(orvenna::index& window);
+
+// The group row holding the largest level: its id, the level it stands on and
+// the number of rows under it.
+struct LargestLevel {
+    qint64 group_id = 0;
+    qint64 outer_level = 0;
+    int rows = 0;
+};
+// The largest level of a catalogue table.
+LargestLevel find_largest_level(baza& db, const QString& table);
+
+// Opening the largest level from the level of its group row, and going back,
+// each until the list is painted; after two runs that warm up.
+struct LevelSamples {
+    QList<double> open_ms;
+    QList<double> back_ms;
+};
+LevelSamples largest_level_samples(ekran_glowny& screen, int runs);
+
+// Keystroke times of the catalogue search (phrases of three characters and
+// more), each until the list is painted; the first pass warms up.
+QList<double> search_keystroke_samples(ekran_glowny& screen, int runs);
+
+}  // namespace orvenna::bench

@@ -1,0 +1,20 @@
+#pragma once
+// The figures of the screens with the records on a PostgreSQL server that the
+// benchmark starts itself (tools/pg_server), holding 100,000 clients and
+// 1,000,000 visits beside the full catalogue.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace orvenna::bench {
+
+using FigureSink = std::function<void(const QString& name, const QList<double>& samples_ms)>;
+
+// Hands each figure, named with the prefix "pg_", to `print`; the plans of
+// the statements behind them go to `plans_path`. Without the server programs
+// nothing is measured and a line on stderr says why.
+void postgres_figures(const QString& data_dir, int runs, const QString& plans_path, const FigureSink& print);
+
+}  // namespace orvenna::bench

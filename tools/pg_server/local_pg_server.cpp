@@ -1,0 +1,248 @@
+#include "tools/pg_server/local_pg_server.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <algorithm>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace orvenna {
+
+// The newest server programs installed: Debian's /usr/lib/postgresql/<n>/bin,
+// else whatever initdb the PATH finds.
+QString LocalPgServer::programs_dir()
+{
+    // ORVENNA_PG_BINDIR names the programs to use (or, pointing nowhere, none).
+    if (const QByteArray env = qgetenv("ORVENNA_PG_BINDIR"); !env.isEmpty()) {
+        const QString bin = QString::fromLocal8Bit(env);
+        return QFileInfo::exists(bin + QStringLiteral("/initdb")) ? bin : QString();
+    }
+    QDir lib(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(),
+              [](const QString& a, const QString& b) { return a.toDouble() > b.toDouble(); });
+    for (const QString& v : versions) {
+        const QString bin = lib.filePath(v + QStringLiteral("/bin"));
+        if (QFileInfo::exists(bin + QStringLiteral("/initdb")) && QFileInfo::exists(bin + QStringLiteral("/pg_ctl")))
+            return bin;
+    }
+    const QString initdb = QStandardPaths::findExecutable(QStringLiteral("initdb"));
+    if (!initdb.isEmpty() && QFileInfo::exists(QFileInfo(initdb).path() + QStringLiteral("/pg_ctl")))
+        return QFileInfo(initdb).path();
+    return {};
+}
+
+QString LocalPgServer::log_file() const
+{
+    return root_ + QStringLiteral("/server.log");
+}
+
+LocalPgServer::LocalPgServer()
+{
+    start();
+}
+
+bool LocalPgServer::run(const QStringList& command, QString* output)
+{
+    QStringList args = command;
+    QString program = args.takeFirst();
+    if (!run_as_.isEmpty()) {
+        args = QStringList{QStringLiteral("-u"), run_as_, QStringLiteral("--"), program} + args;
+        program = QStringLiteral("runuser");
+    }
+    QProcess p;
+    p.setWorkingDirectory(root_);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    const bool finished = p.waitForFinished(120000);
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    if (!finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void LocalPgServer::start()
+{
+    bin_dir_ = programs_dir();
+    if (bin_dir_.isEmpty()) {
+        state_ = State::Missing;
+        problem_ = QStringLiteral("PostgreSQL server programs (initdb, pg_ctl) not found: install the Debian package "
+                                  "\"postgresql\" (scripts/install-deps.sh)");
+        return;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        state_ = State::Missing;
+        problem_ = QStringLiteral("Qt's PostgreSQL driver is not installed: install the Debian package "
+                                  "\"libqt6sql6-psql\" (scripts/install-deps.sh)");
+        return;
+    }
+    state_ = State::Failed;
+
+    // A short path: a Unix socket path may not be longer than 107 bytes.
+    root_ = QDir::tempPath() + QStringLiteral("/orvenna-pg-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (!QDir().mkpath(root_)) {
+        problem_ = QStringLiteral("cannot create %1").arg(root_);
+        return;
+    }
+    socket_dir_ = root_;
+    const QString data = root_ + QStringLiteral("/data");
+
+    if (::geteuid() == 0) {
+        for (const char* user : {"postgres", "nobody"}) {
+            if (::getpwnam(user)) {
+                run_as_ = QString::fromLatin1(user);
+                break;
+            }
+        }
+        if (run_as_.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty()) {
+            problem_ = QStringLiteral("running as root, but neither a user \"postgres\" or \"nobody\" nor runuser "
+                                      "is there to run the PostgreSQL server as");
+            return;
+        }
+        QString out;
+        QProcess chown;
+        chown.start(QStringLiteral("chown"), {run_as_, root_});
+        if (!chown.waitForFinished() || chown.exitCode() != 0) {
+            problem_ = QStringLiteral("chown %1 %2 failed").arg(run_as_, root_);
+            return;
+        }
+    }
+
+    QString out;
+    if (!run({bin_dir_ + QStringLiteral("/initdb"), QStringLiteral("-D"), data, QStringLiteral("-U"), superuser(),
+              QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+              QStringLiteral("--locale=C.UTF-8"), QStringLiteral("-N")},
+             &out)) {
+        problem_ = QStringLiteral("initdb failed:\n") + out;
+        return;
+    }
+    // Every role logs in without a password, except the one that tests the
+    // password checks.
+    {
+        QFile hba(data + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            problem_ = QStringLiteral("cannot write pg_hba.conf");
+            return;
+        }
+        hba.write(QStringLiteral("local all %1 scram-sha-256\nlocal all all trust\n").arg(password_role()).toUtf8());
+    }
+    // The port only names the socket file; no TCP port is opened.
+    port_ = 20000 + int(QCoreApplication::applicationPid() % 40000);
+    const QString server_options = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off "
+                                                  "-c synchronous_commit=off -c full_page_writes=off "
+                                                  "-c max_connections=40")
+                                       .arg(socket_dir_)
+                                       .arg(port_);
+    if (!run({bin_dir_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-l"),
+              root_ + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
+              QStringLiteral("-o"), server_options, QStringLiteral("start")},
+             &out)) {
+        QFile log(root_ + QStringLiteral("/server.log"));
+        log.open(QIODevice::ReadOnly);
+        problem_ = QStringLiteral("pg_ctl start failed:\n") + out + QString::fromLocal8Bit(log.readAll());
+        return;
+    }
+    state_ = State::Running;
+    // Should this program die without running its exit routines (a crash,
+    // an abort), a watcher stops the server and removes its directory.
+    const QString pg_ctl_stop = (run_as_.isEmpty() ? QString() : QStringLiteral("runuser -u %1 -- ").arg(run_as_))
+        + QStringLiteral("'%1/pg_ctl' -D '%2' -m immediate stop").arg(bin_dir_, data);
+    QProcess::startDetached(QStringLiteral("sh"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                                            "if [ -d '%2' ]; then %3 >/dev/null 2>&1; rm -rf '%4'; fi")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(data, pg_ctl_stop, root_)});
+    QString error;
+    if (!exec(QStringLiteral("postgres"),
+              QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'").arg(password_role(), password()),
+              &error)) {
+        state_ = State::Failed;
+        problem_ = QStringLiteral("cannot create the password role: ") + error;
+    }
+}
+
+LocalPgServer::~LocalPgServer()
+{
+    if (state_ == State::Running) {
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            if (name.startsWith(QLatin1String("local-pg-admin")))
+                QSqlDatabase::removeDatabase(name);
+        }
+        run({bin_dir_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), root_ + QStringLiteral("/data"),
+             QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")},
+            nullptr);
+    }
+    if (!root_.isEmpty())
+        QDir(root_).removeRecursively();
+}
+
+bool LocalPgServer::exec(const QString& database, const QString& sql, QString* error)
+{
+    if (state_ != State::Running) {
+        if (error)
+            *error = problem_;
+        return false;
+    }
+    const QString name = QStringLiteral("local-pg-admin-") + database;
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!db.isOpen()) {
+        db.setHostName(socket_dir_);
+        db.setPort(port_);
+        db.setDatabaseName(database);
+        db.setUserName(superuser());
+        db.setConnectOptions(QStringLiteral("options='-c client_min_messages=warning'"));
+        if (!db.open()) {
+            if (error)
+                *error = db.lastError().text();
+            return false;
+        }
+    }
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QVariant LocalPgServer::scalar(const QString& database, const QString& sql)
+{
+    if (!exec(database, QStringLiteral("SELECT 1")))
+        return {};
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("local-pg-admin-") + database));
+    if (!q.exec(sql) || !q.next())
+        return {};
+    return q.value(0);
+}
+
+StoreOptions LocalPgServer::create_database()
+{
+    StoreOptions o;
+    o.driver = StoreOptions::Driver::Postgres;
+    o.host = socket_dir_;
+    o.port = port_;
+    o.user = superuser();
+    o.name = QStringLiteral("t%1").arg(++databases_);
+    QString error;
+    if (!exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(o.name), &error))
+        qWarning("CREATE DATABASE %s failed: %s", qPrintable(o.name), qPrintable(error));
+    return o;
+}
+
+}  // namespace orvenna

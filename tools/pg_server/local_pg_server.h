@@ -1,0 +1,65 @@
+#pragma once
+// A PostgreSQL server of this program's own, for the tests and the benchmark:
+// initdb into a temporary directory, pg_ctl start on a Unix socket in that
+// directory (no TCP port is opened), stopped and removed when the object goes.
+// Run as root (as on CI), the server runs as the unprivileged user "postgres"
+// or "nobody", since initdb and postgres refuse to run as root.
+//
+// The programs are Debian's newest /usr/lib/postgresql/<n>/bin, else those on
+// the PATH; ORVENNA_PG_BINDIR names others (or, pointing nowhere, none).
+
+#include <QString>
+#include <QVariant>
+
+#include "db/store_options.h"
+
+namespace orvenna {
+
+class LocalPgServer {
+public:
+    enum class State { Missing, Failed, Running };
+
+    // Starts the server; state() tells whether it runs. Needs the application object.
+    LocalPgServer();
+    ~LocalPgServer();
+    LocalPgServer(const LocalPgServer&) = delete;
+    LocalPgServer& operator=(const LocalPgServer&) = delete;
+
+    // The directory of initdb and pg_ctl; empty when they are not installed.
+    static QString programs_dir();
+
+    State state() const { return state_; }
+    // Why the server is not running (Missing or Failed).
+    const QString& problem() const { return problem_; }
+
+    const QString& socket_dir() const { return socket_dir_; }
+    int port() const { return port_; }
+    // The server's own log (auto_explain writes its plans there).
+    QString log_file() const;
+    static QString superuser() { return QStringLiteral("orvenna_test"); }
+    // A role whose logins must give the password "sekret-Haslo-7" (no trust).
+    static QString password_role() { return QStringLiteral("orvenna_pw"); }
+    static QString password() { return QStringLiteral("sekret-Haslo-7"); }
+
+    // Options of a new, empty database on the server, for the superuser.
+    StoreOptions create_database();
+    // Runs one statement in the named database as the superuser; false with the error.
+    bool exec(const QString& database, const QString& sql, QString* error = nullptr);
+    // The first column of the first row of a statement run as the superuser.
+    QVariant scalar(const QString& database, const QString& sql);
+
+private:
+    void start();
+    bool run(const QStringList& command, QString* output);
+
+    State state_ = State::Missing;
+    QString problem_;
+    QString bin_dir_;
+    QString root_;
+    QString socket_dir_;
+    QString run_as_;
+    int port_ = 0;
+    int databases_ = 0;
+};
+
+}  // namespace orvenna
