@@ -1,6 +1,7 @@
 #include "app/index.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,10 +51,6 @@ index::index()
     setStyleSheet(ORVENNA_CSS);
     bg->lower();
 
-    // The window is on screen before any file is read, so a slow start shows progress.
-    show();
-    QApplication::processEvents();
-
     // The configuration and the translations it names.
     if (!wczytaj_konfig()) {
         startup_exit_code_ = 1;
@@ -69,6 +66,15 @@ index::index()
         show_store_config_error(this, jezyk_list, reason);
         startup_exit_code_ = 1;
         return;
+    }
+
+    // A start that has a database to create, or a server to reach, shows the
+    // loading screen and its progress at once. A start on an existing file
+    // shows the window when the examination screen is ready, so that it
+    // appears once, finished, rather than flashing the loading screen.
+    if (store.is_postgres() || !QFileInfo::exists(baza::Options().path)) {
+        show();
+        QApplication::processEvents();
     }
 
     // Yesterday's work is copied before anything is written today (a
@@ -110,6 +116,7 @@ index::index()
     build_screens();
     stack->setCurrentWidget(widok_main);
     setWindowTitle(t(QStringLiteral("okno_glowne"), QStringLiteral("Okno główne")));
+    show();
 }
 
 index::~index() = default;

@@ -25,6 +25,25 @@ using MainWindow = orvenna::index;
 
 namespace {
 
+// The screen on top when the main window first appears.
+class FirstShow : public QObject {
+public:
+    FirstShow() { qApp->installEventFilter(this); }
+    QWidget* screen = nullptr;
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<MainWindow*>(watched);
+        if (w && event->type() == QEvent::Show && !shown) {
+            shown = true;
+            screen = w->stack->currentWidget();
+        }
+        return false;
+    }
+};
+
 QStringList menu_texts(const MainWindow& w)
 {
     return {w.program_menu->title(),    w.settings_action->text(), w.exit_action->text(),
@@ -37,6 +56,7 @@ class TestIndex : public QObject {
     Q_OBJECT
 private slots:
     void startsOnExaminationScreen();
+    void loadingScreenOnlyWhileCreating();
     void progressMessagesAreTranslated_data();
     void progressMessagesAreTranslated();
     void menuTextsWithAndWithoutKeys();
@@ -77,6 +97,30 @@ void TestIndex::startsOnExaminationScreen()
     QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
     QCOMPARE(w.widok_loading->title->text(), QString("Trwa tworzenie bazy danych"));
     QVERIFY(QFile::exists("data/orvenna.db"));
+}
+
+// A first start shows the loading screen before the database is made; a
+// later start appears once, on the finished examination screen.
+void TestIndex::loadingScreenOnlyWhileCreating()
+{
+    test::WorkDir dir;
+    test::BoxAnswers boxes;
+    {
+        FirstShow first;
+        MainWindow w;
+        QCOMPARE(w.startup_exit_code(), 0);
+        QVERIFY(first.shown);
+        QCOMPARE(first.screen, static_cast<QWidget*>(w.widok_loading));
+        QVERIFY(w.isVisible());
+    }
+    FirstShow later;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    QVERIFY(later.shown);
+    QCOMPARE(later.screen, static_cast<QWidget*>(w.widok_main));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
+    QCOMPARE(boxes.count(), 0);
 }
 
 void TestIndex::progressMessagesAreTranslated_data()
