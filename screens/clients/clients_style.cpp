@@ -39,11 +39,4 @@ const QString CLIENTS_STYLE_TEMPLATE = QStringLiteral(
     " font-size: 16px; font-weight: 700; }\n"
     "QPushButton#visit_icon_button:hover { border: 1px solid $second; background: $soft_hover; }\n");
 
-const QString CLIENTS_POPUP_STYLE_TEMPLATE =
-    QStringLiteral("QMessageBox { background: #d3d3d3; color: #333333; }\n"
-                   "QMessageBox QLabel { color: #333333; }\n"
-                   "QMessageBox QPushButton { color: $button_text; background: $second; border: 1px solid $second;"
-                   " border-radius: 6px; padding: 4px 12px; min-width: 72px; }\n"
-                   "QMessageBox QPushButton:hover { background: $soft_hover; color: #333333; }\n");
-
 }  // namespace orvenna

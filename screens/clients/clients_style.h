@@ -8,7 +8,4 @@ namespace orvenna {
 // The screen itself, its list, form, details box and visit cards.
 extern const QString CLIENTS_STYLE_TEMPLATE;
 
-// Message boxes opened by the screen.
-extern const QString CLIENTS_POPUP_STYLE_TEMPLATE;
-
 }  // namespace orvenna

@@ -14,6 +14,7 @@
 #include "screens/clients/clients_style.h"
 #include "screens/clients/visit_cards.h"
 #include "screens/clients/visit_preview_dialog.h"
+#include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
 #include "ui/setup_header.h"
 
@@ -301,7 +302,7 @@ QMessageBox::StandardButton ClientsView::_show_popup(const QString& title, const
         box.setDefaultButton(default_button);
     if (!details.isEmpty())
         box.setDetailedText(details);
-    box.setStyleSheet(fill_template(CLIENTS_POPUP_STYLE_TEMPLATE, palette_));
+    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, palette_));
     return exec_message_box(box);
 }
 

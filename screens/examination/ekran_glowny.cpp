@@ -24,6 +24,7 @@
 #include "screens/examination/search_client_dialog.h"
 #include "screens/examination/text_rules.h"
 #include "ui/core/images.h"
+#include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
 
 namespace orvenna {
@@ -295,7 +296,7 @@ void ekran_glowny::set_current_client(qint64 client_id, const QString& first_nam
 void ekran_glowny::_show_info_message(const QString& title, const QString& text, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, this);
-    box.setStyleSheet(fill_template(EKRAN_GLOWNY_MESSAGE_BOX_TEMPLATE, colors));
+    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors));
     exec_message_box(box);
 }
 
@@ -305,7 +306,7 @@ QMessageBox::StandardButton ekran_glowny::_show_confirm_message(const QString& t
     QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    box.setStyleSheet(fill_template(EKRAN_GLOWNY_MESSAGE_BOX_TEMPLATE, colors));
+    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors));
     const QMessageBox::StandardButton answer = exec_message_box(box);
     return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
 }
@@ -381,7 +382,7 @@ QMessageBox::StandardButton ekran_glowny::_ask_changed_visit()
     box.button(QMessageBox::Cancel)->setText(t(QStringLiteral("cancel"), QStringLiteral("Anuluj")));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    box.setStyleSheet(fill_template(EKRAN_GLOWNY_MESSAGE_BOX_TEMPLATE, colors));
+    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors));
     return exec_message_box(box);
 }
 

@@ -81,16 +81,6 @@ QWidget#ekran_glowny { font-size: 11pt; }
 }
 )");
 
-const QString EKRAN_GLOWNY_MESSAGE_BOX_TEMPLATE = QStringLiteral(R"(
-QMessageBox { background: #d3d3d3; color: #333333; }
-QMessageBox QLabel { color: #333333; }
-QMessageBox QPushButton {
-    color: $button_text; background: $second; border: 1px solid $second; border-radius: 6px;
-    padding: 4px 12px; min-width: 72px;
-}
-QMessageBox QPushButton:hover { background: $soft_hover; color: #333333; }
-)");
-
 const QString CLEAR_BUTTON_STYLE = QStringLiteral(R"(
 QPushButton { background: #6c757d; color: #ffffff; }
 QPushButton:hover { background: #6c757d; color: #ffffff; }

@@ -8,9 +8,6 @@ namespace orvenna {
 // Set on the screen; every rule is scoped below the object ekran_glowny.
 extern const QString EKRAN_GLOWNY_STYLE_TEMPLATE;
 
-// The screen's message boxes.
-extern const QString EKRAN_GLOWNY_MESSAGE_BOX_TEMPLATE;
-
 // The "Clear" button's own look; it wins over the screen's button rules.
 extern const QString CLEAR_BUTTON_STYLE;
 

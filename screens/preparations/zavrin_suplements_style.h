@@ -8,7 +8,4 @@ namespace orvenna {
 // Set on the screen; every rule is scoped below the object zavrin_view.
 extern const QString ZAVRIN_STYLE_TEMPLATE;
 
-// The screen's question boxes.
-extern const QString ZAVRIN_MESSAGE_BOX_TEMPLATE;
-
 }  // namespace orvenna

@@ -12,6 +12,7 @@
 #include "screens/preparations/preparat_form.h"
 #include "screens/preparations/preparaty_list_panel.h"
 #include "screens/preparations/zavrin_suplements_style.h"
+#include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
 #include "ui/setup_header.h"
 
@@ -248,7 +249,7 @@ void ZavrinSuplementsView::_delete_preparat()
     const QMessageBox::StandardButton answer = show_message_box(
         this, QMessageBox::Question, t(QStringLiteral("usun_preparat"), QStringLiteral("usun preparat")),
         t(QStringLiteral("usun_preparat1"), QStringLiteral("Na pewno chcesz usunac preparat?")),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, fill_template(ZAVRIN_MESSAGE_BOX_TEMPLATE, colors_));
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
     if (answer != QMessageBox::Yes)
         return;
     if (!delete_preparat(db_, *current_preparat_id_))
