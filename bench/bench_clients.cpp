@@ -1,27 +1,16 @@
 #include "bench/bench_clients.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "db/baza.h"
 #include "screens/examination/search_client_dialog.h"
 
 namespace orvenna::bench {
-
-void fail(const char* what)
-{
-    std::fprintf(stderr, "orvenna_bench: %s\n", what);
-    std::exit(1);
-}
 
 const QStringList& client_search_phrases()
 {
@@ -30,18 +19,6 @@ const QStringList& client_search_phrases()
         QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"), QStringLiteral("piotr wiśniewski"),
         QStringLiteral("Łucja Król"), QStringLiteral("xqzwv"),    QStringLiteral("an ski")};
     return phrases;
-}
-
-// A database of its own: an empty catalogue and the clients.
-baza::Options clients_only()
-{
-    baza::Options options;
-    options.seed_loader = [] {
-        return SeedDocument::parse("{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": []}],"
-                                   " \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": []}]}");
-    };
-    options.preparaty = QStringList{};
-    return options;
 }
 
 // Names as a register of real clients has them: common first names, and last
@@ -156,24 +133,14 @@ QList<double> client_filter_samples(baza& db, int passes)
         filter->setFocus();
 
         const QStringList& phrases = client_search_phrases();
-        for (int pass = 0; pass < passes; ++pass) {
-            for (const QString& phrase : phrases) {
-                filter->clear();
-                QCoreApplication::processEvents();
-                for (const QChar c : phrase) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    QTest::sendKeyEvent(QTest::Click, filter, Qt::Key_unknown, c, Qt::NoModifier);
-                    list->viewport()->repaint();
-                    const double ms = timer.nsecsElapsed() / 1e6;
-                    if (list->count() > SearchClientDialog::MAX_ROWS || list->currentItem())
-                        fail("the pick-client list was not refilled as it should be");
-                    if (pass > 0)
-                        samples << ms;
-                    QCoreApplication::processEvents();
-                }
-            }
-        }
+        TypingSteps steps;
+        steps.paint = [list] { list->viewport()->repaint(); };
+        steps.check = [list] {
+            if (list->count() > SearchClientDialog::MAX_ROWS || list->currentItem())
+                fail("the pick-client list was not refilled as it should be");
+        };
+        steps.settle = [] { QCoreApplication::processEvents(); };
+        samples = keystroke_samples(filter, phrases, passes, steps);
         if (filter->text() != phrases.last())
             fail("the filter did not take the keystrokes");
     }
@@ -182,17 +149,11 @@ QList<double> client_filter_samples(baza& db, int passes)
 
 QList<double> client_filter_100k_samples(int passes)
 {
-    const QString previous = QDir::currentPath();
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    QList<double> samples;
-    {
-        baza db(ProgressCallback{}, clients_only());
+    return in_temporary_directory([passes] {
+        baza db(ProgressCallback{}, empty_catalogue());
         fill_clients(db);
-        samples = client_filter_samples(db, passes);
-    }
-    QDir::setCurrent(previous);
-    return samples;
+        return client_filter_samples(db, passes);
+    });
 }
 
 }  // namespace orvenna::bench

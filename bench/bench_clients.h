@@ -4,20 +4,15 @@
 #include <QList>
 #include <QStringList>
 
+#include "bench/bench_setup.h"
 #include "db/baza.h"
 
 namespace orvenna::bench {
 
 constexpr int CLIENTS = 100000;
 
-// Prints the reason and ends the benchmark program with status 1.
-[[noreturn]] void fail(const char* what);
-
 // The phrases typed, a keystroke at a time, into the client searches.
 const QStringList& client_search_phrases();
-
-// A database of its own: an empty catalogue and no preparations.
-baza::Options clients_only();
 
 // CLIENTS names as a register of real clients has them, the same on every call.
 struct GeneratedClient {

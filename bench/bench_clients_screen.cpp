@@ -1,15 +1,10 @@
 #include "bench/bench_clients_screen.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include "bench/bench_clients.h"
 #include "db/baza.h"
@@ -18,12 +13,6 @@
 namespace orvenna::bench {
 
 namespace {
-
-ConfigMap screen_config()
-{
-    return ConfigMap::parse(R"({"jezyk": {"value": "polski"}, "kolor": "primary",
-        "primary": {"first": "#df00ff63", "second": "#ff66ef"}})");
-}
 
 // Visits of one client, one a day backwards from 2024-12-31.
 void add_visits(baza& db, qint64 client, int count)
@@ -65,24 +54,14 @@ QList<double> clients_search_samples(baza& db, int passes)
         search->setFocus();
 
         const QStringList& phrases = client_search_phrases();
-        for (int pass = 0; pass < passes; ++pass) {
-            for (const QString& phrase : phrases) {
-                search->clear();
-                settle();
-                for (const QChar c : phrase) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    QTest::sendKeyEvent(QTest::Click, search, Qt::Key_unknown, c, Qt::NoModifier);
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                    view.repaint();
-                    const double ms = timer.nsecsElapsed() / 1e6;
-                    if (pass > 0)
-                        samples << ms;
-                    settle();
-                }
-            }
-        }
+        TypingSteps steps;
+        steps.paint = [&view] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            view.repaint();
+        };
+        steps.settle = settle;
+        samples = keystroke_samples(search, phrases, passes, steps);
         if (search->text() != phrases.last())
             fail("the search field did not take the keystrokes");
     }
@@ -91,30 +70,21 @@ QList<double> clients_search_samples(baza& db, int passes)
 
 QList<double> clients_search_100k_samples(int passes)
 {
-    const QString previous = QDir::currentPath();
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    QList<double> samples;
-    {
-        baza db(ProgressCallback{}, clients_only());
+    return in_temporary_directory([passes] {
+        baza db(ProgressCallback{}, empty_catalogue());
         fill_clients(db);
         // Every 20th client has a few visits, so most first rows draw cards.
         for (qint64 id = 1; id <= CLIENTS; id += 20)
             add_visits(db, id, 4);
-        samples = clients_search_samples(db, passes);
-    }
-    QDir::setCurrent(previous);
-    return samples;
+        return clients_search_samples(db, passes);
+    });
 }
 
 QList<double> visit_cards_1000_samples(int runs)
 {
-    const QString previous = QDir::currentPath();
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    QList<double> samples;
-    {
-        baza db(ProgressCallback{}, clients_only());
+    return in_temporary_directory([runs] {
+        QList<double> samples;
+        baza db(ProgressCallback{}, empty_catalogue());
         db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
                                 "VALUES ('Anna', 'Abacka', '0000-00-00', '', '', '', 2), "
                                 "('Jan', 'Babacki', '0000-00-00', '', '', '', 1)"));
@@ -143,9 +113,8 @@ QList<double> visit_cards_1000_samples(int runs)
             if (run > 0)
                 samples << ms;
         }
-    }
-    QDir::setCurrent(previous);
-    return samples;
+        return samples;
+    });
 }
 
 }  // namespace orvenna::bench

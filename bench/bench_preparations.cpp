@@ -1,18 +1,14 @@
 #include "bench/bench_preparations.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 
+#include "bench/bench_setup.h"
 #include "db/baza.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 
@@ -21,24 +17,6 @@ namespace orvenna::bench {
 namespace {
 
 constexpr int kPreparations = 10000;
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "orvenna_bench: %s\n", what);
-    std::exit(1);
-}
-
-// A database of its own: an empty catalogue and no default preparations.
-baza::Options preparations_only()
-{
-    baza::Options options;
-    options.seed_loader = [] {
-        return SeedDocument::parse("{\"lista_badan_polski\": [{\"file_name\": \"pl.json\", \"tree\": []}],"
-                                   " \"lista_badan_english\": [{\"file_name\": \"en.json\", \"tree\": []}]}");
-    };
-    options.preparaty = QStringList{};
-    return options;
-}
 
 // Names as a supplement line has them: a brand, a substance, a strength or
 // a form, many words shared.
@@ -70,17 +48,11 @@ void fill_preparations(baza& db)
 
 QList<double> preparations_search_10k_samples(int passes)
 {
-    const QString previous = QDir::currentPath();
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    QList<double> samples;
-    {
-        baza db(ProgressCallback{}, preparations_only());
+    return in_temporary_directory([passes] {
+        baza db(ProgressCallback{}, empty_catalogue());
         fill_preparations(db);
 
-        const ConfigMap config = ConfigMap::parse(R"({"jezyk": {"value": "polski"}, "kolor": "primary",
-            "primary": {"first": "#df00ff63", "second": "#ff66ef"}})");
-        ZavrinSuplementsView view(Translations{}, config, db);
+        ZavrinSuplementsView view(Translations{}, screen_config(), db);
         view.resize(1100, 800);
         view.show();
         if (!QTest::qWaitForWindowExposed(&view))
@@ -96,29 +68,18 @@ QList<double> preparations_search_10k_samples(int passes)
         // and no match at all.
         const QStringList phrases{QStringLiteral("magnez"), QStringLiteral("zavrin kids"), QStringLiteral("Żeń-szeń"),
                                   QStringLiteral("q10 5_0 %kaps"), QStringLiteral("xqzwv")};
-        for (int pass = 0; pass < passes; ++pass) {
-            for (const QString& phrase : phrases) {
-                search->clear();
-                QCoreApplication::processEvents();
-                for (const QChar c : phrase) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    QTest::sendKeyEvent(QTest::Click, search, Qt::Key_unknown, c, Qt::NoModifier);
-                    list->viewport()->repaint();
-                    const double ms = timer.nsecsElapsed() / 1e6;
-                    if (list->count() > view.page_size() || !header->text().endsWith(QLatin1Char(')')))
-                        fail("the preparations list was not refilled as it should be");
-                    if (pass > 0)
-                        samples << ms;
-                    QCoreApplication::processEvents();
-                }
-            }
-        }
+        TypingSteps steps;
+        steps.paint = [list] { list->viewport()->repaint(); };
+        steps.check = [list, header, &view] {
+            if (list->count() > view.page_size() || !header->text().endsWith(QLatin1Char(')')))
+                fail("the preparations list was not refilled as it should be");
+        };
+        steps.settle = [] { QCoreApplication::processEvents(); };
+        const QList<double> samples = keystroke_samples(search, phrases, passes, steps);
         if (search->text() != phrases.last() || list->count() != 0)
             fail("the search field did not take the keystrokes");
-    }
-    QDir::setCurrent(previous);
-    return samples;
+        return samples;
+    });
 }
 
 }  // namespace orvenna::bench
