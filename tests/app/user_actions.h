@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include "common/dropdown_pick.h"
 #include "screens/examination/ekran_glowny.h"
 #include "ui/setup_dropdown.h"
 
@@ -73,19 +74,6 @@ inline void click_list_row(QListWidget* list, int row)
     QVERIFY(item);
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-// Picks a value the way a user does: opens the popup and clicks its row.
-inline void pick(SetupDropdown* dropdown, const QString& value)
-{
-    click(dropdown);
-    QPointer<DropdownPopup> popup = dropdown->popup();
-    QVERIFY(popup);
-    QListWidget* list = popup->list_widget();
-    const auto found = list->findItems(value, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(value));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    QCOMPARE(dropdown->current_value(), value);
 }
 
 // The colour a button is painted with, a few pixels inside its left edge.

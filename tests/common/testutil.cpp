@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QtTest>
 
-
 #include "db/client_record.h"
 #include "ui/core/data_folder.h"
 
@@ -38,6 +37,15 @@ qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko, con
     client.data_urodzenia = data_urodzenia;
     client.plec = plec;
     return write_client(db, client).client_id;
+}
+
+qint64 insert_visit(baza& db, qint64 client, const QString& data, const QString& wynik, const QString& zalecenia)
+{
+    Cursor& c = db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
+                         {client, data, wynik, zalecenia});
+    const qint64 id = c.lastrowid;
+    db.conn.commit();
+    return id;
 }
 
 bool refuse_statements(baza& db, const QString& when, const QString& table, const QString& message)

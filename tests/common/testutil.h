@@ -32,6 +32,9 @@ baza::Options small_catalogue(const QByteArray& polishTree = QByteArrayLiteral("
 qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko,
                      const QString& data_urodzenia = QStringLiteral("0000-00-00"), int plec = 1);
 
+// Inserts and commits a visit row; returns its id.
+qint64 insert_visit(baza& db, qint64 client, const QString& data, const QString& wynik, const QString& zalecenia);
+
 // Makes every statement of one kind on a table fail with `message`, by a
 // trigger in the dialect of the database's store; `when` is "BEFORE INSERT",
 // "BEFORE UPDATE" or "BEFORE DELETE". True when the trigger was made.

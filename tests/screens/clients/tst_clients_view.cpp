@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "common/fold_cases.h"
+#include "common/screen_fixture.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/client_record.h"
@@ -18,7 +19,7 @@
 
 using namespace orvenna;
 
-class TestClientsView : public QObject {
+class TestClientsView : public QObject, private test::ScreenFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -42,10 +43,6 @@ private slots:
     void refusedInsertShowsNoSuccess();
 
 private:
-    std::unique_ptr<test::WorkDir> dir;
-    std::unique_ptr<baza> db;
-    std::unique_ptr<test::BoxAnswers> boxes;
-    QStringList db_errors;
     ConfigMap config;
 
     std::unique_ptr<ClientsView> view();
@@ -65,20 +62,13 @@ private:
 
 void TestClientsView::init()
 {
-    dir = std::make_unique<test::WorkDir>(false);
-    db = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue());
-    db_errors.clear();
-    db->set_error_handler([this](const QString& message) { db_errors << message; });
-    boxes = std::make_unique<test::BoxAnswers>();
-    config = ConfigMap::parse(R"({"jezyk": {"value": "polski"}, "kolor": "primary",
-        "primary": {"first": "#df00ff63", "second": "#ff66ef"}})");
+    open_database();
+    config = test::polish_primary_config();
 }
 
 void TestClientsView::cleanup()
 {
-    boxes.reset();
-    db.reset();
-    dir.reset();
+    close_database();
 }
 
 std::unique_ptr<ClientsView> TestClientsView::view()

@@ -16,6 +16,7 @@
 
 #include "app/index.h"
 #include "common/filling_device.h"
+#include "common/screen_fixture.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
@@ -35,7 +36,7 @@ const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
 
 }  // namespace
 
-class TestVisitCards : public QObject {
+class TestVisitCards : public QObject, private test::ScreenFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -57,10 +58,6 @@ private slots:
     void editPathThroughMainWindow();
 
 private:
-    std::unique_ptr<test::WorkDir> dir;
-    std::unique_ptr<baza> db;
-    std::unique_ptr<test::BoxAnswers> boxes;
-    QStringList db_errors;
     ConfigMap config;
     qint64 client = 0;
 
@@ -75,11 +72,7 @@ private:
 
 void TestVisitCards::init()
 {
-    dir = std::make_unique<test::WorkDir>(false);
-    db = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue());
-    db_errors.clear();
-    db->set_error_handler([this](const QString& message) { db_errors << message; });
-    boxes = std::make_unique<test::BoxAnswers>();
+    open_database();
     config = ConfigMap::parse(R"({"jezyk": {"value": "polski"}, "kolor": "primary",
         "primary": {"first": "#df00ff63", "second": "#ff66ef"},
         "orvenna": {"first": "#1a7f5a", "second": "#2255aa"}})");
@@ -91,9 +84,7 @@ void TestVisitCards::cleanup()
     set_save_file_answerer({});
     VisitReportActions::set_print_dialog_answerer({});
     set_report_device_wrapper({});
-    boxes.reset();
-    db.reset();
-    dir.reset();
+    close_database();
 }
 
 std::unique_ptr<ClientsView> TestVisitCards::view()
@@ -107,11 +98,7 @@ std::unique_ptr<ClientsView> TestVisitCards::view()
 
 qint64 TestVisitCards::add_visit(const QString& date, const QString& wynik, const QString& zalecenia)
 {
-    Cursor& c = db->query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
-                          {client, date, wynik, zalecenia});
-    const qint64 id = c.lastrowid;
-    db->conn.commit();
-    return id;
+    return test::insert_visit(*db, client, date, wynik, zalecenia);
 }
 
 QList<QFrame*> TestVisitCards::cards(ClientsView& v)

@@ -41,6 +41,17 @@ void edit(ekran_glowny& s, qint64 id, const QStringList& findings, const QString
     s.recommendations->setPlainText(recommendations);
 }
 
+// Two rooms' connections to one store, and a client with a visit of theirs
+// written in room 1.
+struct RoomsWithVisit {
+    explicit RoomsWithVisit(const baza::Options& options) : room1({}, options), room2({}, options) { }
+
+    baza room1;
+    baza room2;
+    const qint64 client = test::insert_client(room1, "Anna", "Kowalska");
+    const qint64 visit = write_visit(room1, client, {"A"}, "", std::nullopt, QDate(2026, 1, 2)).visit_id;
+};
+
 QStringList all_visits(baza& db)
 {
     QStringList out;
@@ -72,15 +83,13 @@ void TestVisitRooms::secondSaveAsked()
     QFETCH(QStringList, expected);
     test::WorkDir dir(false);
     ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
-    baza room1({}, o);
-    baza room2({}, o);
-    const qint64 client = test::insert_client(room1, "Anna", "Kowalska");
-    const qint64 id = write_visit(room1, client, {"A"}, "", std::nullopt, QDate(2026, 1, 2)).visit_id;
+    RoomsWithVisit rooms(o);
+    const qint64 id = rooms.visit;
     QCOMPARE(id, 1);
     test::BoxAnswers boxes;
     ConfigMap config = kConfig;
-    ekran_glowny screen1(Translations{}, room1, config);
-    ekran_glowny screen2(Translations{}, room2, config);
+    ekran_glowny screen1(Translations{}, rooms.room1, config);
+    ekran_glowny screen2(Translations{}, rooms.room2, config);
     edit(screen1, id, {"B1"}, "room 1");
     edit(screen2, id, {"B2"}, "room 2");
 
@@ -96,7 +105,7 @@ void TestVisitRooms::secondSaveAsked()
     QCOMPARE(asked.icon, QMessageBox::Warning);
     QVERIFY2(asked.text.contains("innym stanowisku"), qPrintable(asked.text));
     QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
-    QCOMPARE(all_visits(room1), expected);
+    QCOMPARE(all_visits(rooms.room1), expected);
     if (answer == QMessageBox::Cancel) {
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(screen2.selected_entries, QStringList{"B2"});  // nothing lost on the screen
@@ -118,20 +127,17 @@ void TestVisitRooms::unchangedVisitNotAsked()
     QFETCH(QString, store);
     test::WorkDir dir(false);
     ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
-    baza room1({}, o);
-    baza room2({}, o);
-    const qint64 client = test::insert_client(room1, "Anna", "Kowalska");
-    const qint64 id = write_visit(room1, client, {"A"}, "", std::nullopt, QDate(2026, 1, 2)).visit_id;
+    RoomsWithVisit rooms(o);
     test::BoxAnswers boxes;
     ConfigMap config = kConfig;
-    ekran_glowny screen2(Translations{}, room2, config);
-    edit(screen2, id, {"B2"}, "");
+    ekran_glowny screen2(Translations{}, rooms.room2, config);
+    edit(screen2, rooms.visit, {"B2"}, "");
     // Another visit saved in room 1 meanwhile does not count.
-    write_visit(room1, client, {"X"}, "", std::nullopt, QDate(2026, 1, 2));
+    write_visit(rooms.room1, rooms.client, {"X"}, "", std::nullopt, QDate(2026, 1, 2));
     screen2.save_visit();
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Information);
-    QCOMPARE(all_visits(room2), (QStringList{"1:B2:", "2:X:"}));
+    QCOMPARE(all_visits(rooms.room2), (QStringList{"1:B2:", "2:X:"}));
 }
 
 void TestVisitRooms::visitShowsOnOtherRoomsClientsScreen_data()

@@ -13,6 +13,7 @@
 
 #include "app/index.h"
 #include "screens/clients/clients_view.h"
+#include "common/screen_fixture.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
@@ -23,7 +24,7 @@
 
 using namespace orvenna;
 
-class TestVisits : public QObject {
+class TestVisits : public QObject, private test::ScreenFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -69,11 +70,7 @@ private slots:
     void addClientDialogIsFixedWidth();
 
 private:
-    std::unique_ptr<test::WorkDir> dir;
-    std::unique_ptr<baza> db;
-    std::unique_ptr<test::BoxAnswers> boxes;
     ConfigMap config;
-    QStringList db_errors;
 
     std::unique_ptr<ekran_glowny> screen(const Translations& jl = Translations{});
     qint64 add_client_row(const QString& imie, const QString& nazwisko);
@@ -95,22 +92,13 @@ const QString SEP = QStringLiteral("\n---ORVENNA_RESULT---\n");
 
 void TestVisits::init()
 {
-    dir = std::make_unique<test::WorkDir>(false);
-    db = std::make_unique<baza>(
-        ProgressCallback{},
-        test::small_catalogue("[{\"label\": \"Narządy\", \"children\": [\"Serce\", \"Wątroba\"]}, \"Toksyny\"]"));
-    db_errors.clear();
-    db->set_error_handler([this](const QString& message) { db_errors << message; });
-    boxes = std::make_unique<test::BoxAnswers>();
-    config = ConfigMap::parse(R"({"jezyk": {"value": "polski"}, "kolor": "primary",
-        "primary": {"first": "#df00ff63", "second": "#ff66ef"}})");
+    open_database("[{\"label\": \"Narządy\", \"children\": [\"Serce\", \"Wątroba\"]}, \"Toksyny\"]");
+    config = test::polish_primary_config();
 }
 
 void TestVisits::cleanup()
 {
-    boxes.reset();
-    db.reset();
-    dir.reset();
+    close_database();
 }
 
 std::unique_ptr<ekran_glowny> TestVisits::screen(const Translations& jl)
@@ -127,11 +115,7 @@ qint64 TestVisits::add_client_row(const QString& imie, const QString& nazwisko)
 
 qint64 TestVisits::add_visit_row(qint64 client, const QString& date, const QString& wynik, const QString& zalecenia)
 {
-    Cursor& c = db->query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
-                          {client, date, wynik, zalecenia});
-    const qint64 id = c.lastrowid;
-    db->conn.commit();
-    return id;
+    return test::insert_visit(*db, client, date, wynik, zalecenia);
 }
 
 Row TestVisits::visit(qint64 id)

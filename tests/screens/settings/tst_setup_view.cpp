@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "common/dropdown_pick.h"
 #include "common/testutil.h"
 #include "common/file_size_limit.h"
 #include "http_servers.h"
@@ -24,19 +25,6 @@
 using namespace orvenna;
 
 namespace {
-
-// Picks a value the way a user does: opens the popup and clicks its row.
-void pick(SetupDropdown* dropdown, const QString& value)
-{
-    QTest::mouseClick(dropdown, Qt::LeftButton);
-    QPointer<DropdownPopup> popup = dropdown->popup();
-    QVERIFY(popup);
-    QListWidget* list = popup->list_widget();
-    const auto found = list->findItems(value, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(value));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    QCOMPARE(dropdown->current_value(), value);
-}
 
 const QByteArray kIndented = R"({
   "jezyk": {
@@ -266,9 +254,9 @@ void TestSetupView::save()
     view->show();
     const QByteArray before = dir_->read(QStringLiteral("data/setup.json"));
     if (!language.isEmpty())
-        pick(view->language_combo(), language);
+        test::pick(view->language_combo(), language);
     if (!scheme.isEmpty())
-        pick(view->color_combo(), scheme);
+        test::pick(view->color_combo(), scheme);
 
     QTest::mouseClick(view->save_button(), Qt::LeftButton);
 
@@ -284,7 +272,7 @@ void TestSetupView::unwritableConfigurationKeepsOldFile()
     SetupView* view = make_view(kIndented);
     view->show();
     const QByteArray before = dir_->read(QStringLiteral("data/setup.json"));
-    pick(view->color_combo(), QStringLiteral("orvenna"));
+    test::pick(view->color_combo(), QStringLiteral("orvenna"));
     {
         // The disk fills up after 40 bytes of the new file.
         test::FileSizeLimit limit(40);
