@@ -35,7 +35,8 @@ ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap&
     , setup_list(setup_list_)
     , colors(theme_colors(setup_list))
     , table_name(catalogue_table_for(language_code(setup_list)))
-    , selected_list(new FindingsList(colors.value(QStringLiteral("second")), this))
+    , selected_list(new FindingsList(colors.value(QStringLiteral("second")),
+                                     jezyk_list.text(QStringLiteral("usun"), QString::fromUtf8("Usuń")), this))
     , selected_entries(selected_list->entries())
     , catalogue_(db, table_name)
 {
