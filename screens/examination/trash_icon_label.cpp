@@ -15,12 +15,9 @@ namespace orvenna {
 // does what a click does.
 class TrashIconAccessible : public QAccessibleWidget {
 public:
-    explicit TrashIconAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    explicit TrashIconAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) { }
 
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString& action_name) override
     {

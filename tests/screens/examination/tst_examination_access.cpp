@@ -130,6 +130,8 @@ private slots:
     void removeFindingByKeys();
     void wasteBinLeavesTheScreenKeys();
     void wasteBinClickKeepsTheFocus();
+    void actionButtonsShowTheirTexts_data();
+    void actionButtonsShowTheirTexts();
 
 private:
     QTreeWidget* tree() const { return child<QTreeWidget>(screen_.get(), "badania_tree"); }
@@ -595,6 +597,76 @@ void TestExaminationAccess::wasteBinClickKeepsTheFocus()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(screen_->selected_entries, QStringList{"B"});
     QVERIFY(!bin(0)->hasFocus());
+}
+
+void TestExaminationAccess::actionButtonsShowTheirTexts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QSize>("size");
+
+    // Every language file the program ships or the site offers.
+    const QString source = QStringLiteral(ORVENNA_SOURCE_DIR);
+    int files = 0;
+    for (const QString& folder : {QStringLiteral("/data/language"), QStringLiteral("/site/data/language")}) {
+        const QDir dir(source + folder);
+        for (const QString& code : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QString file = dir.filePath(code + QStringLiteral("/language.json"));
+            if (!QFileInfo::exists(file))
+                continue;
+            ++files;
+            for (const QSize size : {QSize(1080, 720), QSize(1100, 800)}) {
+                const QString name =
+                    QStringLiteral("%1/%2 %3x%4").arg(folder.mid(1), code).arg(size.width()).arg(size.height());
+                QTest::newRow(qPrintable(name)) << file << code << size;
+            }
+        }
+    }
+    QVERIFY(files >= 3);
+}
+
+void TestExaminationAccess::actionButtonsShowTheirTexts()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, code);
+    QFETCH(QSize, size);
+
+    cleanup();
+    test::WorkDir dir;
+    QFile source(file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    dir.write(QStringLiteral("data/language/%1/language.json").arg(code), source.readAll());
+    ConfigMap setup;
+    QVERIFY(read_config(kSetupPath, setup, nullptr));
+    QVERIFY(rewrite_config(setup, code, QString()) != RewriteResult::Failed);
+
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    w.resize(size);
+    QTRY_COMPARE(w.size(), size);
+    QApplication::processEvents();
+    ekran_glowny* screen = w.widok_main;
+    QVERIFY(screen);
+    QPushButton* save = screen->save_result_button;
+    QPushButton* clear = screen->clear_field_button;
+    QVERIFY(save->text() != QStringLiteral("Zapisz wynik") || code == QStringLiteral("polski"));
+
+    // 12 px padding and a 1 px border each side.
+    for (QPushButton* button : {save, clear}) {
+        const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 2 * 12 + 2 * 1;
+        QVERIFY2(needed <= button->width(),
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text and padding")
+                                .arg(button->text())
+                                .arg(button->width())
+                                .arg(needed)));
+        QVERIFY(button->geometry().right() < button->parentWidget()->width());
+    }
+    QVERIFY(!save->geometry().intersects(clear->geometry()));
+    // Where the texts fit the two halves, the buttons keep their equal halves.
+    if (code == QStringLiteral("polski") || code == QStringLiteral("english"))
+        QVERIFY2(qAbs(save->width() - clear->width()) <= 1,
+                 qPrintable(QStringLiteral("%1 and %2").arg(save->width()).arg(clear->width())));
 }
 
 QTEST_MAIN(TestExaminationAccess)
