@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QSvgRenderer>
 
+#include "ui/core/palette.h"
+
 namespace orvenna {
 
 // A screen reader sees the waste bin as a push button whose press action
@@ -51,6 +53,7 @@ TrashIconLabel::TrashIconLabel(std::function<void()> callback, const QString& co
     setCursor(Qt::PointingHandCursor);
     setAlignment(Qt::AlignRight | Qt::AlignTop);
     setPixmap(icon_pixmap(color_));
+    focus_pixmap_ = icon_pixmap(contrast_text(color_));
     // Tab reaches it; a mouse click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
 }
@@ -133,18 +136,18 @@ void TrashIconLabel::focusOutEvent(QFocusEvent* event)
 
 void TrashIconLabel::paintEvent(QPaintEvent* event)
 {
-    if (hasFocus()) {
-        // The focus shows as the screen shows a chosen row: a pale wash of
-        // the icon's colour behind it, framed in that colour.
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor wash(color_);
-        wash.setAlphaF(0.18);
-        painter.setBrush(wash);
-        painter.setPen(QPen(QColor(color_), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    if (!hasFocus()) {
+        QLabel::paintEvent(event);
+        return;
     }
-    QLabel::paintEvent(event);
+    // With the focus it looks as the screen's buttons do: the icon's colour
+    // behind, the bin in the button text's colour on it.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(color_));
+    painter.drawRoundedRect(QRectF(rect()), 3, 3);
+    painter.drawPixmap(QRect(QPoint(0, 0), QSize(16, 16)).translated(width() - 16, 0), focus_pixmap_);
 }
 
 }  // namespace orvenna

@@ -5,6 +5,7 @@
 // as a push button under its accessible name.
 
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,8 @@ private:
 
     std::function<void()> callback_;
     QString color_;
+    // The bin drawn while the label has the focus.
+    QPixmap focus_pixmap_;
 };
 
 }  // namespace orvenna

@@ -24,6 +24,7 @@
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/search_client_dialog.h"
 #include "screens/examination/trash_icon_label.h"
+#include "ui/core/palette.h"
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;
@@ -472,6 +473,7 @@ void TestExaminationAccess::wasteBinsAreKeyboardButtons()
     // recommendations; Shift+Tab back the same way.
     QListWidget* list = findings();
     list->setFocus();
+    const QImage unfocused = bin(0)->grab().toImage();
     const QList<QWidget*> forward{bin(0), bin(1), bin(2), child<QTextEdit>(screen_.get(), "recommendations_box")};
     for (int i = 0; i < forward.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -479,6 +481,11 @@ void TestExaminationAccess::wasteBinsAreKeyboardButtons()
         if (i < 3) {  // the row of the focused bin is marked
             QCOMPARE(list->currentRow(), i);
             QVERIFY(bin(i)->hasFocus());
+        }
+        if (i == 0) {  // and the bin shows the focus: filled in its colour
+            const QImage focused = bin(0)->grab().toImage();
+            QVERIFY(focused != unfocused);
+            QCOMPARE(focused.pixelColor(0, 8), QColor(theme_colors(setup_).value(QStringLiteral("second"))));
         }
     }
     const QList<QWidget*> back{bin(2), bin(1), bin(0), list};
