@@ -143,27 +143,26 @@ baza::baza(ProgressCallback callback, Options options)
         if (QString error; !is_postgres() && !install_search_fold(conn.db_, &error))
             throw DbError(error);
     } catch (DbError& e) {
-        conn.rollback();
-        statements_.clear();
-        conn.db_.close();
-        conn.db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_name_);
-        // What a failed first start created goes, so the next start is a first start again.
-        if (!existed)
-            remove_created_files(dir_created);
+        close_after_failed_open(!existed, dir_created);
         if (setup_error_code_ == QLatin1String("26") && e.message.isEmpty())  // SQLITE_NOTADB
             e.message = QStringLiteral("Plik %1 nie jest bazą danych.").arg(options_.path);
         throw;
     } catch (...) {
-        conn.rollback();
-        statements_.clear();
-        conn.db_.close();
-        conn.db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_name_);
-        if (!existed)
-            remove_created_files(dir_created);
+        close_after_failed_open(!existed, dir_created);
         throw;
     }
+}
+
+void baza::close_after_failed_open(bool created, bool dir_created)
+{
+    conn.rollback();
+    statements_.clear();
+    conn.db_.close();
+    conn.db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection_name_);
+    // What a failed first start created goes, so the next start is a first start again.
+    if (created)
+        remove_created_files(dir_created);
 }
 
 void baza::open_connection()

@@ -165,6 +165,7 @@ private:
     void check_writable() const;
     void remove_created_files(bool dir_created) const;
     bool copy_template() const;
+    void close_after_failed_open(bool created, bool dir_created);
     bool run(const QString& sql, const QVariantList& params, bool reportFailure);
     void begin_if_needed(const QString& sql);
     void fail(const QString& message, const QString& native_code = QString());

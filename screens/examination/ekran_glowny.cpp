@@ -22,6 +22,7 @@
 #include "screens/examination/findings_list.h"
 #include "screens/examination/manual_input.h"
 #include "screens/examination/search_client_dialog.h"
+#include "screens/examination/text_fit_button.h"
 #include "screens/examination/text_rules.h"
 #include "ui/core/images.h"
 #include "ui/message_box_style.h"
@@ -36,7 +37,8 @@ ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap&
     , setup_list(setup_list_)
     , colors(theme_colors(setup_list))
     , table_name(catalogue_table_for(language_code(setup_list)))
-    , selected_list(new FindingsList(colors.value(QStringLiteral("second")), this))
+    , selected_list(new FindingsList(colors.value(QStringLiteral("second")),
+                                     jezyk_list.text(QStringLiteral("usun"), QString::fromUtf8("Usuń")), this))
     , selected_entries(selected_list->entries())
     , catalogue_(db, table_name)
 {
@@ -183,9 +185,12 @@ QGroupBox* ekran_glowny::_build_left_panel()
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
-    save_result_button = new QPushButton(t(QStringLiteral("start_zapisz_wynik"), QStringLiteral("Zapisz wynik")), box);
+    // Equal halves where both texts fit them; a longer translation takes the
+    // width its text needs from the other half.
+    save_result_button =
+        new TextFitButton(t(QStringLiteral("start_zapisz_wynik"), QStringLiteral("Zapisz wynik")), box);
     clear_field_button =
-        new QPushButton(t(QStringLiteral("start_zapisz_wyczysc_pole"), QStringLiteral("Wyczyść pole")), box);
+        new TextFitButton(t(QStringLiteral("start_zapisz_wyczysc_pole"), QStringLiteral("Wyczyść pole")), box);
     for (QPushButton* b : {save_result_button, clear_field_button}) {
         b->setObjectName(QStringLiteral("ghost_action_button"));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -11,8 +11,9 @@ namespace orvenna {
 class FindingsList : public QListWidget {
     Q_OBJECT
 public:
-    // trash_color: the fill of the rows' waste bins.
-    explicit FindingsList(const QString& trash_color, QWidget* parent = nullptr);
+    // trash_color: the fill of the rows' waste bins; remove_text: the word a
+    // screen reader says before the finding a waste bin removes.
+    explicit FindingsList(const QString& trash_color, const QString& remove_text, QWidget* parent = nullptr);
 
     // The findings in row order.
     const QStringList& entries() const { return entries_; }
@@ -20,6 +21,8 @@ public:
     // Adds a finding as the last row.
     void add_entry(const QString& text);
     // Removes the row and its finding; an item not in the list changes nothing.
+    // When the row's waste bin had the keyboard focus, the focus goes on to
+    // the waste bin now in that place, else the one above, else the list.
     void remove_entry(QListWidgetItem* item);
     // Removes every row and finding.
     void clear_entries();
@@ -37,11 +40,17 @@ signals:
     // The waste bin of the item's row was pressed.
     void removal_requested(QListWidgetItem* item);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void set_row_widget(QListWidgetItem* item, const QString& text);
+    // The waste bin of the row, or null.
+    QWidget* trash_of_row(int row) const;
 
     QStringList entries_;
     QString trash_color_;
+    QString remove_text_;
 };
 
 }  // namespace orvenna

@@ -1,8 +1,11 @@
 #pragma once
 // A 16 x 16 clickable waste bin, drawn in one colour; a left press runs the
-// callback given at construction.
+// callback given at construction. It is a button for the keyboard too: Tab
+// reaches it, Space or Enter runs the callback, and a screen reader meets it
+// as a push button under its accessible name.
 
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -22,10 +25,20 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend class TrashIconAccessible;
+    // Runs the callback as a click does.
+    void activate();
+
     std::function<void()> callback_;
     QString color_;
+    // The bin drawn while the label has the focus.
+    QPixmap focus_pixmap_;
 };
 
 }  // namespace orvenna

@@ -1,6 +1,7 @@
 // The examination screen as a screen reader and a keyboard user meet it:
 // what its rows and fields are called, where Tab goes, the add-client dialog
-// done by keys alone, and the left column at the window's minimum size.
+// done by keys alone, findings removed by keys alone, the left column at the
+// window's minimum size, and the buttons' texts in every language file.
 
 #include <QtTest>
 
@@ -18,9 +19,12 @@
 
 #include "app/index.h"
 #include "common/testutil.h"
+#include "db/visit_record.h"
 #include "screens/examination/add_client_dialog.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/search_client_dialog.h"
+#include "screens/examination/trash_icon_label.h"
+#include "ui/core/palette.h"
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;
@@ -122,9 +126,23 @@ private slots:
     void pickClientByKeysAlone();
     void leftColumnDoesNotOverlap_data();
     void leftColumnDoesNotOverlap();
+    void wasteBinsAreKeyboardButtons();
+    void removeFindingByKeys_data();
+    void removeFindingByKeys();
+    void wasteBinLeavesTheScreenKeys();
+    void wasteBinClickKeepsTheFocus();
+    void actionButtonsShowTheirTexts_data();
+    void actionButtonsShowTheirTexts();
 
 private:
     QTreeWidget* tree() const { return child<QTreeWidget>(screen_.get(), "badania_tree"); }
+    QListWidget* findings() const { return screen_->findChild<QListWidget*>(); }
+    // The waste bin of a findings row.
+    TrashIconLabel* bin(int row) const
+    {
+        QWidget* row_widget = findings()->itemWidget(findings()->item(row));
+        return row_widget ? row_widget->findChild<TrashIconLabel*>() : nullptr;
+    }
 
     std::unique_ptr<test::WorkDir> dir_;
     std::unique_ptr<baza> db_;
@@ -436,6 +454,226 @@ void TestExaminationAccess::leftColumnDoesNotOverlap()
     QVERIFY(list->height() <= 320);
     if (fullList)
         QCOMPARE(list->height(), 320);
+}
+
+void TestExaminationAccess::wasteBinsAreKeyboardButtons()
+{
+    for (const char* text : {"Alergeny • Pyłki", "Zioła", "Zioła"})
+        screen_->add_result_entry(QString::fromUtf8(text));
+    QCoreApplication::processEvents();
+    QAccessibleInterface* iface = access(bin(0));
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Usuń: Alergeny • Pyłki"));
+    QCOMPARE(access(bin(2))->text(QAccessible::Name), QStringLiteral("Usuń: Zioła"));
+    QVERIFY(iface->state().focusable);
+    QVERIFY(iface->actionInterface());
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    // Tab: from the list through the bins in row order, then on to the
+    // recommendations; Shift+Tab back the same way.
+    QListWidget* list = findings();
+    list->setFocus();
+    const QImage unfocused = bin(0)->grab().toImage();
+    const QList<QWidget*> forward{bin(0), bin(1), bin(2), child<QTextEdit>(screen_.get(), "recommendations_box")};
+    for (int i = 0; i < forward.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), forward.at(i));
+        if (i < 3) {  // the row of the focused bin is marked
+            QCOMPARE(list->currentRow(), i);
+            QVERIFY(bin(i)->hasFocus());
+        }
+        if (i == 0) {  // and the bin shows the focus: filled in its colour
+            const QImage focused = bin(0)->grab().toImage();
+            QVERIFY(focused != unfocused);
+            QCOMPARE(focused.pixelColor(0, 8), QColor(theme_colors(setup_).value(QStringLiteral("second"))));
+        }
+    }
+    const QList<QWidget*> back{bin(2), bin(1), bin(0), list};
+    for (QWidget* expected : back) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+
+    // The press action of a screen reader asks as a click does.
+    test::BoxAnswers boxes;
+    boxes.push(QMessageBox::Yes);
+    iface = access(bin(1));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(screen_->selected_entries, (QStringList{QStringLiteral("Alergeny • Pyłki"), QStringLiteral("Zioła")}));
+}
+
+void TestExaminationAccess::removeFindingByKeys_data()
+{
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");  // of the bin pressed
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("focusRow");  // the bin holding the focus after; -1: the list
+
+    const QStringList abb{"A", "B", "B"};
+    QTest::newRow("Space on the first") << abb << int(Qt::Key_Space) << 0 << true << QStringList{"B", "B"} << 0;
+    QTest::newRow("Return on a twin") << abb << int(Qt::Key_Return) << 1 << true << QStringList{"A", "B"} << 1;
+    QTest::newRow("Enter on the last") << abb << int(Qt::Key_Enter) << 2 << true << QStringList{"A", "B"} << 1;
+    QTest::newRow("the only one") << QStringList{"A"} << int(Qt::Key_Space) << 0 << true << QStringList{} << -1;
+    QTest::newRow("answered No") << abb << int(Qt::Key_Space) << 1 << false << abb << 1;
+}
+
+void TestExaminationAccess::removeFindingByKeys()
+{
+    QFETCH(QStringList, shown);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, left);
+    QFETCH(int, focusRow);
+
+    const qint64 client = test::insert_client(*db_, QStringLiteral("Ewa"), QStringLiteral("Nowak"));
+    screen_->set_current_client(client, QStringLiteral("Ewa"), QStringLiteral("Nowak"));
+    for (const QString& text : shown)
+        screen_->add_result_entry(text);
+    QCoreApplication::processEvents();
+
+    test::BoxAnswers boxes;
+    boxes.push(yes ? QMessageBox::Yes : QMessageBox::No);
+    findings()->setFocus();
+    for (int i = 0; i <= row; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bin(row)));
+    QTest::keyClick(bin(row), Qt::Key(key));
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, QStringLiteral("Usunąć wynik?"));
+    QCOMPARE(screen_->selected_entries, left);
+    QCOMPARE(findings()->count(), left.size());
+    QWidget* expected = focusRow < 0 ? static_cast<QWidget*>(findings()) : bin(focusRow);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    QVERIFY(tree()->topLevelItemCount() > 0);
+    QVERIFY(screen_->manual_input->toPlainText().isEmpty());  // Enter took no catalogue label
+
+    // What is saved is what the list shows.
+    if (left.isEmpty())
+        return;
+    screen_->save_visit();
+    const std::optional<Row> saved = db_->query(QStringLiteral("SELECT id FROM wizyty")).fetchone();
+    QVERIFY(saved);
+    const std::optional<StoredVisit> visit = read_visit(*db_, (*saved)["id"].toLongLong());
+    QVERIFY(visit);
+    QCOMPARE(visit->findings, left);
+}
+
+void TestExaminationAccess::wasteBinLeavesTheScreenKeys()
+{
+    // On a bin the screen's keys act as everywhere else on the screen: Delete
+    // takes the last manual line back, the arrows walk the catalogue, and
+    // the focus returns to the catalogue list; the finding stays.
+    test::BoxAnswers boxes;
+    screen_->add_result_entry(QStringLiteral("A"));
+    screen_->add_result_entry(QStringLiteral("B"));
+    screen_->manual_input->setPlainText(QStringLiteral("X\nY"));
+    QCoreApplication::processEvents();
+    bin(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bin(1), Qt::Key_Delete);
+    QCOMPARE(screen_->manual_input->toPlainText(), QStringLiteral("X"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree()));
+    bin(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bin(1), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree()));
+    QCOMPARE(tree()->currentItem(), tree()->topLevelItem(1));
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(screen_->selected_entries, (QStringList{"A", "B"}));
+}
+
+void TestExaminationAccess::wasteBinClickKeepsTheFocus()
+{
+    // The mouse path as before: a left press asks, Yes removes that row, and
+    // the press focuses the list as any press inside it does, never a bin.
+    screen_->add_result_entry(QStringLiteral("A"));
+    screen_->add_result_entry(QStringLiteral("B"));
+    QCoreApplication::processEvents();
+    tree()->setFocus();
+    test::BoxAnswers boxes;
+    boxes.push(QMessageBox::Yes);
+    QTest::mouseClick(bin(0), Qt::LeftButton);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(screen_->selected_entries, QStringList{"B"});
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(findings()));
+    tree()->setFocus();
+    QTest::mouseClick(bin(0), Qt::RightButton);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(screen_->selected_entries, QStringList{"B"});
+    QVERIFY(!bin(0)->hasFocus());
+}
+
+void TestExaminationAccess::actionButtonsShowTheirTexts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QSize>("size");
+
+    // Every language file the program ships or the site offers.
+    const QString source = QStringLiteral(ORVENNA_SOURCE_DIR);
+    int files = 0;
+    for (const QString& folder : {QStringLiteral("/data/language"), QStringLiteral("/site/data/language")}) {
+        const QDir dir(source + folder);
+        for (const QString& code : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QString file = dir.filePath(code + QStringLiteral("/language.json"));
+            if (!QFileInfo::exists(file))
+                continue;
+            ++files;
+            for (const QSize size : {QSize(1080, 720), QSize(1100, 800)}) {
+                const QString name =
+                    QStringLiteral("%1/%2 %3x%4").arg(folder.mid(1), code).arg(size.width()).arg(size.height());
+                QTest::newRow(qPrintable(name)) << file << code << size;
+            }
+        }
+    }
+    QVERIFY(files >= 3);
+}
+
+void TestExaminationAccess::actionButtonsShowTheirTexts()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, code);
+    QFETCH(QSize, size);
+
+    cleanup();
+    test::WorkDir dir;
+    QFile source(file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    dir.write(QStringLiteral("data/language/%1/language.json").arg(code), source.readAll());
+    ConfigMap setup;
+    QVERIFY(read_config(kSetupPath, setup, nullptr));
+    QVERIFY(rewrite_config(setup, code, QString()) != RewriteResult::Failed);
+
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    w.resize(size);
+    QTRY_COMPARE(w.size(), size);
+    QApplication::processEvents();
+    ekran_glowny* screen = w.widok_main;
+    QVERIFY(screen);
+    QPushButton* save = screen->save_result_button;
+    QPushButton* clear = screen->clear_field_button;
+    QVERIFY(save->text() != QStringLiteral("Zapisz wynik") || code == QStringLiteral("polski"));
+
+    // 12 px padding and a 1 px border each side.
+    for (QPushButton* button : {save, clear}) {
+        const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 2 * 12 + 2 * 1;
+        QVERIFY2(needed <= button->width(),
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text and padding")
+                                .arg(button->text())
+                                .arg(button->width())
+                                .arg(needed)));
+        QVERIFY(button->geometry().right() < button->parentWidget()->width());
+    }
+    QVERIFY(!save->geometry().intersects(clear->geometry()));
+    // Where the texts fit the two halves, the buttons keep their equal halves.
+    if (code == QStringLiteral("polski") || code == QStringLiteral("english"))
+        QVERIFY2(qAbs(save->width() - clear->width()) <= 1,
+                 qPrintable(QStringLiteral("%1 and %2").arg(save->width()).arg(clear->width())));
 }
 
 QTEST_MAIN(TestExaminationAccess)
