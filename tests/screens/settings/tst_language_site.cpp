@@ -29,6 +29,17 @@ namespace {
 
 const QString kSite = QStringLiteral(ORVENNA_SOURCE_DIR "/site");
 
+// The shipped configuration of the working directory, pointed at a site.
+bool point_website_at(const test::WorkDir& dir, const QString& base)
+{
+    ConfigMap setup;
+    if (!read_config(kSetupPath, setup, nullptr))
+        return false;
+    setup["website"]["value"] = base.toStdString();
+    dir.write(kSetupPath, serialize_config(setup));
+    return true;
+}
+
 void screenshot(QWidget& window, const QString& name)
 {
     const QString dir = qEnvironmentVariable("ORVENNA_SCREENSHOT_DIR");
@@ -101,11 +112,7 @@ void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
     test::PythonSite site(kSite);
     QVERIFY2(!site.base().isEmpty(), "python3 -m http.server did not start");
     test::WorkDir dir;
-    // The shipped configuration, pointed at the served site.
-    ConfigMap setup;
-    QVERIFY(read_config(kSetupPath, setup, nullptr));
-    setup["website"]["value"] = (site.base() + "/").toStdString();
-    dir.write(kSetupPath, serialize_config(setup));
+    QVERIFY(point_website_at(dir, site.base() + "/"));
 
     test::BoxAnswers boxes;
     MainWindow w;
@@ -178,10 +185,7 @@ void TestLanguageSite::listAskedWhenSettingsFirstOpened()
     test::ScriptedServer server;
     server.set("/language_list.json", test::Answer{200, R"(["polski", "english", "deutsch"])", {}, false});
     test::WorkDir dir;
-    ConfigMap setup;
-    QVERIFY(read_config(kSetupPath, setup, nullptr));
-    setup["website"]["value"] = server.base().toStdString();
-    dir.write(kSetupPath, serialize_config(setup));
+    QVERIFY(point_website_at(dir, server.base()));
 
     test::BoxAnswers boxes;
     MainWindow w;
