@@ -72,7 +72,8 @@ index::index()
     // loading screen and its progress at once. A start on an existing file
     // shows the window when the examination screen is ready, so that it
     // appears once, finished, rather than flashing the loading screen.
-    if (store.is_postgres() || !QFileInfo::exists(baza::Options().path)) {
+    const QString db_path = baza::Options().path;
+    if (store.is_postgres() || !QFileInfo::exists(db_path)) {
         show();
         QApplication::processEvents();
     }
@@ -83,7 +84,7 @@ index::index()
     // open has its own box and ends the start.
     BackupResult backup;
     if (!store.is_postgres())
-        backup = make_daily_backup(baza::Options().path, QStringLiteral("data/backup"), QDate::currentDate());
+        backup = make_daily_backup(db_path, QStringLiteral("data/backup"), QDate::currentDate());
 
     // The database, reporting its progress on the loading screen.
     try {
