@@ -1,13 +1,13 @@
 #include "app/index.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include "app/ekran_ladowania.h"
 #include "app/store_messages.h"
@@ -41,12 +41,11 @@ index::index()
     bg->setGeometry(0, 0, width(), height());
     bg->lower();
 
-    // The stack with the loading screen on top, under the program's fixed title.
+    // The stack of screens under the program's fixed title. Nothing with text
+    // is made before the database is open: meanwhile the font list is read
+    // on its own thread (FontWarmUp), and the first text waits for it.
     stack = new QStackedWidget(this);
     setCentralWidget(stack);
-    widok_loading = new ekran_ladowania(stack);
-    stack->addWidget(widok_loading);
-    stack->setCurrentWidget(widok_loading);
     setWindowTitle(QStringLiteral("Orvenna 2.0"));
     setStyleSheet(ORVENNA_CSS);
     bg->lower();
@@ -56,9 +55,6 @@ index::index()
         startup_exit_code_ = 1;
         return;
     }
-    widok_loading->title->setText(t(QStringLiteral("loading_title"), QStringLiteral("Trwa tworzenie bazy danych")));
-    widok_loading->info->setText(
-        t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
 
     // Where the records live: data/orvenna.db, or a server named in setup.json.
     StoreOptions store;
@@ -68,15 +64,15 @@ index::index()
         return;
     }
 
-    // A start that has a database to create, or a server to reach, shows the
-    // loading screen and its progress at once. A start on an existing file
-    // shows the window when the examination screen is ready, so that it
-    // appears once, finished, rather than flashing the loading screen.
+    // A start that has a server to reach shows the loading screen and its
+    // progress at once; a first start shows it once the catalogues have to be
+    // seeded (aktualizuj_postep_bazy), which is only when the database stored
+    // in the program could not be copied. Otherwise the window appears when
+    // the examination screen is ready, once and finished, rather than
+    // flashing the loading screen.
     const QString db_path = baza::Options().path;
-    if (store.is_postgres() || !QFileInfo::exists(db_path)) {
-        show();
-        QApplication::processEvents();
-    }
+    if (store.is_postgres())
+        show_loading_screen();
 
     // Yesterday's work is copied before anything is written today (a
     // server's records are the server's to back up); a copy that failed is
@@ -112,11 +108,14 @@ index::index()
     if (backup.status == BackupResult::Status::Failed)
         warn_backup_failed(backup.error);
 
-    // The menu and the screens; the examination screen is shown first.
+    // The menu and the examination screen, which is shown first. The other
+    // screens are built right after its first paint, so that the practitioner
+    // does not wait for screens that are not on view.
     zbuduj_menu();
     build_screens();
     stack->setCurrentWidget(widok_main);
     setWindowTitle(t(QStringLiteral("okno_glowne"), QStringLiteral("Okno główne")));
+    widok_main->installEventFilter(this);
     show();
 }
 
@@ -129,8 +128,41 @@ void index::resizeEvent(QResizeEvent* event)
         bg->setGeometry(0, 0, width(), height());
 }
 
+bool index::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widok_main && event->type() == QEvent::Paint) {
+        widok_main->removeEventFilter(this);
+        // Queued, so that the paint in progress reaches the screen first.
+        QTimer::singleShot(0, this, &index::build_remaining_screens);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void index::show_loading_screen()
+{
+    if (!widok_loading) {
+        widok_loading = new ekran_ladowania(stack);
+        widok_loading->title->setText(t(QStringLiteral("loading_title"), QStringLiteral("Trwa tworzenie bazy danych")));
+        widok_loading->info->setText(
+            t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
+        stack->insertWidget(0, widok_loading);
+    }
+    stack->setCurrentWidget(widok_loading);
+    if (!isVisible())
+        show();
+    QApplication::processEvents();
+}
+
 void index::aktualizuj_postep_bazy(int current, int total, const QString& message)
 {
+    // An ordinary opening reports its progress too, but is over before a
+    // loading screen would be worth showing; seeding is not.
+    const bool seeding = message == progress_messages::creating || message == progress_messages::preparations
+        || message.startsWith(progress_messages::import_prefix);
+    if (seeding && !widok_loading)
+        show_loading_screen();
+    if (!widok_loading)
+        return;
     widok_loading->progress->setMaximum(total);
     widok_loading->progress->setValue(current);
     QString text = message;
@@ -216,15 +248,39 @@ void index::build_screens()
     // Made inside the stack: a screen made apart and moved into the styled
     // window afterwards has every one of its widgets styled a second time.
     widok_main = new ekran_glowny(jezyk_list, *db, setup_list, stack);
+    stack->addWidget(widok_main);
+}
+
+void index::build_remaining_screens()
+{
+    if (widok_clients || !db)
+        return;
     widok_clients = new ClientsView(
         jezyk_list, setup_list, *db, [this](qint64 id) { edytuj_wizyte(id); }, stack);
     widok_zavrin_suplements = new ZavrinSuplementsView(jezyk_list, setup_list, *db, stack);
     widok_setup = new SetupView(
         jezyk_list, setup_list, *db, [this] { przeladuj_ustawienia(); }, stack);
-    stack->addWidget(widok_main);
     stack->addWidget(widok_clients);
     stack->addWidget(widok_zavrin_suplements);
     stack->addWidget(widok_setup);
+}
+
+ClientsView* index::clients_view()
+{
+    build_remaining_screens();
+    return widok_clients;
+}
+
+ZavrinSuplementsView* index::preparations_view()
+{
+    build_remaining_screens();
+    return widok_zavrin_suplements;
+}
+
+SetupView* index::setup_view()
+{
+    build_remaining_screens();
+    return widok_setup;
 }
 
 void index::pokaz_ekran_glowny()
@@ -235,21 +291,21 @@ void index::pokaz_ekran_glowny()
 
 void index::pokaz_klientow()
 {
-    widok_clients->refresh();
+    clients_view()->refresh();
     stack->setCurrentWidget(widok_clients);
     setWindowTitle(t(QStringLiteral("klienci"), QStringLiteral("Klienci")));
 }
 
 void index::pokaz_zavrin_suplements()
 {
-    widok_zavrin_suplements->refresh();
+    preparations_view()->refresh();
     stack->setCurrentWidget(widok_zavrin_suplements);
     setWindowTitle(t(QStringLiteral("preparaty"), QStringLiteral("Preparaty")));
 }
 
 void index::pokaz_ustawienia()
 {
-    widok_setup->ask_for_new_languages();
+    setup_view()->ask_for_new_languages();
     stack->setCurrentWidget(widok_setup);
     setWindowTitle(t(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")));
 }
@@ -279,7 +335,12 @@ void index::przeladuj_ustawienia()
         old->hide();
         old->deleteLater();
     }
+    widok_main = nullptr;
+    widok_clients = nullptr;
+    widok_zavrin_suplements = nullptr;
+    widok_setup = nullptr;
     build_screens();
+    build_remaining_screens();
     pokaz_ustawienia();
 }
 

@@ -32,6 +32,8 @@ public:
     // Non-zero when start-up could not finish; the program ends with this code.
     int startup_exit_code() const { return startup_exit_code_; }
 
+    // Progress of opening the database; the loading screen appears when the
+    // catalogues are seeded, or at once when a server is to be reached.
     void aktualizuj_postep_bazy(int current, int total, const QString& message);
     bool wczytaj_konfig();
     void zbuduj_menu();
@@ -46,12 +48,17 @@ public:
     void przeladuj_ustawienia();
     void zamknij_program();
 
+    // The examination screen is built during start-up; the other three once
+    // it has been painted, or at once when something asks for one of them.
+    ClientsView* clients_view();
+    ZavrinSuplementsView* preparations_view();
+    SetupView* setup_view();
+    void build_remaining_screens();
+
     QStackedWidget* stack = nullptr;
-    ekran_ladowania* widok_loading = nullptr;
+    // Made only when it is shown.
+    QPointer<ekran_ladowania> widok_loading;
     QPointer<ekran_glowny> widok_main;
-    QPointer<ClientsView> widok_clients;
-    QPointer<ZavrinSuplementsView> widok_zavrin_suplements;
-    QPointer<SetupView> widok_setup;
 
     ConfigMap setup_list;
     Translations jezyk_list;
@@ -69,13 +76,18 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString t(const QString& key, const QString& fallback) const { return jezyk_list.text(key, fallback); }
     void build_screens();
+    void show_loading_screen();
     void show_db_error(const QString& message);
     void warn_backup_failed(const QString& reason);
 
+    QPointer<ClientsView> widok_clients;
+    QPointer<ZavrinSuplementsView> widok_zavrin_suplements;
+    QPointer<SetupView> widok_setup;
     int startup_exit_code_ = 0;
 };
 

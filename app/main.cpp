@@ -6,10 +6,14 @@
 #include "app/migrate_command.h"
 #include "app/working_directory.h"
 #include "screens/examination/ekran_glowny.h"
+#include "ui/font_warm_up.h"
+#include "ui/program_style.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    orvenna::install_program_style();
+    const orvenna::FontWarmUp fonts;
     QApplication::setApplicationName(QStringLiteral("orvenna"));
     orvenna::choose_working_directory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                                       orvenna::installed_shipped_data());

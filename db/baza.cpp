@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
@@ -227,10 +228,20 @@ void baza::remove_created_files(bool dir_created) const
 
 bool baza::copy_template() const
 {
-    QFile source(options_.template_path);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
+    // A database stored uncompressed in the program is written straight from
+    // the program's memory; anything else is read first.
+    QByteArray bytes;
+    const QResource stored(options_.template_path);
+    if (options_.template_path.startsWith(QLatin1Char(':')) && stored.isValid()
+        && stored.compressionAlgorithm() == QResource::NoCompression) {
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()),
+                                        static_cast<qsizetype>(stored.size()));
+    } else {
+        QFile source(options_.template_path);
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        bytes = source.readAll();
+    }
     // The whole file or none of it: a copy cut short is never opened.
     return save_file(
         options_.path, [&bytes](QIODevice* out) { return out->write(bytes) == bytes.size(); }, nullptr);

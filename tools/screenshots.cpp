@@ -213,7 +213,7 @@ int main(int argc, char** argv)
 
     // The report preview of the newest visit, opened from its card.
     bool previewed = false;
-    const QList<QPushButton*> icons = w.widok_clients->findChildren<QPushButton*>(QStringLiteral("visit_icon_button"));
+    const QList<QPushButton*> icons = w.clients_view()->findChildren<QPushButton*>(QStringLiteral("visit_icon_button"));
     if (icons.size() >= 2) {
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

@@ -147,15 +147,15 @@ QWidget* TestAccessibility::screen(const QString& name) const
     }
     if (name == QLatin1String("clients")) {
         w.clients_action->trigger();
-        return w.widok_clients;
+        return w.clients_view();
     }
     if (name == QLatin1String("preparations")) {
         w.zavrin_suplements_action->trigger();
-        return w.widok_zavrin_suplements;
+        return w.preparations_view();
     }
     if (name == QLatin1String("settings")) {
         w.settings_action->trigger();
-        return w.widok_setup;
+        return w.setup_view();
     }
     return nullptr;
 }

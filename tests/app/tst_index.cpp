@@ -23,6 +23,18 @@
 using namespace orvenna;
 using MainWindow = orvenna::index;
 
+// The seeded database the build stores in the program, taken away and put
+// back, for a first start that has to seed.
+static void unload_stored_database()
+{
+    Q_CLEANUP_RESOURCE(first_start_database);
+}
+
+static void reload_stored_database()
+{
+    Q_INIT_RESOURCE(first_start_database);
+}
+
 namespace {
 
 // The screen on top when the main window first appears.
@@ -87,20 +99,23 @@ void TestIndex::startsOnExaminationScreen()
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
     QCOMPARE(w.windowTitle(), QString("Okno główne"));
-    QCOMPARE(w.stack->count(), 5);
-    QCOMPARE(w.stack->widget(0), static_cast<QWidget*>(w.widok_loading));
-    QCOMPARE(w.stack->widget(2), static_cast<QWidget*>(w.widok_clients));
-    QCOMPARE(w.stack->widget(4), static_cast<QWidget*>(w.widok_setup));
     QCOMPARE(w.size(), QSize(1100, 800));
     QCOMPARE(w.minimumSize(), QSize(1080, 720));
-    QCOMPARE(w.widok_loading->progress->value(), 100);
-    QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
-    QCOMPARE(w.widok_loading->title->text(), QString("Trwa tworzenie bazy danych"));
     QVERIFY(QFile::exists("data/orvenna.db"));
+
+    // The other screens are built once the examination screen has been
+    // painted, without anyone asking for them, and stacked in menu order.
+    QCOMPARE(w.stack->count(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return w.stack->count() == 4; }));
+    const QList<QWidget*> order{w.widok_main, w.clients_view(), w.preparations_view(), w.setup_view()};
+    for (int i = 0; i < order.size(); ++i)
+        QCOMPARE(w.stack->widget(i), order[i]);
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
 }
 
-// A first start shows the loading screen before the database is made; a
-// later start appears once, on the finished examination screen.
+// A start that copies the database stored in the program appears once, on
+// the finished examination screen, as a later start does; the loading screen
+// comes first only when the catalogues have to be seeded.
 void TestIndex::loadingScreenOnlyWhileCreating()
 {
     test::WorkDir dir;
@@ -109,17 +124,31 @@ void TestIndex::loadingScreenOnlyWhileCreating()
         FirstShow first;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QVERIFY(first.shown);
-        QCOMPARE(first.screen, static_cast<QWidget*>(w.widok_loading));
-        QVERIFY(w.isVisible());
+        QCOMPARE(first.screen, static_cast<QWidget*>(w.widok_main));
+        QVERIFY(!w.widok_loading);
     }
-    FirstShow later;
-    MainWindow w;
-    QCOMPARE(w.startup_exit_code(), 0);
-    QVERIFY(later.shown);
-    QCOMPARE(later.screen, static_cast<QWidget*>(w.widok_main));
-    QVERIFY(w.isVisible());
-    QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
+    {
+        FirstShow later;
+        MainWindow w;
+        QCOMPARE(w.startup_exit_code(), 0);
+        QCOMPARE(later.screen, static_cast<QWidget*>(w.widok_main));
+        QVERIFY(!w.widok_loading);
+    }
+    // Without the stored database a first start seeds, behind the loading screen.
+    QVERIFY(QFile::remove("data/orvenna.db"));
+    unload_stored_database();
+    {
+        FirstShow seeding;
+        MainWindow w;
+        QCOMPARE(w.startup_exit_code(), 0);
+        QVERIFY(w.widok_loading);
+        QCOMPARE(seeding.screen, static_cast<QWidget*>(w.widok_loading));
+        QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
+        QCOMPARE(w.widok_loading->progress->value(), 100);
+        QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+        QVERIFY(QFile::exists("data/orvenna.db"));
+    }
+    reload_stored_database();
     QCOMPARE(boxes.count(), 0);
 }
 
@@ -152,6 +181,10 @@ void TestIndex::progressMessagesAreTranslated()
     en.erase("db_progress_ready");
     dir.write("data/language/english/language.json", serialize_config(en));
     MainWindow w;
+    // The loading screen appears when seeding starts and then shows every message.
+    w.aktualizuj_postep_bazy(25, 200, progress_messages::creating);
+    QVERIFY(w.widok_loading);
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_loading));
     w.aktualizuj_postep_bazy(42, 200, message);
     QCOMPARE(w.widok_loading->progress->maximum(), 200);
     QCOMPARE(w.widok_loading->progress->value(), 42);
@@ -189,9 +222,9 @@ void TestIndex::switchesScreens()
         QWidget* screen;
         QString title;
     };
-    for (const Step& s : {Step{w.clients_action, w.widok_clients, "Klienci"},
-                          Step{w.zavrin_suplements_action, w.widok_zavrin_suplements, "Preparaty"},
-                          Step{w.settings_action, w.widok_setup, "Ustawienia"},
+    for (const Step& s : {Step{w.clients_action, w.clients_view(), "Klienci"},
+                          Step{w.zavrin_suplements_action, w.preparations_view(), "Preparaty"},
+                          Step{w.settings_action, w.setup_view(), "Ustawienia"},
                           Step{w.main_page_action, w.widok_main, "Okno główne"}}) {
         s.action->trigger();
         QCOMPARE(w.stack->currentWidget(), s.screen);
@@ -201,7 +234,7 @@ void TestIndex::switchesScreens()
     w.pokaz_klientow();
     test::BoxAnswers boxes;
     w.edytuj_wizyte(12345);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_clients));
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.clients_view()));
     QCOMPARE(w.windowTitle(), QString("Klienci"));
 }
 
@@ -210,15 +243,15 @@ void TestIndex::reloadRebuildsScreens()
     test::WorkDir dir;
     MainWindow w;
     QPointer<QWidget> oldMain = w.widok_main.data();
-    QPointer<QWidget> oldSetup = w.widok_setup.data();
+    QPointer<QWidget> oldSetup = w.setup_view();
     auto* dbBefore = w.db.get();
     dir.write(
         "data/setup.json",
         R"({"jezyk": {"value": "english"}, "kolor": "orvenna", "orvenna": {"first": "#123456", "second": "#3fa28c"}})");
     w.przeladuj_ustawienia();
-    QCOMPARE(w.stack->count(), 5);
+    QCOMPARE(w.stack->count(), 4);
     QVERIFY(w.widok_main.data() != oldMain.data());
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_setup));
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.setup_view()));
     QCOMPARE(w.windowTitle(), QString("Settings"));
     QCOMPARE(w.main_page_action->text(), QString("Main Page"));
     QCOMPARE(w.db.get(), dbBefore);
@@ -344,7 +377,9 @@ void TestIndex::languageFileProblemsShowDefaults()
     QVERIFY(!boxes.last().text.contains("json.exception"));
     QVERIFY(boxes.last().details.contains("parse_error"));
     QCOMPARE(w.exit_action->text(), QString("Exit"));
-    QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
+    w.aktualizuj_postep_bazy(25, 100, progress_messages::creating);
+    QCOMPARE(w.widok_loading->title->text(), QString("Trwa tworzenie bazy danych"));
+    QCOMPARE(w.widok_loading->info->text(), QString("Trwa tworzenie bazy danych..."));
 
     // A chosen language without a file: the reload goes on with the defaults.
     QVERIFY(QDir().mkpath("data/language/nowy"));

@@ -93,7 +93,7 @@ QList<QFrame*> TestWholeDay::cards() const
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();  // new cards are shown from the event loop
-    return w_->widok_clients->findChild<QWidget*>(QStringLiteral("visits_widget"))
+    return w_->clients_view()->findChild<QWidget*>(QStringLiteral("visits_widget"))
         ->findChildren<QFrame*>(QStringLiteral("visit_card"), Qt::FindDirectChildrenOnly);
 }
 
@@ -243,7 +243,7 @@ void TestWholeDay::clientsCardPreviewAndRtf()
 {
     w_->clients_action->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Klienci"));
-    QWidget* v = w_->widok_clients;
+    QWidget* v = w_->clients_view();
     QCOMPARE(w_->stack->currentWidget(), v);
     auto* header = child<QLabel>(v, "clients_header_title");
     auto* list = child<QListWidget>(v, "clients_list");
@@ -355,7 +355,7 @@ void TestWholeDay::reopenChangeAndSaveOverSameRow()
 void TestWholeDay::deleteVisit()
 {
     w_->clients_action->trigger();
-    QWidget* v = w_->widok_clients;
+    QWidget* v = w_->clients_view();
     QCOMPARE(list_texts(child<QListWidget>(v, "clients_list")), QStringList{QString::fromUtf8("Wiśniewska Anna")});
     QCOMPARE(cards().size(), 1);
 
@@ -392,7 +392,7 @@ void TestWholeDay::preparations()
 {
     w_->zavrin_suplements_action->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Preparaty"));
-    QWidget* v = w_->widok_zavrin_suplements;
+    QWidget* v = w_->preparations_view();
     QCOMPARE(w_->stack->currentWidget(), v);
     auto* list = child<QListWidget>(v, "preparaty_list");
     auto* search = child<QLineEdit>(v, "search_input");
@@ -457,7 +457,7 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
 
     w_->settings_action->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Ustawienia"));
-    SetupView* settings = w_->widok_setup;
+    SetupView* settings = w_->setup_view();
     QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(settings));
     const QList<QLabel*> state = settings->findChildren<QLabel*>(QStringLiteral("setup_label"));
     QVERIFY(state.size() >= 2);
@@ -466,8 +466,8 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(settings->language_combo()->items(), (QStringList{"english", "polski"}));
 
     const QPointer<QWidget> old_screens[] = {
-        QPointer<QWidget>(w_->widok_main.data()), QPointer<QWidget>(w_->widok_clients.data()),
-        QPointer<QWidget>(w_->widok_zavrin_suplements.data()), QPointer<QWidget>(w_->widok_setup.data())};
+        QPointer<QWidget>(w_->widok_main.data()), QPointer<QWidget>(w_->clients_view()),
+        QPointer<QWidget>(w_->preparations_view()), QPointer<QWidget>(w_->setup_view())};
     pick(settings->language_combo(), QStringLiteral("english"));
     pick(settings->color_combo(), QStringLiteral("orvenna"));
     click(child<QPushButton>(settings, "setup_save_button"));
@@ -481,11 +481,11 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(stored.value("jezyk").toObject().value("value").toString(), QStringLiteral("english"));
     QCOMPARE(stored.value("kolor").toString(), QStringLiteral("orvenna"));
     QCOMPARE(w_->windowTitle(), QStringLiteral("Settings"));
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->widok_setup));
-    const QList<QLabel*> new_state = w_->widok_setup->findChildren<QLabel*>(QStringLiteral("setup_label"));
+    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->setup_view()));
+    const QList<QLabel*> new_state = w_->setup_view()->findChildren<QLabel*>(QStringLiteral("setup_label"));
     QCOMPARE(new_state.at(0)->text(), QStringLiteral("current language : english"));
     QCOMPARE(new_state.at(1)->text(), QStringLiteral("current colour scheme : orvenna"));
-    QCOMPARE(child<QPushButton>(w_->widok_setup, "setup_save_button")->text(), QStringLiteral("Save changes"));
+    QCOMPARE(child<QPushButton>(w_->setup_view(), "setup_save_button")->text(), QStringLiteral("Save changes"));
 
     // The menu bar in English.
     QCOMPARE(w_->program_menu->title(), QStringLiteral("Program"));
@@ -498,8 +498,8 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     // Every screen built again in English and the green scheme; the unsaved
     // recommendation is gone.
     for (QWidget* screen :
-         {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->widok_clients),
-          static_cast<QWidget*>(w_->widok_zavrin_suplements), static_cast<QWidget*>(w_->widok_setup)}) {
+         {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->clients_view()),
+          static_cast<QWidget*>(w_->preparations_view()), static_cast<QWidget*>(w_->setup_view())}) {
         QVERIFY2(screen->styleSheet().contains(QStringLiteral("#3fa28c")), qPrintable(screen->objectName()));
         QVERIFY2(!screen->styleSheet().contains(QStringLiteral("#ff66ef")), qPrintable(screen->objectName()));
     }
@@ -517,12 +517,12 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
 
     w_->clients_action->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Clients"));
-    QCOMPARE(child<QLabel>(w_->widok_clients, "clients_header_title")->text(), QStringLiteral("Clients (2)"));
-    QCOMPARE(button_colour(child<QPushButton>(w_->widok_clients, "add_button")), QColor(QStringLiteral("#3fa28c")));
+    QCOMPARE(child<QLabel>(w_->clients_view(), "clients_header_title")->text(), QStringLiteral("Clients (2)"));
+    QCOMPARE(button_colour(child<QPushButton>(w_->clients_view(), "add_button")), QColor(QStringLiteral("#3fa28c")));
 
     w_->zavrin_suplements_action->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Preparations"));
-    QWidget* v = w_->widok_zavrin_suplements;
+    QWidget* v = w_->preparations_view();
     QCOMPARE(child<QLabel>(v, "zavrin_header_title")->text(), QStringLiteral("Preparations (66)"));
     QCOMPARE(child<QPushButton>(v, "save_button")->text(), QStringLiteral("Add preparation"));
     QCOMPARE(button_colour(child<QPushButton>(v, "save_button")), QColor(QStringLiteral("#3fa28c")));

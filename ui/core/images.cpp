@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QResource>
 #include <QSaveFile>
 
 #include <zlib.h>
@@ -73,31 +74,75 @@ int line_bytes(const QImage& image)
     return (image.width() * image.depth() + 7) / 8;
 }
 
+struct CachedHeader {
+    quint32 sum = 0;
+    qint32 width = 0, height = 0, format = 0, line = 0;
+};
+
+// Reads and checks a cache file's header; the pixels follow it.
+bool read_header(QDataStream& in, CachedHeader& header)
+{
+    char magic[8];
+    if (in.readRawData(magic, 8) != 8 || memcmp(magic, kCacheMagic, 8) != 0)
+        return false;
+    in >> header.sum >> header.width >> header.height >> header.format >> header.line;
+    return in.status() == QDataStream::Ok && header.width > 0 && header.height > 0 && header.width <= kMaxCachedSide
+        && header.height <= kMaxCachedSide && header.format > QImage::Format_Invalid
+        && header.format < QImage::NImageFormats;
+}
+
+// An empty image of the header's size and format, or a null one when the
+// header does not describe what this Qt would make of it.
+QImage image_for(const CachedHeader& header)
+{
+    QImage image(header.width, header.height, static_cast<QImage::Format>(header.format));
+    if (image.isNull() || image.bytesPerLine() != header.line)
+        return {};
+    return image;
+}
+
 QImage read_cached(const QString& path, quint32 source_sum)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     QDataStream in(&file);
-    char magic[8];
-    if (in.readRawData(magic, 8) != 8 || memcmp(magic, kCacheMagic, 8) != 0)
+    CachedHeader header;
+    if (!read_header(in, header) || header.sum != source_sum)
         return {};
-    quint32 sum = 0;
-    qint32 width = 0, height = 0, format = 0, line = 0;
-    in >> sum >> width >> height >> format >> line;
-    if (in.status() != QDataStream::Ok || sum != source_sum || width <= 0 || height <= 0 || width > kMaxCachedSide
-        || height > kMaxCachedSide || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
-        return {};
-    QImage image(width, height, static_cast<QImage::Format>(format));
-    if (image.isNull() || image.bytesPerLine() != line)
+    QImage image = image_for(header);
+    if (image.isNull())
         return {};
     const int used = line_bytes(image);
-    if (file.size() - file.pos() != qint64(used) * height)
+    if (file.size() - file.pos() != qint64(used) * header.height)
         return {};
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < header.height; ++y) {
         if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), used) != used)
             return {};
     }
+    return image;
+}
+
+// A picture the build stored in the program (:/first_start/). It was made
+// from the very pictures this program holds, so there is no checksum to
+// compare, and its pixels are copied straight from the program's memory.
+QImage read_built_in(const QString& name)
+{
+    const QResource resource(QStringLiteral(":/first_start/") + name + QStringLiteral(".img"));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                     static_cast<qsizetype>(resource.size()));
+    QDataStream in(bytes);
+    CachedHeader header;
+    if (!read_header(in, header))
+        return {};
+    QImage image = image_for(header);
+    const qsizetype start = in.device()->pos();
+    if (image.isNull() || image.bytesPerLine() != line_bytes(image)
+        || bytes.size() - start != qsizetype(header.line) * header.height)
+        return {};
+    memcpy(image.bits(), bytes.constData() + start, size_t(header.line) * size_t(header.height));
     return image;
 }
 
@@ -129,12 +174,12 @@ void write_cached(const QString& path, quint32 source_sum, const QImage& image)
 QImage cached_image(const QString& resource, const QString& name,
                     const std::function<QImage(const QByteArray&)>& decode)
 {
-    const QByteArray text = stored_text(resource);
-    const quint32 sum = checksum(text);
     // The pictures of a first window were made while the program was built.
-    QImage image = read_cached(QStringLiteral(":/first_start/") + name + QStringLiteral(".img"), sum);
+    QImage image = read_built_in(name);
     if (!image.isNull())
         return image;
+    const QByteArray text = stored_text(resource);
+    const quint32 sum = checksum(text);
     const QString path = cache_path(name);
     image = read_cached(path, sum);
     if (!image.isNull())

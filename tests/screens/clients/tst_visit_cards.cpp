@@ -402,7 +402,7 @@ void TestVisitCards::editPathThroughMainWindow()
     const qint64 id = wdb.cursor.lastrowid;
     QVERIFY(wdb.conn.commit());
     w.pokaz_klientow();
-    ClientsView& v = *w.widok_clients;
+    ClientsView& v = *w.clients_view();
     QCOMPARE(cards(v).size(), 1);
 
     QTest::mouseClick(card_button(v, 0, 0), Qt::LeftButton);
@@ -417,12 +417,12 @@ void TestVisitCards::editPathThroughMainWindow()
 
     // Deleted on the clients screen while open for editing: stored anew.
     w.pokaz_klientow();
-    QTest::mouseClick(card_button(*w.widok_clients, 0, 0), Qt::LeftButton);
+    QTest::mouseClick(card_button(*w.clients_view(), 0, 0), Qt::LeftButton);
     QCOMPARE(w.widok_main->current_visit_id, std::optional<qint64>(id));
     w.pokaz_klientow();
     boxes->push(QMessageBox::Yes);
-    QTest::mouseClick(card_button(*w.widok_clients, 0, 2), Qt::LeftButton);
-    QCOMPARE(cards(*w.widok_clients).size(), 0);
+    QTest::mouseClick(card_button(*w.clients_view(), 0, 2), Qt::LeftButton);
+    QCOMPARE(cards(*w.clients_view()).size(), 0);
     w.widok_main->recommendations->setPlainText(QStringLiteral("again"));
     boxes->clear();
     QTest::mouseClick(w.widok_main->save_button, Qt::LeftButton);  // told the visit is gone; findings kept
@@ -434,7 +434,7 @@ void TestVisitCards::editPathThroughMainWindow()
     QCOMPARE(rows[0]["zalecenia"].toString(), QStringLiteral("again"));
     QCOMPARE(_parse_visit_results(rows[0]["wynik"]), (QStringList{"A", "B"}));
     w.pokaz_klientow();
-    QCOMPARE(cards(*w.widok_clients).size(), 1);
+    QCOMPARE(cards(*w.clients_view()).size(), 1);
 }
 
 QTEST_MAIN(TestVisitCards)

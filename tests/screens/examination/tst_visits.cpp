@@ -523,7 +523,7 @@ void TestVisits::mainWindowShowsVisitOnlyWhenLoaded()
     w.pokaz_klientow();
     w.edytuj_wizyte(id + 1);
     QCOMPARE(boxes->last().text, QStringLiteral("Nie znaleziono wizyty"));
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_clients.data()));
+    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.clients_view()));
 
     boxes->clear();
     w.edytuj_wizyte(id);

@@ -359,7 +359,7 @@ void TestPreparationsForm::mainWindowWarnsOfRefusedSave()
     orvenna::index w;
     QCOMPARE(w.startup_exit_code(), 0);
     w.pokaz_zavrin_suplements();
-    ZavrinSuplementsView* v = w.widok_zavrin_suplements;
+    ZavrinSuplementsView* v = w.preparations_view();
     QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(v));
     QVERIFY(test::refuse_statements(*w.db, "BEFORE INSERT", "preparaty", "odmowa"));
     v->findChild<QLineEdit*>(QStringLiteral("name_input"))->setText(QStringLiteral("Nowy"));

@@ -120,7 +120,7 @@ void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.settings_action->trigger();
-    SetupView* view = w.widok_setup;
+    SetupView* view = w.setup_view();
     QPointer<SetupView> old(view);
     QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(view));
     auto* install = view->findChild<QPushButton*>(QStringLiteral("install_button"));
@@ -144,12 +144,12 @@ void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
 
     // Every screen is rebuilt in German.
     QCOMPARE(boxes.count(), 0);
-    QVERIFY(w.widok_setup != view);
+    QVERIFY(w.setup_view() != view);
     // The old screen, whose save handler ran the reload, outlived it.
     QVERIFY(old);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!old);
-    SetupView* rebuilt = w.widok_setup;
+    SetupView* rebuilt = w.setup_view();
     QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(rebuilt));
     QCOMPARE(w.windowTitle(), QString("Einstellungen"));
     QCOMPARE(w.program_menu->title(), QString("Programm"));
@@ -197,7 +197,7 @@ void TestLanguageSite::listAskedWhenSettingsFirstOpened()
 
     w.settings_action->trigger();
     QCOMPARE(server.requested(), QList<QByteArray>{"/language_list.json"});
-    auto* install = w.widok_setup->findChild<QPushButton*>(QStringLiteral("install_button"));
+    auto* install = w.setup_view()->findChild<QPushButton*>(QStringLiteral("install_button"));
     QVERIFY(install);
     QCOMPARE(install->text(), QString("Zainstaluj deutsch"));
 
@@ -205,9 +205,9 @@ void TestLanguageSite::listAskedWhenSettingsFirstOpened()
     w.settings_action->trigger();
     QCOMPARE(server.requested().size(), 1);
 
-    QTest::mouseClick(w.widok_setup->save_button(), Qt::LeftButton);
+    QTest::mouseClick(w.setup_view()->save_button(), Qt::LeftButton);
     QCOMPARE(server.requested().size(), 2);
-    QVERIFY(w.widok_setup->findChild<QPushButton*>(QStringLiteral("install_button")));
+    QVERIFY(w.setup_view()->findChild<QPushButton*>(QStringLiteral("install_button")));
     QCOMPARE(boxes.count(), 0);
 }
 
