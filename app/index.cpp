@@ -214,6 +214,10 @@ void index::_apply_menu_style()
 
 void index::zbuduj_menu()
 {
+    // The menu bar stays in the window, in the program's colours, also on
+    // desktops that gather the menus of programs in a panel of their own.
+    // Asking the desktop whether it does (over D-Bus) also held up every start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     menu_bar = menuBar();
     _apply_menu_style();
 

@@ -3,19 +3,55 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#ifdef ORVENNA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace orvenna {
 
-// Qt's font database takes its own lock around every use: the GUI thread,
-// when it needs a font sooner, waits for the list instead of building it a
-// second time.
-FontWarmUp::FontWarmUp() : thread_([] { QFontDatabase::families(); })
+FontWarmUp::FontWarmUp() : thread_([this] { run(); })
 {
 }
 
 FontWarmUp::~FontWarmUp()
 {
+    finish();
+}
+
+void FontWarmUp::list_fonts()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    list_ = true;
+    asked_.notify_one();
+}
+
+void FontWarmUp::finish()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        asked_.notify_one();
+    }
     if (thread_.joinable())
         thread_.join();
+}
+
+void FontWarmUp::run()
+{
+#ifdef ORVENNA_HAVE_FONTCONFIG
+    // fontconfig is thread-safe; Qt finds the configuration made here and
+    // uses it instead of making its own.
+    FcInit();
+#endif
+    std::unique_lock<std::mutex> lock(mutex_);
+    asked_.wait(lock, [this] { return list_ || stop_; });
+    if (!list_)
+        return;
+    lock.unlock();
+    // Qt's font database takes its own lock around every use: the GUI
+    // thread, when it needs a font sooner, waits for the list instead of
+    // building it a second time.
+    QFontDatabase::families();
 }
 
 }  // namespace orvenna

@@ -102,6 +102,8 @@ void TestIndex::startsOnExaminationScreen()
     QCOMPARE(w.size(), QSize(1100, 800));
     QCOMPARE(w.minimumSize(), QSize(1080, 720));
     QVERIFY(QFile::exists("data/orvenna.db"));
+    // The menu bar is the window's own, also where a desktop gathers menus.
+    QVERIFY(!w.menu_bar->isNativeMenuBar());
 
     // The other screens are built once the examination screen has been
     // painted, without anyone asking for them, and stacked in menu order.

@@ -14,6 +14,7 @@ class TestFontWarmUp : public QObject {
     Q_OBJECT
 private slots:
     void textWhileTheListIsRead();
+    void endsWithoutTheList();
 };
 
 void TestFontWarmUp::textWhileTheListIsRead()
@@ -24,16 +25,29 @@ void TestFontWarmUp::textWhileTheListIsRead()
     font.setBold(true);
     QSize during;
     {
-        const FontWarmUp warm;
+        FontWarmUp warm;
+        warm.list_fonts();
         QLabel label(text);
         label.setFont(font);
         during = label.sizeHint();
+        warm.finish();
     }
     QVERIFY(!QFontDatabase::families().isEmpty());
     QLabel after(text);
     after.setFont(font);
     QVERIFY(during.width() > 0);
     QCOMPARE(during, after.sizeHint());
+}
+
+// A start that ends before the window (a configuration error) never asks
+// for the list: the thread stops after the configuration, and finishing
+// twice is harmless.
+void TestFontWarmUp::endsWithoutTheList()
+{
+    FontWarmUp warm;
+    warm.finish();
+    warm.finish();
+    QVERIFY(!QFontDatabase::families().isEmpty());
 }
 
 QTEST_MAIN(TestFontWarmUp)

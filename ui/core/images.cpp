@@ -125,7 +125,7 @@ QImage read_cached(const QString& path, quint32 source_sum)
 
 // A picture the build stored in the program (:/first_start/). It was made
 // from the very pictures this program holds, so there is no checksum to
-// compare, and its pixels are copied straight from the program's memory.
+// compare, and its pixels are read straight from the program's memory.
 QImage read_built_in(const QString& name)
 {
     const QResource resource(QStringLiteral(":/first_start/") + name + QStringLiteral(".img"));
@@ -142,7 +142,12 @@ QImage read_built_in(const QString& name)
     if (image.isNull() || image.bytesPerLine() != line_bytes(image)
         || bytes.size() - start != qsizetype(header.line) * header.height)
         return {};
-    memcpy(image.bits(), bytes.constData() + start, size_t(header.line) * size_t(header.height));
+    // Pixels that start on a 32-bit boundary, as QImage needs them, are used
+    // where they lie; the image is read-only there and copied only if changed.
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + start);
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0)
+        return QImage(pixels, header.width, header.height, header.line, image.format());
+    memcpy(image.bits(), pixels, size_t(header.line) * size_t(header.height));
     return image;
 }
 
