@@ -1,6 +1,9 @@
 #include "ui/font_warm_up.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QTextLayout>
 #include <QStringList>
 
 #ifdef ORVENNA_HAVE_FONTCONFIG
@@ -52,6 +55,18 @@ void FontWarmUp::run()
     // thread, when it needs a font sooner, waits for the list instead of
     // building it a second time.
     QFontDatabase::families();
+    // Which installed fonts stand in for the interface font's missing
+    // characters is worked out once per family, style and script and kept for
+    // every thread; the engines made here are this thread's own and go with it.
+    for (const QFont::Style style : {QFont::StyleNormal, QFont::StyleItalic}) {
+        QFont font = QGuiApplication::font();
+        font.setStyle(style);
+        QTextLayout layout(QStringLiteral("Aą"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QFontMetrics(font).height();
+    }
 }
 
 }  // namespace orvenna
