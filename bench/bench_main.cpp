@@ -174,7 +174,7 @@ int main(int argc, char** argv)
 
     // --- start-up as a whole process against a bare window ---
     for (const bool first : {false, true}) {
-        const bench::StartupSamples s = bench::startup_samples(data_dir, first, qMax(5, runs / 2));
+        const bench::StartupSamples s = bench::startup_samples(data_dir, first, qMax(5, runs));
         const QString kind = first ? QStringLiteral("first") : QStringLiteral("warm");
         print_figure(Figure{QStringLiteral("start_%1_process_ms").arg(kind), QStringLiteral("ms"), s.program_ms});
         print_figure(Figure{QStringLiteral("start_%1_bare_window_ms").arg(kind), QStringLiteral("ms"), s.bare_ms});
