@@ -1,6 +1,8 @@
 #include "app/index.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,6 +10,8 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <thread>
 
 #include "app/ekran_ladowania.h"
 #include "app/store_messages.h"
@@ -80,7 +84,7 @@ index::index()
     // open has its own box and ends the start.
     BackupResult backup;
     if (!store.is_postgres())
-        backup = make_daily_backup(db_path, QStringLiteral("data/backup"), QDate::currentDate());
+        backup = make_todays_backup(db_path);
 
     // The database, reporting its progress on the loading screen.
     try {
@@ -151,6 +155,46 @@ void index::show_loading_screen()
     if (!isVisible())
         show();
     QApplication::processEvents();
+}
+
+std::chrono::milliseconds index::backup_notice_delay_{300};
+
+void index::set_backup_notice_delay(std::chrono::milliseconds delay)
+{
+    backup_notice_delay_ = delay;
+}
+
+BackupResult index::make_todays_backup(const QString& db_path)
+{
+    const QString backup_dir = QStringLiteral("data/backup");
+    const QDate today = QDate::currentDate();
+    // Only the day's first start copies anything; the others only look.
+    if (!QFileInfo::exists(db_path) || QFileInfo::exists(backup_dir + QLatin1Char('/') + daily_backup_name(today)))
+        return make_daily_backup(db_path, backup_dir, today);
+
+    // The copy runs on a thread of its own (with its own connection), and
+    // when it takes more than a moment, as a large database does, the
+    // loading screen says what the start is waiting for.
+    BackupResult result;
+    QEventLoop waiting;
+    std::thread copier([&] {
+        result = make_daily_backup(db_path, backup_dir, today);
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer notice;
+    notice.setSingleShot(true);
+    connect(&notice, &QTimer::timeout, this, [this, backup_dir, today] {
+        show_loading_screen();
+        widok_loading->title->setText(
+            t(QStringLiteral("kopia_trwa"), QStringLiteral("Trwa kopia zapasowa bazy danych")));
+        widok_loading->info->setText(backup_dir + QLatin1Char('/') + daily_backup_name(today));
+        widok_loading->progress->setRange(0, 0);  // a copy has no steps to count
+        QApplication::processEvents();
+    });
+    notice.start(backup_notice_delay_);
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    copier.join();
+    return result;
 }
 
 void index::aktualizuj_postep_bazy(int current, int total, const QString& message)

@@ -3,8 +3,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <chrono>
 #include <memory>
 
+#include "db/backup.h"
 #include "db/baza.h"
 #include "ui/core/config.h"
 
@@ -28,6 +30,10 @@ class index : public QMainWindow {
 public:
     index();
     ~index() override;
+
+    // How long the day's first start copies the database before the loading
+    // screen says so; 300 ms unless a test changes it.
+    static void set_backup_notice_delay(std::chrono::milliseconds delay);
 
     // Non-zero when start-up could not finish; the program ends with this code.
     int startup_exit_code() const { return startup_exit_code_; }
@@ -82,6 +88,7 @@ private:
     QString t(const QString& key, const QString& fallback) const { return jezyk_list.text(key, fallback); }
     void build_screens();
     void show_loading_screen();
+    BackupResult make_todays_backup(const QString& db_path);
     void show_db_error(const QString& message);
     void warn_backup_failed(const QString& reason);
 
@@ -89,6 +96,7 @@ private:
     QPointer<ZavrinSuplementsView> widok_zavrin_suplements;
     QPointer<SetupView> widok_setup;
     int startup_exit_code_ = 0;
+    static std::chrono::milliseconds backup_notice_delay_;
 };
 
 }  // namespace orvenna

@@ -13,6 +13,7 @@
 
 #include "app/ekran_ladowania.h"
 #include "app/index.h"
+#include "db/backup.h"
 #include "common/testutil.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
@@ -56,6 +57,13 @@ protected:
     }
 };
 
+// The delay before the day's first copy is reported, for one test.
+class BackupNoticeDelay {
+public:
+    explicit BackupNoticeDelay(std::chrono::milliseconds delay) { MainWindow::set_backup_notice_delay(delay); }
+    ~BackupNoticeDelay() { MainWindow::set_backup_notice_delay(std::chrono::milliseconds(300)); }
+};
+
 QStringList menu_texts(const MainWindow& w)
 {
     return {w.program_menu->title(),    w.settings_action->text(), w.exit_action->text(),
@@ -69,6 +77,7 @@ class TestIndex : public QObject {
 private slots:
     void startsOnExaminationScreen();
     void loadingScreenOnlyWhileCreating();
+    void daysFirstCopyShownWhileItLasts();
     void progressMessagesAreTranslated_data();
     void progressMessagesAreTranslated();
     void menuTextsWithAndWithoutKeys();
@@ -122,6 +131,9 @@ void TestIndex::loadingScreenOnlyWhileCreating()
 {
     test::WorkDir dir;
     test::BoxAnswers boxes;
+    // The second start makes the day's copy; however slow the machine, it is
+    // not reported here.
+    const BackupNoticeDelay never(std::chrono::hours(1));
     {
         FirstShow first;
         MainWindow w;
@@ -151,6 +163,36 @@ void TestIndex::loadingScreenOnlyWhileCreating()
         QVERIFY(QFile::exists("data/orvenna.db"));
     }
     reload_stored_database();
+    QCOMPARE(boxes.count(), 0);
+}
+
+// The day's first start copies the database before the window appears; when
+// that takes more than a moment the loading screen says so, and later starts
+// the same day show nothing of it.
+void TestIndex::daysFirstCopyShownWhileItLasts()
+{
+    test::WorkDir dir;
+    test::BoxAnswers boxes;
+    {
+        MainWindow first;
+    }  // makes the database, nothing to copy yet
+    const BackupNoticeDelay at_once(std::chrono::milliseconds(0));
+    const QString today = "data/backup/" + daily_backup_name(QDate::currentDate());
+    {
+        FirstShow copying;
+        MainWindow w;
+        QCOMPARE(w.startup_exit_code(), 0);
+        QVERIFY(w.widok_loading);
+        QCOMPARE(copying.screen, static_cast<QWidget*>(w.widok_loading));
+        QCOMPARE(w.widok_loading->title->text(), QString("Trwa kopia zapasowa bazy danych"));
+        QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+        QVERIFY(QFile::exists(today));
+    }
+    FirstShow later;
+    MainWindow w;
+    QCOMPARE(later.screen, static_cast<QWidget*>(w.widok_main));
+    QVERIFY(!w.widok_loading);
+    QCOMPARE(QDir("data/backup").entryList(QDir::Files), QStringList{QFileInfo(today).fileName()});
     QCOMPARE(boxes.count(), 0);
 }
 

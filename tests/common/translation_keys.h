@@ -34,7 +34,7 @@ inline const QStringList kTranslationKeys = {
 
 // Texts of the program's own additions: the daily backup, and what a screen
 // reader reads for the examination screen's lists and rows.
-inline const QStringList kAddedTranslationKeys = {"kopia_nieudana", "start_katalog", "start_wyniki", "start_grupa_opis",
+inline const QStringList kAddedTranslationKeys = {"kopia_nieudana", "kopia_trwa", "start_katalog", "start_wyniki", "start_grupa_opis",
                                                   "start_informacja"};
 
 }  // namespace orvenna::test
