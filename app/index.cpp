@@ -75,8 +75,10 @@ index::index()
     // the examination screen is ready, once and finished, rather than
     // flashing the loading screen.
     const QString db_path = baza::Options().path;
-    if (store.is_postgres())
+    if (store.is_postgres()) {
         show_loading_screen();
+        QApplication::processEvents();
+    }
 
     // Yesterday's work is copied before anything is written today (a
     // server's records are the server's to back up); a copy that failed is
@@ -154,7 +156,6 @@ void index::show_loading_screen()
     stack->setCurrentWidget(widok_loading);
     if (!isVisible())
         show();
-    QApplication::processEvents();
 }
 
 std::chrono::milliseconds index::backup_notice_delay_{300};
@@ -189,7 +190,6 @@ BackupResult index::make_todays_backup(const QString& db_path)
             t(QStringLiteral("kopia_trwa"), QStringLiteral("Trwa kopia zapasowa bazy danych")));
         widok_loading->info->setText(backup_dir + QLatin1Char('/') + daily_backup_name(today));
         widok_loading->progress->setRange(0, 0);  // a copy has no steps to count
-        QApplication::processEvents();
     });
     notice.start(backup_notice_delay_);
     waiting.exec(QEventLoop::ExcludeUserInputEvents);

@@ -137,18 +137,19 @@ QImage read_built_in(const QString& name)
     CachedHeader header;
     if (!read_header(in, header))
         return {};
-    QImage image = image_for(header);
     const qsizetype start = in.device()->pos();
-    if (image.isNull() || image.bytesPerLine() != line_bytes(image)
-        || bytes.size() - start != qsizetype(header.line) * header.height)
+    if (bytes.size() - start != qsizetype(header.line) * header.height)
+        return {};
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + start);
+    const QImage image(pixels, header.width, header.height, header.line, static_cast<QImage::Format>(header.format));
+    if (image.isNull() || line_bytes(image) != header.line)
         return {};
     // Pixels that start on a 32-bit boundary, as QImage needs them, are used
-    // where they lie; the image is read-only there and copied only if changed.
-    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + start);
+    // where they lie (read-only there, copied only if changed); others are
+    // copied once to where QImage wants them.
     if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0)
-        return QImage(pixels, header.width, header.height, header.line, image.format());
-    memcpy(image.bits(), pixels, size_t(header.line) * size_t(header.height));
-    return image;
+        return image;
+    return image.copy();
 }
 
 void write_cached(const QString& path, quint32 source_sum, const QImage& image)
