@@ -20,10 +20,10 @@
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
-#include "ui/core/images.h"
-#include "ui/core/palette.h"
-#include "ui/core/qt_translations.h"
-#include "ui/core/style.h"
+#include "core/images.h"
+#include "core/palette.h"
+#include "core/qt_translations.h"
+#include "core/style.h"
 #include "ui/message_boxes.h"
 
 namespace orvenna {

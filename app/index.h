@@ -8,7 +8,7 @@
 
 #include "db/backup.h"
 #include "db/baza.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 class QAction;
 class QLabel;

@@ -4,7 +4,7 @@
 
 #include "db/migrate.h"
 #include "db/store_options.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 namespace orvenna {
 

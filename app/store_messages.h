@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "db/store_options.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ui/core/data_folder.h"
+#include "core/data_folder.h"
 
 namespace orvenna {
 

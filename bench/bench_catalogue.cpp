@@ -13,8 +13,8 @@
 #include "db/baza.h"
 #include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
-#include "ui/core/config.h"
-#include "ui/core/data_folder.h"
+#include "core/config.h"
+#include "core/data_folder.h"
 
 namespace orvenna::bench {
 

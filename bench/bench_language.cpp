@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ui/core/config.h"
+#include "core/config.h"
 
 namespace orvenna::bench {
 

@@ -40,8 +40,8 @@
 #include "db/catalogue.h"
 #include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
-#include "ui/core/config.h"
-#include "ui/core/data_folder.h"
+#include "core/config.h"
+#include "core/data_folder.h"
 
 using namespace orvenna;
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "db/baza.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 class QLineEdit;
 

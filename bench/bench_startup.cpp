@@ -1,6 +1,6 @@
 #include "bench/bench_startup.h"
 
-#include "ui/core/data_folder.h"
+#include "core/data_folder.h"
 
 #include <QDir>
 #include <QElapsedTimer>

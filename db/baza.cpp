@@ -2,7 +2,7 @@
 #include "db/pg_fold.h"
 #include "db/pg_schema.h"
 #include "db/search_fold.h"
-#include "ui/core/save_file.h"
+#include "core/save_file.h"
 
 #include <QDir>
 #include <QFile>

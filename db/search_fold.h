@@ -3,14 +3,10 @@
 // case of its letters and with or without their diacritics ("zakaz" finds
 // "ZAKAŹNE", "lukasz" finds "Łukasz").
 //
-// Both sides are folded the same way: Unicode case folding, canonical
-// decomposition with every combining mark dropped, and the Latin letters that
-// do not decompose mapped to their plain letters (ł→l, đ→d, ø→o, ß→ss, æ→ae,
-// œ→oe, ı→i, …). "%" and "_" are left alone, so they keep their meaning as
-// LIKE wildcards. The folding works on one character at a time, so whatever a
-// text contains, its folded form contains folded; a search through folded
-// values finds everything the plain LIKE found, apart from "_" next to a
-// letter that folds to more or fewer characters, which folded_like() covers.
+// Both sides are folded the same way, by search_fold() (core/search_fold_text.h);
+// a search through folded values finds everything the plain LIKE found, apart
+// from "_" next to a letter that folds to more or fewer characters, which
+// folded_like() covers.
 //
 // The folded values of the searched columns are kept in temporary tables of
 // the connection (never in the database file), one per searched table, keyed
@@ -29,10 +25,9 @@
 #include <QString>
 #include <QVariantList>
 
-namespace orvenna {
+#include "core/search_fold_text.h"
 
-// The folded form of a text.
-QString search_fold(const QString& text);
+namespace orvenna {
 
 // A LIKE condition that matches a phrase between two "%" wildcards against a
 // column through its folded value. `folded` and `plain` are the SQL

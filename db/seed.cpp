@@ -2,7 +2,7 @@
 
 #include "db/baza.h"
 #include "db/default_preparaty.h"
-#include "ui/core/images.h"  // decode_stored_base64, shared with the stored pictures
+#include "core/images.h"  // decode_stored_base64, shared with the stored pictures
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // Draws the two pictures stored inside the program and writes them as base64
 // text broken into lines of 76 characters:
 //
-//   ui/core/images/logo.png.b64        2400 x 650 PNG, RGBA, transparent
-//   ui/core/images/background.jpg.b64  2048 x 1365 JPEG, RGB
+//   core/images/logo.png.b64        2400 x 650 PNG, RGBA, transparent
+//   core/images/background.jpg.b64  2048 x 1365 JPEG, RGB
 //   app/orvenna.png                    256 x 256 PNG, the desktop icon cut from the logo
 //
 // Run by hand from the repository root (or pass the root as the first
@@ -532,7 +532,7 @@ int run(const QStringList& args)
         else
             root = args[i];
     }
-    const QString outDir = root + QStringLiteral("/ui/core/images");
+    const QString outDir = root + QStringLiteral("/core/images");
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(outDir));
         return 1;

@@ -18,7 +18,7 @@
 #include <exception>
 
 #include "db/baza.h"
-#include "ui/core/images.h"
+#include "core/images.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "ui/core/data_folder.h"
+#include "core/data_folder.h"
 
 int main(int argc, char** argv)
 {

@@ -28,7 +28,7 @@
 #include "db/visit_record.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
-#include "ui/core/data_folder.h"
+#include "core/data_folder.h"
 
 using namespace orvenna;
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "ui/core/palette.h"
+#include "core/palette.h"
 
 class QListWidget;
 class QListWidgetItem;

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "db/client_record.h"
-#include "ui/core/config.h"
-#include "ui/core/palette.h"
+#include "core/config.h"
+#include "core/palette.h"
 
 class QDateEdit;
 class QLabel;

@@ -12,8 +12,8 @@
 #include "db/baza.h"
 #include "db/client_record.h"
 #include "db/visit_history.h"
-#include "ui/core/config.h"
-#include "ui/core/palette.h"
+#include "core/config.h"
+#include "core/palette.h"
 
 class QLabel;
 class QLineEdit;

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "db/visit_history.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 class QFrame;
 class QPushButton;

@@ -11,7 +11,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "ui/core/images.h"
+#include "core/images.h"
 #include "ui/file_dialogs.h"
 
 namespace orvenna {

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "db/visit_history.h"
-#include "ui/core/config.h"
-#include "ui/core/palette.h"
-#include "ui/core/visit_report.h"
+#include "core/config.h"
+#include "core/palette.h"
+#include "documents/visit_report.h"
 
 class QPrinter;
 class QScrollArea;

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "ui/core/config.h"
-#include "ui/core/palette.h"
+#include "core/config.h"
+#include "core/palette.h"
 
 class QLineEdit;
 class QPushButton;

@@ -24,7 +24,7 @@
 #include "screens/examination/search_client_dialog.h"
 #include "screens/examination/text_fit_button.h"
 #include "screens/examination/text_rules.h"
-#include "ui/core/images.h"
+#include "core/images.h"
 #include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
 

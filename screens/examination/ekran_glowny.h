@@ -17,10 +17,10 @@
 #include "db/baza.h"
 #include "db/visit_stamp.h"
 #include "db/catalogue.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 #include "screens/examination/findings_list.h"
 #include "screens/examination/manual_input.h"
-#include "ui/core/palette.h"
+#include "core/palette.h"
 
 #include <QMessageBox>
 

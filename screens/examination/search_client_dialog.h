@@ -8,8 +8,8 @@
 
 #include "db/baza.h"
 #include "db/client_record.h"
-#include "ui/core/config.h"
-#include "ui/core/palette.h"
+#include "core/config.h"
+#include "core/palette.h"
 
 class QLineEdit;
 class QListWidget;

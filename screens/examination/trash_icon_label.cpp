@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QSvgRenderer>
 
-#include "ui/core/palette.h"
+#include "core/palette.h"
 
 namespace orvenna {
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/core/config.h"
+#include "core/config.h"
 
 namespace orvenna {
 

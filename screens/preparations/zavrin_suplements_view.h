@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "db/baza.h"
-#include "ui/core/config.h"
-#include "ui/core/palette.h"
+#include "core/config.h"
+#include "core/palette.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/core/config.h"
-#include "ui/core/palette.h"
+#include "core/config.h"
+#include "core/palette.h"
 #include "ui/setup_dropdown.h"
 
 namespace orvenna {

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "ui/core/language_download.h"
+#include "core/language_download.h"
 
 namespace orvenna {
 

@@ -19,7 +19,7 @@
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
-#include "ui/core/images.h"
+#include "core/images.h"
 
 using namespace orvenna;
 using MainWindow = orvenna::index;

@@ -11,7 +11,7 @@
 #include "common/pg_server.h"
 #include "common/testutil.h"
 #include "screens/examination/ekran_glowny.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 using namespace orvenna;
 using MainWindow = orvenna::index;
@@ -192,7 +192,7 @@ void TestPgStartup::rewriteKeepsStoreMember()
 {
     test::WorkDir dir;
     const nlohmann::ordered_json member = {{"driver", "postgres"}, {"host", "/run/postgresql"}, {"port", 5433},
-                                           {"name", "gabinet"}, {"user", "recepcja"}, {"sslmode", "require"}};
+                                           {"name", "gabinet"},    {"user", "recepcja"},        {"sslmode", "require"}};
     write_setup(dir, member);
     ConfigMap setup = ConfigMap::parse(dir.read("data/setup.json").toStdString());
     QCOMPARE(rewrite_config(setup, QStringLiteral("english"), QStringLiteral("orvenna"), kSetupPath),

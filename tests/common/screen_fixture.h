@@ -9,7 +9,7 @@
 
 #include "common/testutil.h"
 #include "db/baza.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 namespace orvenna::test {
 

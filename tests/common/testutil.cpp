@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "db/client_record.h"
-#include "ui/core/data_folder.h"
+#include "core/data_folder.h"
 
 namespace orvenna::test {
 

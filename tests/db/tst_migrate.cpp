@@ -8,7 +8,7 @@
 #include "db/baza.h"
 #include "db/migrate.h"
 #include "db/visit_record.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 using namespace orvenna;
 

@@ -23,8 +23,8 @@
 #include "screens/clients/clients_view.h"
 #include "screens/clients/visit_preview_dialog.h"
 #include "screens/examination/ekran_glowny.h"
-#include "ui/core/palette.h"
-#include "ui/core/visit_report.h"
+#include "core/palette.h"
+#include "documents/visit_report.h"
 #include "ui/file_dialogs.h"
 #include "ui/setup_header.h"
 

@@ -24,7 +24,7 @@
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/search_client_dialog.h"
 #include "screens/examination/trash_icon_label.h"
-#include "ui/core/palette.h"
+#include "core/palette.h"
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;

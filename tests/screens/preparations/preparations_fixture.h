@@ -18,7 +18,7 @@
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "screens/preparations/zavrin_suplements_view.h"
-#include "ui/core/style.h"
+#include "core/style.h"
 
 namespace orvenna::test {
 

@@ -16,7 +16,7 @@
 #include "http_servers.h"
 #include "screens/settings/language_fetch.h"
 #include "screens/settings/setup_view.h"
-#include "ui/core/language_download.h"
+#include "core/language_download.h"
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;

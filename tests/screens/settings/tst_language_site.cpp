@@ -19,7 +19,7 @@
 #include "common/translation_keys.h"
 #include "http_servers.h"
 #include "screens/settings/setup_view.h"
-#include "ui/core/language_download.h"
+#include "core/language_download.h"
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;

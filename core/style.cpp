@@ -1,4 +1,4 @@
-#include "ui/core/style.h"
+#include "core/style.h"
 
 namespace orvenna {
 

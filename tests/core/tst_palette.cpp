@@ -2,9 +2,9 @@
 
 #include <QtTest>
 
-#include "ui/core/config.h"
-#include "ui/core/images.h"
-#include "ui/core/palette.h"
+#include "core/config.h"
+#include "core/images.h"
+#include "core/palette.h"
 
 using namespace orvenna;
 

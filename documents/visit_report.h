@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "db/visit_history.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 #include <functional>
 #include <memory>

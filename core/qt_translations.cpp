@@ -1,4 +1,4 @@
-#include "ui/core/qt_translations.h"
+#include "core/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

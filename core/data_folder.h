@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "ui/core/config.h"
+#include "core/config.h"
 
 namespace orvenna {
 

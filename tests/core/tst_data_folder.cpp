@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "common/testutil.h"
-#include "ui/core/data_folder.h"
+#include "core/data_folder.h"
 
 using namespace orvenna;
 

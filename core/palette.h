@@ -7,7 +7,7 @@
 #include <QPair>
 #include <QString>
 
-#include "ui/core/config.h"
+#include "core/config.h"
 
 namespace orvenna {
 

@@ -1,4 +1,4 @@
-#include "ui/core/language_download.h"
+#include "core/language_download.h"
 
 #include <QDir>
 #include <QFileInfo>

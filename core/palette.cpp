@@ -1,4 +1,4 @@
-#include "ui/core/palette.h"
+#include "core/palette.h"
 
 #include <QColor>
 

@@ -5,7 +5,7 @@
 
 #include "common/filling_device.h"
 #include "common/testutil.h"
-#include "ui/core/visit_report.h"
+#include "documents/visit_report.h"
 
 using namespace orvenna;
 

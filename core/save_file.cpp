@@ -1,8 +1,8 @@
-#include "ui/core/save_file.h"
+#include "core/save_file.h"
 
 #include <QSaveFile>
 
-#include "ui/core/config.h"
+#include "core/config.h"
 
 namespace orvenna {
 

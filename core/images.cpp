@@ -1,4 +1,4 @@
-#include "ui/core/images.h"
+#include "core/images.h"
 
 #include <QBuffer>
 #include <QDataStream>

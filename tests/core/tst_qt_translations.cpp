@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ui/core/qt_translations.h"
+#include "core/qt_translations.h"
 
 using namespace orvenna;
 

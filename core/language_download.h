@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "ui/core/config.h"
+#include "core/config.h"
 
 namespace orvenna {
 

@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "common/testutil.h"
-#include "ui/core/images.h"
+#include "core/images.h"
 
 using namespace orvenna;
 

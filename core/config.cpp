@@ -1,6 +1,6 @@
-#include "ui/core/config.h"
+#include "core/config.h"
 
-#include "ui/core/save_file.h"
+#include "core/save_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/core/style.h"
+#include "core/style.h"
 
 using namespace orvenna;
 

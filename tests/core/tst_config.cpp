@@ -5,11 +5,11 @@
 #include <QBuffer>
 #include <QDir>
 
-#include "ui/core/save_file.h"
+#include "core/save_file.h"
 
 #include "common/testutil.h"
 #include "common/translation_keys.h"
-#include "ui/core/config.h"
+#include "core/config.h"
 
 using namespace orvenna;
 

@@ -1,4 +1,4 @@
-#include "ui/core/visit_report.h"
+#include "documents/visit_report.h"
 
 #include <QByteArray>
 #include <QIODevice>
