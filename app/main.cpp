@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "app/command_line.h"
 #include "app/first_paint_exit.h"
 #include "app/index.h"
-#include "app/migrate_command.h"
 #include "app/working_directory.h"
 #include "screens/examination/ekran_glowny.h"
 #include "ui/font_warm_up.h"
@@ -11,6 +11,12 @@
 
 int main(int argc, char* argv[])
 {
+    // --help, --version, --migrate-to-postgres and a mistyped option are settled
+    // before any GUI object exists, so that they need no display.
+    orvenna::WindowOptions options;
+    if (!orvenna::wants_window(argc, argv, &options))
+        return orvenna::run_without_window(argc, argv);
+
     // The fonts are read on their own thread from the first moment: the font
     // configuration needs nothing of Qt, and the window's first text waits
     // for both it and Qt's font list.
@@ -20,17 +26,14 @@ int main(int argc, char* argv[])
     orvenna::install_program_style();
     QApplication::setApplicationName(QStringLiteral("orvenna"));
 
-    const int code = [&app] {
+    const int code = [&app, &options] {
         orvenna::choose_working_directory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                                           orvenna::installed_shipped_data());
-        // Moving a practice to a server needs no window.
-        if (app.arguments().contains(QLatin1String(orvenna::kMigrateOption)))
-            return orvenna::run_migrate_command();
         orvenna::index window;
         if (window.startup_exit_code() != 0)
             return window.startup_exit_code();
         // --exit-after-first-paint: ends once the examination screen is painted (start-up timing).
-        if (app.arguments().contains(QStringLiteral("--exit-after-first-paint")))
+        if (options.exit_after_first_paint)
             new orvenna::FirstPaintExit(window.widok_main);
         return app.exec();
     }();

@@ -5,8 +5,6 @@
 
 namespace orvenna {
 
-inline constexpr const char* kMigrateOption = "--migrate-to-postgres";
-
 // Runs the copy; 0 when every table was copied and counted, 1 otherwise.
 int run_migrate_command();
 

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   python3
   poppler-utils
+  file dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 # Only Debian and its derivatives are handled here; elsewhere say what is
@@ -26,6 +27,8 @@ Install these with your system's package manager (Debian names given), then buil
     the Qt SQLite driver and the Qt platform plugins (offscreen, xcb)
   zlib and fontconfig development files, nlohmann-json 3
   fonts: DejaVu and Liberation; for looking at the program headless: xvfb, xauth
+  for the Debian package and its checks: file, dpkg-dev, lintian, desktop-file-utils,
+    appstream, man-db
 Debian packages: ${packages[*]}
 EOF_MSG
   exit 1

@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test suite under the
 # offscreen platform in a Debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (so Q_ASSERT runs and a memory error fails), and
-# builds the benchmark program in its own Release build, so it cannot rot.
+# builds the benchmark program and the Debian package in their own Release
+# build, so they cannot rot; run as root, installs and removes the package.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -13,10 +14,19 @@ cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DORVENNA_SA
 cmake --build "$root/build-sanitize" -j"$jobs"
 
 cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DORVENNA_BUILD_TESTS=OFF -DORVENNA_BUILD_BENCH=ON
-cmake --build "$root/build-bench" --target orvenna orvenna_bench -j"$jobs"
+cmake --build "$root/build-bench" -j"$jobs"
+# The Debian package, made from the Release build: the package_* tests check
+# it with Debian's tools, and below it is installed and removed for real.
+rm -f "$root"/build-bench/orvenna_*.deb
+(cd "$root/build-bench" && cpack -G DEB)
+deb="$(ls "$root"/build-bench/orvenna_*.deb)"
 
 cd "$root/build-sanitize"
 # Qt's and fontconfig's caches, held until exit, would fill the leak report.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-ctest --output-on-failure -j"$jobs"
+ORVENNA_DEB="$deb" ctest --output-on-failure -j"$jobs"
+
+# Installed with apt-get, started, removed: only as root, and only where
+# orvenna is not installed already (the script says why it skips).
+bash "$root/tests/package/install_remove.sh" "$deb" "$(dpkg-deb --field "$deb" Version)"

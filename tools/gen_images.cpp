@@ -3,7 +3,8 @@
 //
 //   core/images/logo.png.b64        2400 x 650 PNG, RGBA, transparent
 //   core/images/background.jpg.b64  2048 x 1365 JPEG, RGB
-//   app/orvenna.png                    256 x 256 PNG, the desktop icon cut from the logo
+//   packaging/icons/orvenna-{48,128,256}.png and orvenna.svg: the desktop
+//                                   icon, the logo's seal alone
 //
 // Run by hand from the repository root (or pass the root as the first
 // argument); "--preview DIR" also writes viewable copies into DIR.
@@ -19,6 +20,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
@@ -359,6 +361,9 @@ QPainterPath text_path(const QString& family, const QString& style, const QStrin
 }
 
 // The mark: a round seal in the scheme's gradient holding a two-leaf sprout.
+const QColor DEEP(0xdf, 0x00, 0xff);
+const QColor PINK(0xff, 0x66, 0xef);
+
 QPainterPath leaf(double length, double width)
 {
     // A leaf pointing along +x from the origin.
@@ -370,51 +375,19 @@ QPainterPath leaf(double length, double width)
     return p;
 }
 
-QImage draw_logo()
+// The seal filling the square `seal`; the painter's pen is left off.
+void draw_seal(QPainter& p, const QRectF& seal)
 {
-    const QString sansBold = load_font(QStringLiteral("DejaVuSans-Bold.ttf"));
-    const QString sansBook = load_font(QStringLiteral("DejaVuSans.ttf"));
-    if (sansBold.isEmpty() || sansBook.isEmpty())
-        return {};
-
-    QImage image(LOGO_WIDTH, LOGO_HEIGHT, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, true);
-
-    const QColor deep(0xdf, 0x00, 0xff);
-    const QColor pink(0xff, 0x66, 0xef);
-    const QColor pale(0xf7, 0x9a, 0xee);
-
-    // Wordmark paths at a reference size, then scaled to fill the space.
-    const double ref = 400.0;
-    QPainterPath word = text_path(sansBold, QStringLiteral("Bold"), QStringLiteral("Orvenna"), ref);
-    QPainterPath version = text_path(sansBook, QStringLiteral("Book"), QStringLiteral("2.0"), ref, -0.07);
-    const QRectF wordBox = word.boundingRect();
-    const double gap = ref * 0.30;
-    version.translate(wordBox.right() + gap - version.boundingRect().left(), 0);
-    const QRectF textBox = wordBox.united(version.boundingRect());
-
-    const double margin = 70.0;
-    const double markSize = LOGO_HEIGHT - 2 * 80.0;  // diameter of the seal
-    const double markGap = 100.0;
-    const double textRoom = LOGO_WIDTH - 2 * margin - markSize - markGap;
-    const double s = std::min(textRoom / textBox.width(), (LOGO_HEIGHT - 2 * 95.0) / textBox.height());
-    const double groupWidth = markSize + markGap + textBox.width() * s;
-    const double left = (LOGO_WIDTH - groupWidth) / 2.0;
-
-    // Seal.
-    const QRectF seal(left, (LOGO_HEIGHT - markSize) / 2.0, markSize, markSize);
     QLinearGradient sealFill(seal.topLeft(), seal.bottomRight());
-    sealFill.setColorAt(0.0, deep);
-    sealFill.setColorAt(1.0, pink);
+    sealFill.setColorAt(0.0, DEEP);
+    sealFill.setColorAt(1.0, PINK);
     p.setPen(Qt::NoPen);
     p.setBrush(sealFill);
     p.drawEllipse(seal);
 
     // Sprout: a curved stem and two leaves in white, centred in the seal.
     p.save();
-    const double unit = markSize / 100.0;
+    const double unit = seal.width() / 100.0;
     p.translate(seal.center().x(), seal.center().y());
     p.setBrush(QColor(255, 255, 255, 248));
     QPainterPath stem;
@@ -435,6 +408,50 @@ QImage draw_logo()
     p.drawPath(leaf(34 * unit, 16 * unit));
     p.restore();
     p.restore();
+}
+
+// The desktop icon: the seal alone in a square of the given side, with a
+// margin of a fortieth of its diameter.
+void draw_icon(QPainter& p, double side)
+{
+    const double margin = side / 42.0;
+    draw_seal(p, QRectF(margin, margin, side - 2 * margin, side - 2 * margin));
+}
+
+QImage draw_logo()
+{
+    const QString sansBold = load_font(QStringLiteral("DejaVuSans-Bold.ttf"));
+    const QString sansBook = load_font(QStringLiteral("DejaVuSans.ttf"));
+    if (sansBold.isEmpty() || sansBook.isEmpty())
+        return {};
+
+    QImage image(LOGO_WIDTH, LOGO_HEIGHT, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    const QColor deep = DEEP;
+    const QColor pink = PINK;
+    const QColor pale(0xf7, 0x9a, 0xee);
+
+    // Wordmark paths at a reference size, then scaled to fill the space.
+    const double ref = 400.0;
+    QPainterPath word = text_path(sansBold, QStringLiteral("Bold"), QStringLiteral("Orvenna"), ref);
+    QPainterPath version = text_path(sansBook, QStringLiteral("Book"), QStringLiteral("2.0"), ref, -0.07);
+    const QRectF wordBox = word.boundingRect();
+    const double gap = ref * 0.30;
+    version.translate(wordBox.right() + gap - version.boundingRect().left(), 0);
+    const QRectF textBox = wordBox.united(version.boundingRect());
+
+    const double margin = 70.0;
+    const double markSize = LOGO_HEIGHT - 2 * 80.0;  // diameter of the seal
+    const double markGap = 100.0;
+    const double textRoom = LOGO_WIDTH - 2 * margin - markSize - markGap;
+    const double s = std::min(textRoom / textBox.width(), (LOGO_HEIGHT - 2 * 95.0) / textBox.height());
+    const double groupWidth = markSize + markGap + textBox.width() * s;
+    const double left = (LOGO_WIDTH - groupWidth) / 2.0;
+
+    draw_seal(p, QRectF(left, (LOGO_HEIGHT - markSize) / 2.0, markSize, markSize));
 
     // Wordmark, its cap height centred on the seal.
     const double textLeft = left + markSize + markGap;
@@ -492,34 +509,35 @@ QByteArray encoded_image(const QImage& image, const char* format, int quality)
     return bytes;
 }
 
-// The logo's leftmost drawing (the round seal), cut out as a square with a
-// small margin: the columns from the first drawn one to the first empty one
-// after it, and the rows drawn within them.
-QImage emblem_of(const QImage& logo)
+// The desktop icons, drawn afresh at each size rather than scaled: PNGs in
+// the sizes of the hicolor theme and the scalable SVG.
+bool write_icons(const QString& dir)
 {
-    auto drawn = [&](int x, int y) { return qAlpha(logo.pixel(x, y)) > 0; };
-    int left = -1, right = logo.width() - 1, top = logo.height(), bottom = -1;
-    for (int x = 0; x < logo.width(); ++x) {
-        bool any = false;
-        for (int y = 0; y < logo.height(); ++y) {
-            if (drawn(x, y)) {
-                any = true;
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    for (const int size : {48, 128, 256}) {
+        QImage icon(size, size, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        {
+            QPainter p(&icon);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            draw_icon(p, size);
         }
-        if (any && left < 0)
-            left = x;
-        if (!any && left >= 0) {
-            right = x - 1;
-            break;
-        }
+        if (!write_file(dir + QStringLiteral("/orvenna-%1.png").arg(size), encoded_image(icon, "PNG", -1)))
+            return false;
     }
-    const int side = std::max(right - left, bottom - top) + 1;
-    const int margin = side / 40;
-    const QPoint centre((left + right) / 2, (top + bottom) / 2);
-    const int half = side / 2 + margin;
-    return logo.copy(QRect(centre.x() - half, centre.y() - half, 2 * half, 2 * half));
+    QSvgGenerator svg;
+    svg.setFileName(dir + QStringLiteral("/orvenna.svg"));
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Orvenna"));
+    svg.setDescription(QStringLiteral("The seal of the Orvenna logo"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "cannot write %s/orvenna.svg\n", qPrintable(dir));
+        return false;
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    draw_icon(p, 256);
+    return p.end();
 }
 
 int run(const QStringList& args)
@@ -551,15 +569,8 @@ int run(const QStringList& args)
     if (!write_file(outDir + QStringLiteral("/logo.png.b64"), encode_lines(png))
         || !write_file(outDir + QStringLiteral("/background.jpg.b64"), encode_lines(jpg)))
         return 1;
-    // The desktop icon: the logo's round emblem, 256 x 256.
-    const QImage icon = emblem_of(logo).scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QByteArray iconPng;
-    {
-        QBuffer buffer(&iconPng);
-        buffer.open(QIODevice::WriteOnly);
-        icon.save(&buffer, "PNG");
-    }
-    if (!write_file(root + QStringLiteral("/app/orvenna.png"), iconPng))
+    if (!QDir().mkpath(root + QStringLiteral("/packaging/icons"))
+        || !write_icons(root + QStringLiteral("/packaging/icons")))
         return 1;
 
     std::printf("logo.png %lld bytes, background.jpg %lld bytes\n", static_cast<long long>(png.size()),
