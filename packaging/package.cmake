@@ -68,21 +68,24 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORVENNA_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "examination records: visits, client register and preparations")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Orvenna is a desktop program for practitioners who examine clients against a large\n"
-    "catalogue of test items: allergens, anatomy in Latin and in the user's language,\n"
-    "emotions, toxins, biochemical substances, vaccines, preparations, cell structures\n"
-    "and infectious foci, about eleven thousand items per language.\n"
-    "\n"
-    "In one window it records a visit (the client, the findings gathered from the\n"
-    "catalogue, the recommendations), keeps the client register with each client's\n"
-    "visits, shows, prints or saves a visit's report, and keeps the list of the\n"
-    "Zavrin supplement preparations. Polish and English come with it; further\n"
-    "languages can be installed from a web site.\n"
-    "\n"
-    "The records are kept in an SQLite database in the user's data folder, copied\n"
-    "once a day, or on a PostgreSQL server shared by several treatment rooms.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# One string, lines under 80 characters; CPack indents them and marks the
+# empty ones as Debian wants.
+set(CPACK_PACKAGE_DESCRIPTION "\
+Orvenna is a desktop program for practitioners who examine clients against
+a large catalogue of test items: allergens, anatomy in Latin and in the
+user's language, emotions, toxins, biochemical substances, vaccines,
+preparations, cell structures and infectious foci, about eleven thousand
+items per language.
+
+In one window it records a visit (the client, the findings gathered from
+the catalogue, the recommendations), keeps the client register with each
+client's visits, shows, prints or saves a visit's report, and keeps the list
+of the Zavrin supplement preparations. Polish and English come with it, and
+further languages can be installed from a web site.
+
+The records are kept in an SQLite database in the user's data folder,
+copied once a day, or on a PostgreSQL server shared by several treatment
+rooms.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -6,7 +6,6 @@
 
 #include "common/pg_server.h"
 #include "common/testutil.h"
-#include "core/config.h"
 #include "db/baza.h"
 
 using namespace orvenna;
@@ -113,13 +112,7 @@ void TestCommandLine::migratesWithoutDisplay()
         QVERIFY(db.conn.commit());
     }
     const StoreOptions target = test::PgServer::instance().create_database();
-    ConfigMap setup = ConfigMap::parse(dir.read("data/setup.json").toStdString());
-    setup["baza"] = {{"driver", "postgres"},
-                     {"host", target.host.toStdString()},
-                     {"port", target.port},
-                     {"name", target.name.toStdString()},
-                     {"user", target.user.toStdString()}};
-    dir.write("data/setup.json", QByteArray::fromStdString(setup.dump()));
+    test::point_setup_at(dir, target);
 
     const Ran ran = run_program({"--migrate-to-postgres"}, dir.path());
     QVERIFY2(ran.code == 0, qPrintable(ran.err));

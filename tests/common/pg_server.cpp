@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/testutil.h"
+#include "core/config.h"
+
 namespace orvenna::test {
 
 namespace {
@@ -67,6 +70,17 @@ void add_store_rows()
     QTest::addColumn<QString>("store");
     QTest::newRow("sqlite") << QStringLiteral("sqlite");
     QTest::newRow("postgres") << QStringLiteral("postgres");
+}
+
+void point_setup_at(const WorkDir& dir, const StoreOptions& target)
+{
+    ConfigMap setup = ConfigMap::parse(dir.read("data/setup.json").toStdString());
+    setup["baza"] = {{"driver", "postgres"},
+                     {"host", target.host.toStdString()},
+                     {"port", target.port},
+                     {"name", target.name.toStdString()},
+                     {"user", target.user.toStdString()}};
+    dir.write("data/setup.json", QByteArray::fromStdString(setup.dump()));
 }
 
 }  // namespace orvenna::test

@@ -15,6 +15,8 @@
 
 namespace orvenna::test {
 
+class WorkDir;
+
 class PgServer : public LocalPgServer {
 public:
     // The server of this test program, started at the first call.
@@ -35,6 +37,10 @@ baza::Options options_for_store(const QString& store, baza::Options base = {});
 
 // Adds the column "store" and one row per store to a _data() function.
 void add_store_rows();
+
+// Names the server database target in the "baza" member of dir's
+// data/setup.json, as a practice moving to the server would.
+void point_setup_at(const WorkDir& dir, const StoreOptions& target);
 
 }  // namespace orvenna::test
 

@@ -8,7 +8,6 @@
 #include "db/baza.h"
 #include "db/migrate.h"
 #include "db/visit_record.h"
-#include "core/config.h"
 
 using namespace orvenna;
 
@@ -135,13 +134,7 @@ void TestMigrate::commandLine()
     test::WorkDir dir;
     fill_practice();
     const StoreOptions target = test::PgServer::instance().create_database();
-    ConfigMap setup = ConfigMap::parse(dir.read("data/setup.json").toStdString());
-    setup["baza"] = {{"driver", "postgres"},
-                     {"host", target.host.toStdString()},
-                     {"port", target.port},
-                     {"name", target.name.toStdString()},
-                     {"user", target.user.toStdString()}};
-    dir.write("data/setup.json", QByteArray::fromStdString(setup.dump()));
+    test::point_setup_at(dir, target);
     QCOMPARE(run_migrate_command(), 0);
     QCOMPARE(test::PgServer::instance().scalar(target.name, "SELECT count(*) FROM klienci").toInt(), 2);
     QCOMPARE(run_migrate_command(), 1);  // the second time the database is no longer empty

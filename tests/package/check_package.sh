@@ -84,8 +84,8 @@ $dirs"
 lintian)
   need_package
   need_tool lintian lintian
-  # Every tag is shown; only errors fail.
-  lintian --fail-on error --no-tag-display-limit --info "$ORVENNA_DEB" || fail "lintian reports errors"
+  # Every tag is shown, down to the informational and pedantic ones; only errors fail.
+  lintian --fail-on error --display-info --pedantic --tag-display-limit 0 "$ORVENNA_DEB" || fail "lintian reports errors"
   ;;
 *)
   fail "unknown check $check"
