@@ -22,14 +22,15 @@ command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (Debian packag
 scratch="$(mktemp -d)"
 cleanup() {
   if installed; then
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q orvenna >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=600 orvenna >/dev/null 2>&1 || true
   fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -q "$deb" || fail "apt-get could not install $deb"
+# apt waits (up to 10 minutes) while another apt run holds dpkg's lock.
+apt-get install -y -q -o DPkg::Lock::Timeout=600 "$deb" || fail "apt-get could not install $deb"
 installed || fail "the package is not installed after apt-get install"
 [ "$(command -v orvenna)" = /usr/bin/orvenna ] || fail "orvenna on the PATH is $(command -v orvenna), not /usr/bin/orvenna"
 
@@ -50,7 +51,7 @@ grep -qx first-paint <<<"$said" || fail "the installed program did not report it
 user_files="$(cd "$user_data" && find . -exec stat -c '%n %s %Y %a' {} + | sort)"
 package_files="$(dpkg-deb --contents "$deb" | awk '{ print substr($6, 2) }')"
 
-apt-get remove -y -q orvenna || fail "apt-get could not remove the package"
+apt-get remove -y -q -o DPkg::Lock::Timeout=600 orvenna || fail "apt-get could not remove the package"
 ! installed || fail "the package is still installed after apt-get remove"
 left=""
 while read -r path; do
