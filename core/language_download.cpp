@@ -272,7 +272,8 @@ QStringList loadable_languages(const QString& languageDir)
 {
     QStringList out;
     for (const QString& code : installed_languages(languageDir)) {
-        if (QFileInfo(languageDir + QLatin1Char('/') + code + QStringLiteral("/language.json")).isFile())
+        if (is_plain_name(code)
+            && QFileInfo(languageDir + QLatin1Char('/') + code + QStringLiteral("/language.json")).isFile())
             out << code;
     }
     return out;

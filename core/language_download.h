@@ -91,7 +91,8 @@ InstallResult install_language_file(const QString& code, const QByteArray& body,
                                     const QString& languageDir = kLanguageDir);
 
 // Installed languages that can be loaded: subdirectories of languageDir that
-// hold a language.json file, in code-point order.
+// are plain names (is_plain_name) and hold a language.json file, in
+// code-point order.
 QStringList loadable_languages(const QString& languageDir = kLanguageDir);
 
 }  // namespace orvenna

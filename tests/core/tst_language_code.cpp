@@ -84,6 +84,12 @@ void TestLanguageCode::oneRuleForCodes()
     } else {
         QVERIFY2(error.message.contains(QStringLiteral("nie jest prostą nazwą")), qPrintable(error.message));
     }
+    // A folder made by hand under such a name is not offered for choosing.
+    const bool folder_name = !code.isEmpty() && code != "." && code != ".." && !code.contains('/')
+        && !code.contains(QChar(0)) && !code.contains(QChar(0xD800));
+    if (folder_name)
+        dir.write(QStringLiteral("data/language/") + code + QStringLiteral("/language.json"), "{}");
+    QCOMPARE(loadable_languages().contains(code), plain);
 }
 
 void TestLanguageCode::downloadAddressIsPercentEncoded_data()
