@@ -30,6 +30,11 @@ namespace orvenna {
 
 index::index()
 {
+    // Qt's own texts (the boxes' buttons) in Polish, as the program's own
+    // texts are until a language file says otherwise: a box shown before the
+    // configuration is read is Polish throughout.
+    install_qt_translations(QStringLiteral("polski"));
+
     // The window's size and the smallest it may be made.
     resize(kFirstWindowSize);
     setMinimumSize(1080, 720);
@@ -101,11 +106,7 @@ index::index()
         if (store.is_postgres()) {
             show_store_open_error(this, jezyk_list, store, e.text);
         } else {
-            const QString what =
-                e.message.isEmpty() ? QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db.") : e.message;
-            show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
-                             what + QStringLiteral("\nProgram zostanie zamknięty."), QMessageBox::Ok,
-                             QMessageBox::NoButton, QString(), e.text);
+            show_database_open_error(this, jezyk_list, e);
         }
         startup_exit_code_ = 1;
         return;
@@ -233,21 +234,46 @@ bool index::wczytaj_konfig()
         return false;
     }
     setup_list = std::move(config);
-    // Qt's standard buttons follow the interface language from here on.
-    install_qt_translations(language_code(setup_list));
 
     Translations language;
-    if (read_language_file(language_code(setup_list), language, &error)) {
+    QStringList not_texts;
+    if (read_language_file(language_code(setup_list), language, &error, kLanguageDir, &not_texts)) {
         jezyk_list = std::move(language);
+        // Qt's standard buttons follow the interface language from here on.
+        install_qt_translations(language_code(setup_list));
+        if (!not_texts.isEmpty())
+            warn_not_texts(not_texts);
     } else {
-        // The built-in texts show in place of the missing translations.
+        // The built-in texts show in place of the missing translations, and
+        // Qt's texts stay Polish beside them.
         jezyk_list = Translations();
+        install_qt_translations(QStringLiteral("polski"));
         show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
                          QStringLiteral("Nie można wczytać pliku języka; teksty pokazują się w wersji domyślnej. %1")
                              .arg(error.message),
                          QMessageBox::Ok, QMessageBox::NoButton, QString(), error.reason);
     }
     return true;
+}
+
+void index::warn_not_texts(const QStringList& keys)
+{
+    // The keys come from the file: shown as they are, never as markup.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
+                    t(QStringLiteral("jezyk_wartosci_nie_teksty"),
+                      QStringLiteral("W pliku języka wartości tych kluczy nie są tekstami, więc w ich miejscu "
+                                     "pokazują się teksty domyślne:"))
+                        + QLatin1Char(' ') + key_list(keys),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    constexpr int kMostInDetails = 200;
+    QString details = QStringLiteral("%1: %2 values are not texts: %3")
+                          .arg(language_file_path(language_code(setup_list)), QString::number(keys.size()),
+                               keys.mid(0, kMostInDetails).join(QStringLiteral(", ")));
+    if (keys.size() > kMostInDetails)
+        details += QStringLiteral(", …");
+    box.setDetailedText(details);
+    exec_message_box(box);
 }
 
 void index::_apply_menu_style()

@@ -91,6 +91,7 @@ private:
     BackupResult make_todays_backup(const QString& db_path);
     void show_db_error(const QString& message);
     void warn_backup_failed(const QString& reason);
+    void warn_not_texts(const QStringList& keys);
 
     QPointer<ClientsView> widok_clients;
     QPointer<ZavrinSuplementsView> widok_zavrin_suplements;

@@ -17,6 +17,37 @@ void critical(QWidget* parent, const QString& text, const QString& details)
 
 }  // namespace
 
+void show_database_open_error(QWidget* parent, const Translations& jl, const DbError& error)
+{
+    QString what;
+    switch (error.kind) {
+    case DbError::Kind::ReadOnlyFile:
+        what = jl.text(QStringLiteral("baza_tylko_do_odczytu"),
+                       QStringLiteral("Plik bazy danych data/orvenna.db jest tylko do odczytu. Zezwól na zapis do "
+                                      "niego i uruchom program ponownie."));
+        break;
+    case DbError::Kind::ReadOnlyFolder:
+        what = jl.text(QStringLiteral("baza_folder_tylko_do_odczytu"),
+                       QStringLiteral("Folder data nie pozwala na zapis, więc bazy danych data/orvenna.db nie można "
+                                      "zmieniać. Zezwól na zapis w tym folderze i uruchom program ponownie."));
+        break;
+    case DbError::Kind::NotADatabase:
+        what = jl.text(QStringLiteral("baza_nie_jest_baza"),
+                       QStringLiteral("Plik data/orvenna.db nie jest bazą danych. Przywróć go z kopii zapasowej w "
+                                      "folderze data/backup."));
+        break;
+    case DbError::Kind::Other:
+        what = error.message.isEmpty() ? jl.text(QStringLiteral("baza_nie_mozna_otworzyc"),
+                                                 QStringLiteral("Nie można otworzyć bazy danych data/orvenna.db."))
+                                       : error.message;
+        break;
+    }
+    critical(parent,
+             what + QLatin1Char('\n')
+                 + jl.text(QStringLiteral("program_zostanie_zamkniety"), QStringLiteral("Program zostanie zamknięty.")),
+             error.text);
+}
+
 void show_store_config_error(QWidget* parent, const Translations& jl, const QString& reason)
 {
     critical(parent,

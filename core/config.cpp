@@ -104,6 +104,28 @@ FileError not_json_error(const QString& path, const QString& reason, const JsonE
                 .arg(place.column)};
 }
 
+// The members of a flat object whose values are texts; a number, list,
+// object, boolean or null counts as missing, and its key is listed.
+template <typename Json> Translations texts_of(const Json& object, QStringList* not_texts)
+{
+    if (not_texts)
+        not_texts->clear();
+    QHash<QString, QString> map;
+    if (!object.is_object())
+        return Translations(std::move(map));
+    map.reserve(static_cast<qsizetype>(object.size()));
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.value().is_string())
+            map.insert(QString::fromStdString(it.key()),
+                       QString::fromStdString(it.value().template get_ref<const std::string&>()));
+        else if (not_texts)
+            *not_texts << QString::fromStdString(it.key());
+    }
+    if (not_texts)
+        not_texts->sort();
+    return Translations(std::move(map));
+}
+
 }  // namespace
 
 bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason, JsonErrorPlace* place)
@@ -174,11 +196,38 @@ bool is_plain_name(const QString& code)
 {
     if (code.isEmpty())
         return false;
+    bool first = true;
     for (const char32_t c : code.toUcs4()) {
-        if (!(QChar::isLetterOrNumber(c) || c == U'_' || c == U'-'))
+        const QChar::Category category = QChar::category(c);
+        const bool letter_or_digit = QChar::isLetter(c) || category == QChar::Number_DecimalDigit;
+        const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing;
+        if (!(letter_or_digit || (mark && !first) || c == U'_' || c == U'-'))
             return false;
+        first = false;
     }
     return true;
+}
+
+QString key_list(const QStringList& keys)
+{
+    constexpr int kLongest = 60;
+    QStringList named;
+    for (const QString& key : keys.mid(0, kMaxKeysNamed)) {
+        QString shown = key;
+        if (shown.size() > kLongest) {
+            const qsizetype cut = shown.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest;
+            shown = shown.left(cut) + QChar(0x2026);
+        }
+        // A line break or other control character of the key would break the box's lines.
+        for (QChar& c : shown)
+            if (c.category() == QChar::Other_Control)
+                c = QChar::ReplacementCharacter;
+        named << QStringLiteral("„%1”").arg(shown);
+    }
+    if (keys.size() > kMaxKeysNamed)
+        named << QStringLiteral("… (+%1)").arg(keys.size() - kMaxKeysNamed);
+    return named.join(QStringLiteral(", "));
 }
 
 QString language_file_path(const QString& code)
@@ -217,36 +266,6 @@ QStringList installed_languages(const QString& languageDir)
         return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
     });
     return names;
-}
-
-bool install_language(const QString& code, const QByteArray& utf8Text, QString* error, const QString& languageDir)
-{
-    FileError failure;
-    if (install_language(code, utf8Text, &failure, languageDir))
-        return true;
-    if (error)
-        *error = failure.reason;
-    return false;
-}
-
-bool install_language(const QString& code, const QByteArray& utf8Text, FileError* error, const QString& languageDir)
-{
-    if (!is_plain_name(code)) {
-        if (error)
-            *error = {code, QStringLiteral("not a plain name"),
-                      QStringLiteral("Kod języka „%1” nie jest prostą nazwą.").arg(code)};
-        return false;
-    }
-    const QString dir = languageDir + QLatin1Char('/') + code;
-    if (!QDir().mkpath(dir)) {
-        if (error)
-            *error = {dir, QStringLiteral("cannot create %1").arg(dir),
-                      QStringLiteral("Nie można utworzyć folderu %1.").arg(dir)};
-        return false;
-    }
-    return save_file(
-        dir + QStringLiteral("/language.json"),
-        [&](QIODevice* device) { return device->write(utf8Text) == utf8Text.size(); }, error);
 }
 
 namespace {
@@ -389,7 +408,8 @@ bool write_config(const ConfigMap& setup_list, QIODevice* device)
     return device->write(bytes) == bytes.size();
 }
 
-bool Translations::from_text(const QByteArray& bytes, Translations& out, QString* reason, JsonErrorPlace* place)
+bool Translations::from_text(const QByteArray& bytes, Translations& out, QString* reason, JsonErrorPlace* place,
+                             QStringList* not_texts)
 {
     // The order-preserving type looks members up one by one, which makes
     // parsing a large file quadratic; the sorted type parses in n log n.
@@ -403,15 +423,12 @@ bool Translations::from_text(const QByteArray& bytes, Translations& out, QString
             *place = {};
         return false;
     }
-    QHash<QString, QString> map;
-    map.reserve(static_cast<qsizetype>(parsed.size()));
-    for (auto it = parsed.begin(); it != parsed.end(); ++it)
-        map.insert(QString::fromStdString(it.key()), text_of(it.value()));
-    out = Translations(std::move(map));
+    out = texts_of(parsed, not_texts);
     return true;
 }
 
-bool read_language_file(const QString& code, Translations& out, FileError* error, const QString& languageDir)
+bool read_language_file(const QString& code, Translations& out, FileError* error, const QString& languageDir,
+                        QStringList* not_texts)
 {
     if (!is_plain_name(code)) {
         if (error)
@@ -436,7 +453,7 @@ bool read_language_file(const QString& code, Translations& out, FileError* error
     }
     QString reason;
     JsonErrorPlace place;
-    if (!Translations::from_text(bytes, out, &reason, &place)) {
+    if (!Translations::from_text(bytes, out, &reason, &place, not_texts)) {
         if (error) {
             *error = place.line > 0
                 ? not_json_error(path, reason, place)
@@ -447,15 +464,9 @@ bool read_language_file(const QString& code, Translations& out, FileError* error
     return true;
 }
 
-Translations Translations::from_json(const ConfigMap& object)
+Translations Translations::from_json(const ConfigMap& object, QStringList* not_texts)
 {
-    QHash<QString, QString> map;
-    if (object.is_object()) {
-        map.reserve(static_cast<int>(object.size()));
-        for (auto it = object.begin(); it != object.end(); ++it)
-            map.insert(QString::fromStdString(it.key()), json_text(it.value()));
-    }
-    return Translations(std::move(map));
+    return texts_of(object, not_texts);
 }
 
 }  // namespace orvenna

@@ -51,8 +51,12 @@ bool read_config(const QString& path, ConfigMap& out, FileError* error);
 // The language code: jezyk.value, or an empty text when missing.
 QString language_code(const ConfigMap& setup_list);
 
-// A language code joins a path only when it is a plain name: letters,
-// digits, "_" and "-", nothing else, not empty.
+// The one rule for a language code, which names a folder under
+// data/language and is part of the download address: a plain name made of
+// letters and decimal digits of any alphabet, the marks that some alphabets
+// write over or beside a letter (never first), "_" and "-". Not empty; so
+// never "." or "..", and no slash, backslash, control character, blank,
+// punctuation or symbol.
 bool is_plain_name(const QString& code);
 
 // Path of the translation file of a language code (a plain name).
@@ -61,6 +65,12 @@ QString language_file_path(const QString& code);
 // Text of a member as shown to the user; numbers and booleans turn into text,
 // anything missing or structured gives an empty text.
 QString json_text(const ConfigMap& value);
+
+// Keys of an outside file named to the user: the first kMaxKeysNamed in
+// quotes („key”), each cut to 60 characters, then "…" and the number of the
+// rest; joined by ", ".
+inline constexpr int kMaxKeysNamed = 20;
+QString key_list(const QStringList& keys);
 
 // The first and second colour texts of the active scheme.
 struct SchemeColors {
@@ -71,12 +81,6 @@ SchemeColors palette_selection(const ConfigMap& setup_list);
 
 // Installed languages: the subdirectories of data/language in code-point order.
 QStringList installed_languages(const QString& languageDir = kLanguageDir);
-
-// Writes a language file received from the web site, creating its directory.
-bool install_language(const QString& code, const QByteArray& utf8Text, QString* error,
-                      const QString& languageDir = kLanguageDir);
-bool install_language(const QString& code, const QByteArray& utf8Text, FileError* error,
-                      const QString& languageDir = kLanguageDir);
 
 // One-line form of the configuration: ", " between members, ": " after keys,
 // non-ASCII characters written as themselves.
@@ -99,9 +103,12 @@ class Translations;
 
 // Reads the translation file of a language code into a hashed map. A code
 // that is not a plain name, a file over kMaxLanguageFileBytes, a missing
-// file or one that is not valid JSON gives false and the reason.
+// file or one that is not valid JSON gives false and the reason. A value
+// that is not a text (a number, list, object or null) counts as missing, so
+// its place shows the built-in default; not_texts, when given, receives
+// those keys in sorted order.
 bool read_language_file(const QString& code, Translations& out, FileError* error,
-                        const QString& languageDir = kLanguageDir);
+                        const QString& languageDir = kLanguageDir, QStringList* not_texts = nullptr);
 
 // The translation map: a flat key-to-text map of the configured language.
 class Translations {
@@ -109,10 +116,13 @@ public:
     Translations() = default;
     explicit Translations(QHash<QString, QString> map) : map_(std::move(map)) { }
 
-    static Translations from_json(const ConfigMap& object);
+    // Only members whose values are texts are taken; not_texts, when given,
+    // receives the keys of the others in sorted order.
+    static Translations from_json(const ConfigMap& object, QStringList* not_texts = nullptr);
     // Parses a translation file's text; member order is not kept, so lookups
     // stay fast however many keys the file holds.
-    static bool from_text(const QByteArray& bytes, Translations& out, QString* reason, JsonErrorPlace* place);
+    static bool from_text(const QByteArray& bytes, Translations& out, QString* reason, JsonErrorPlace* place,
+                          QStringList* not_texts = nullptr);
 
     // A present key wins even when its text is empty; only a missing key gives
     // the default of the place of use.

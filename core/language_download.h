@@ -21,14 +21,11 @@ inline constexpr qint64 kMaxDownloadBytes = 1024 * 1024;
 // text when the entry is missing or empty.
 QString website_base(const ConfigMap& setup_list);
 
-// Address of the language list and of one language file under a base address.
+// Address of the language list and of one language file under a base
+// address; the code is percent-encoded (as UTF-8), so a name in any alphabet
+// makes a valid address.
 QString language_list_url(const QString& base);
 QString language_file_url(const QString& base, const QString& code);
-
-// A code may become a directory name only when it is a plain name: ASCII
-// letters, digits, "_" and "-". Slashes, dots (so "." and ".." and hidden
-// names) and everything else are refused.
-bool is_plain_code(const QString& code);
 
 // The text entries of the list document, in list order, duplicates kept;
 // entries that are not texts are skipped. No value (std::nullopt) when the
@@ -39,20 +36,63 @@ std::optional<QStringList> parse_language_list(const QByteArray& body);
 // Codes of the list worth offering: plain names that are not installed.
 QStringList missing_languages(const QStringList& listed, const QStringList& installed);
 
+// What keeps a received body from being a language file.
+enum class BodyFault {
+    None,
+    TooLarge,  // over kMaxDownloadBytes
+    NotUtf8,
+    NotJson,
+    TooDeep,  // nested deeper than kMaxDownloadDepth
+    NotAnObject,  // valid JSON, but a list, a text, a number, ...
+    NotTexts,  // an object, but some values are not texts
+};
+
+struct BodyCheck {
+    BodyFault fault = BodyFault::None;
+    QStringList keys;  // NotTexts: the keys whose values are not texts, sorted
+    QString raw;  // what the parser said, for the details of a box
+    bool ok() const { return fault == BodyFault::None; }
+};
+
+// Outside JSON from the web site nests at most this deep: a language file is
+// a flat object, a list a flat array; a little room is left for entries that
+// are skipped.
+inline constexpr int kMaxDownloadDepth = 8;
+
 // A language file is taken only as UTF-8 JSON holding an object whose values
-// are all texts, at most kMaxDownloadBytes long. On refusal the reason is set.
-bool validate_language_body(const QByteArray& body, QString* reason);
+// are all texts, at most kMaxDownloadBytes long.
+BodyCheck check_language_body(const QByteArray& body);
+
+// Why a checked language file could not be written to the disk.
+enum class WriteFault {
+    None,
+    NoSpace,  // the disk, or the room this program may use, is full
+    NoPermission,  // the folder may not be written
+    Other,
+};
+
+struct InstallResult {
+    enum class Outcome { Installed, NotPlainName, NotALanguageFile, NotWritten };
+    Outcome outcome = Outcome::Installed;
+    BodyCheck body;  // NotALanguageFile: what is wrong with it
+    WriteFault write = WriteFault::None;  // NotWritten: why
+    QString path;  // NotWritten: the file, or the folder that may not be written
+    QString raw;  // the system's own words, for the details of a box
+    bool ok() const { return outcome == Outcome::Installed; }
+};
 
 // Writes the body as received to <languageDir>/<code>/language.json, creating
-// the directory when needed. The body is checked first, so a refused body
-// creates nothing. On a failed write the old file stays whole and every
-// directory this call created is removed again, so no empty language is ever
-// listed. error->reason carries the raw text of the failure.
-bool install_language_file(const QString& code, const QByteArray& body, FileError* error,
-                           const QString& languageDir = kLanguageDir);
+// the directory when needed. The code and the body are checked first, so a
+// refused one creates nothing. A folder whose owner marked it read-only is
+// refused before anything is written, also for a process that could write
+// anyway. On a failed write the old file stays whole and every directory this
+// call created is removed again, so no empty language is ever listed.
+InstallResult install_language_file(const QString& code, const QByteArray& body,
+                                    const QString& languageDir = kLanguageDir);
 
 // Installed languages that can be loaded: subdirectories of languageDir that
-// hold a language.json file, in code-point order.
+// are plain names (is_plain_name) and hold a language.json file, in
+// code-point order.
 QStringList loadable_languages(const QString& languageDir = kLanguageDir);
 
 }  // namespace orvenna

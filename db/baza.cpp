@@ -145,8 +145,10 @@ baza::baza(ProgressCallback callback, Options options)
             throw DbError(error);
     } catch (DbError& e) {
         close_after_failed_open(!existed, dir_created);
-        if (setup_error_code_ == QLatin1String("26") && e.message.isEmpty())  // SQLITE_NOTADB
+        if (setup_error_code_ == QLatin1String("26") && e.message.isEmpty()) {  // SQLITE_NOTADB
             e.message = QStringLiteral("Plik %1 nie jest bazą danych.").arg(options_.path);
+            e.kind = DbError::Kind::NotADatabase;
+        }
         throw;
     } catch (...) {
         close_after_failed_open(!existed, dir_created);
@@ -209,13 +211,15 @@ void baza::check_writable() const
     const QFileInfo file(options_.path);
     if (file.exists() && file.isFile() && read_only(file))
         throw DbError(QStringLiteral("%1: read-only file").arg(options_.path),
-                      QStringLiteral("Plik bazy danych %1 jest tylko do odczytu.").arg(options_.path));
+                      QStringLiteral("Plik bazy danych %1 jest tylko do odczytu.").arg(options_.path),
+                      DbError::Kind::ReadOnlyFile);
     // SQLite keeps its journal beside the file: the folder must take new files.
     const QFileInfo folder(file.path());
     if (folder.isDir() && read_only(folder))
         throw DbError(QStringLiteral("%1: folder not writable").arg(folder.filePath()),
                       QStringLiteral("Folder %1 nie pozwala na zapis, więc bazy danych %2 nie można zmieniać.")
-                          .arg(folder.filePath(), options_.path));
+                          .arg(folder.filePath(), options_.path),
+                      DbError::Kind::ReadOnlyFolder);
 }
 
 void baza::remove_created_files(bool dir_created) const

@@ -67,12 +67,16 @@ private:
 // in the interface's language.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& raw, const QString& user_message = QString())
-        : std::runtime_error(raw.toStdString()), text(raw), message(user_message)
+    // What a start-up box can say in the interface's language.
+    enum class Kind { Other, ReadOnlyFile, ReadOnlyFolder, NotADatabase };
+
+    explicit DbError(const QString& raw, const QString& user_message = QString(), Kind kind = Kind::Other)
+        : std::runtime_error(raw.toStdString()), text(raw), message(user_message), kind(kind)
     {
     }
     QString text;
     QString message;
+    Kind kind = Kind::Other;
 };
 
 using ProgressCallback = std::function<void(int current, int total, const QString& message)>;

@@ -1,6 +1,7 @@
 #include "ui/message_boxes.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QPushButton>
 
 namespace orvenna {
@@ -25,6 +26,9 @@ bool has_message_box_answerer()
 
 QMessageBox::StandardButton exec_message_box(QMessageBox& box)
 {
+    // A screen reader names every box, also one shown before the window, by its title.
+    if (box.accessibleName().isEmpty())
+        box.setAccessibleName(box.windowTitle());
     if (answerer()) {
         ShownBox shown;
         shown.title = box.windowTitle();
@@ -39,6 +43,9 @@ QMessageBox::StandardButton exec_message_box(QMessageBox& box)
             shown.defaultButton = box.standardButton(d);
         shown.styleSheet = box.styleSheet();
         shown.parent = box.parentWidget();
+        shown.textFormat = box.textFormat();
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box))
+            shown.accessibleName = iface->text(QAccessible::Name);
         return answerer()(shown);
     }
     box.exec();

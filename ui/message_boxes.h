@@ -22,10 +22,13 @@ struct ShownBox {
     QStringList buttonTexts;
     QString styleSheet;
     QWidget* parent = nullptr;
+    QString accessibleName;  // what a screen reader names the box by
+    Qt::TextFormat textFormat = Qt::AutoText;
 };
 
 // Shows the box modally and returns the standard button that closed it
-// (Escape and the close button give the escape button's answer).
+// (Escape and the close button give the escape button's answer). A box
+// without an accessible name of its own is named by its title.
 QMessageBox::StandardButton exec_message_box(QMessageBox& box);
 
 // Convenience: a box with a title, a text, an icon and standard buttons.

@@ -1,6 +1,7 @@
 #include "ui/setup_dropdown.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -9,6 +10,72 @@
 #include <algorithm>
 
 namespace orvenna {
+
+namespace {
+
+// A screen reader reads the dropdown as a combo box: named by its caption
+// (the host's accessible name, or the label whose buddy it is), its value the
+// current choice, also given as its description so that readers that do not
+// ask a combo box for its value still speak it.
+class SetupDropdownAccessible : public QAccessibleWidget {
+public:
+    explicit SetupDropdownAccessible(SetupDropdown* dropdown) : QAccessibleWidget(dropdown, QAccessible::ComboBox) { }
+
+    SetupDropdown* dropdown() const { return static_cast<SetupDropdown*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Value:
+            return dropdown()->current_value();
+        case QAccessible::Description:
+            if (dropdown()->accessibleDescription().isEmpty())
+                return dropdown()->current_value();
+            break;
+        case QAccessible::Name: {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? dropdown()->current_value() : name;
+        }
+        default:
+            break;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.hasPopup = true;
+        s.expandable = true;
+        const bool open = dropdown()->popup() && dropdown()->popup()->isVisible();
+        s.expanded = open;
+        s.collapsed = !open;
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == showMenuAction() || name == pressAction())
+            dropdown()->toggle_popup();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* dropdown_accessible_factory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(SetupDropdown::staticMetaObject.className()))
+        if (auto* dropdown = qobject_cast<SetupDropdown*>(object))
+            return new SetupDropdownAccessible(dropdown);
+    return nullptr;
+}
+
+}  // namespace
 
 const QString DropdownPopup::CARD_STYLE_TEMPLATE = QStringLiteral(R"(
 QFrame#dropdown_popup { background: $soft; border: 1px solid $border; border-radius: 10px; }
@@ -108,6 +175,11 @@ void DropdownPopup::mousePressEvent(QMouseEvent* event)
 
 SetupDropdown::SetupDropdown(QWidget* parent) : QPushButton(parent), _theme_colors(theme_colors(ConfigMap::object()))
 {
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(dropdown_accessible_factory);
+        return true;
+    }();
+    Q_UNUSED(factory_installed);
     setObjectName(QStringLiteral("setup_dropdown"));
     connect(this, &QPushButton::clicked, this, &SetupDropdown::toggle_popup);
 }
@@ -126,8 +198,16 @@ void SetupDropdown::set_items(const QStringList& items)
 
 void SetupDropdown::set_current_value(const QString& value, bool emit_signal)
 {
+    const bool changed = value != _current_value;
     _current_value = value;
     setText(value);
+    if (changed) {
+        // A screen reader hears the new choice, as it does on a combo box.
+        QAccessibleValueChangeEvent value_event(this, value);
+        QAccessible::updateAccessibility(&value_event);
+        QAccessibleEvent description_event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description_event);
+    }
     if (emit_signal)
         emit value_changed(value);
 }
@@ -144,11 +224,8 @@ void SetupDropdown::toggle_popup()
     auto* popup = new DropdownPopup(_items, _current_value, _theme_colors, window());
     popup->set_no_replay_for(this);
     connect(popup, &DropdownPopup::value_picked, this, &SetupDropdown::_on_value_picked);
-    // The list is announced by the host's caption of the button (its
-    // accessible description), or else by the button's own name.
-    if (!accessibleDescription().isEmpty())
-        popup->list_widget()->setAccessibleName(accessibleDescription());
-    else if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this))
+    // The list is announced by the dropdown's caption.
+    if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this))
         popup->list_widget()->setAccessibleName(self->text(QAccessible::Name));
     popup->setFixedWidth(width());
     popup->setFixedHeight(popup->preferred_height());

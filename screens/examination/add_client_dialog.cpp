@@ -81,11 +81,8 @@ AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap
         auto* caption = new QLabel(rows.at(i).first, this);
         QWidget* field = rows.at(i).second;
         caption->setBuddy(field);
-        // The dropdown is read by its value, with its caption beside it.
-        if (field == gender)
-            field->setAccessibleDescription(rows.at(i).first);
-        else
-            field->setAccessibleName(rows.at(i).first);
+        // Each field, the gender dropdown too, is read by its caption.
+        field->setAccessibleName(rows.at(i).first);
         grid->addWidget(caption, i, 0);
         grid->addWidget(field, i, 1);
     }

@@ -36,6 +36,7 @@ FetchResult LanguageFetch::get(const QString& url)
     const QUrl address(url, QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     if (url.isEmpty() || !address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        result.fault = FetchFault::NoAddress;
         result.description = url.isEmpty() ? QStringLiteral("no web site address is configured")
                                            : QStringLiteral("not a web address: %1").arg(url);
         result.details = url;
@@ -83,24 +84,30 @@ FetchResult LanguageFetch::get(const QString& url)
         body += reply->readAll();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString final_url = reply->url().toString();
+    result.status = status;
+    const QUrl final_url = reply->url();
     result.details = QStringLiteral("GET %1").arg(url);
-    if (final_url != url)
-        result.details += QStringLiteral("\nredirected to %1").arg(final_url);
+    if (final_url != address)
+        result.details += QStringLiteral("\nredirected to %1").arg(final_url.toString());
     if (status)
         result.details += QStringLiteral("\nHTTP status %1").arg(status);
 
+    // An error status is the site's answer, so it is looked at before the
+    // client's own error, which Qt sets for it too.
     if (timed_out) {
         const auto seconds = timeout().count() / 1000.0;
+        result.fault = FetchFault::TimedOut;
         result.description = QStringLiteral("no answer within %1 s").arg(seconds);
     } else if (too_large || body.size() > kMaxDownloadBytes) {
+        result.fault = FetchFault::TooLarge;
         result.description = QStringLiteral("the answer is larger than %1 bytes").arg(kMaxDownloadBytes);
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.description = reply->errorString();
-    } else if (status == 0 || status >= 400) {
-        result.description = QStringLiteral("the server answered with status %1").arg(status);
     } else if (status >= 300) {
-        result.description = QStringLiteral("the redirect was not followed (status %1)").arg(status);
+        result.fault = FetchFault::ErrorStatus;
+        result.description = status >= 400 ? QStringLiteral("the server answered with status %1").arg(status)
+                                           : QStringLiteral("the redirect was not followed (status %1)").arg(status);
+    } else if (reply->error() != QNetworkReply::NoError || status == 0) {
+        result.fault = FetchFault::Unreachable;
+        result.description = reply->errorString();
     } else {
         result.ok = true;
         result.body = body;

@@ -10,8 +10,20 @@
 
 namespace orvenna {
 
+// Why a request brought no document.
+enum class FetchFault {
+    None,
+    NoAddress,  // no web site configured, or not a web address
+    Unreachable,  // no connection, unknown host, refused, broken off
+    TimedOut,  // no whole answer within the time-out
+    ErrorStatus,  // the site answered with an error status (or a redirect not followed)
+    TooLarge,  // the site answered with more than kMaxDownloadBytes
+};
+
 struct FetchResult {
     bool ok = false;
+    FetchFault fault = FetchFault::None;
+    int status = 0;  // the HTTP status of the last answer, 0 when none came
     QByteArray body;
     // Why the request failed, as the HTTP client reports it; with the address
     // and status in details.

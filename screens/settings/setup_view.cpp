@@ -7,6 +7,7 @@
 
 #include "screens/settings/choice_form.h"
 #include "screens/settings/download_area.h"
+#include "screens/settings/install_failure.h"
 #include "screens/settings/language_fetch.h"
 #include "core/language_download.h"
 #include "core/palette.h"
@@ -179,26 +180,31 @@ void SetupView::refresh_available_languages()
 
 void SetupView::install_language(const QString& code)
 {
-    auto fail = [this](const QString& description, const QString& details) {
+    // Every failure is said in the interface language, the raw words of the
+    // network or the file system in the details; nothing is left half-written.
+    auto fail = [this](const QString& text, const QString& details) {
         QMessageBox box(QMessageBox::Warning, jl_.text(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")),
-                        jl_.text(QStringLiteral("network_error"), QStringLiteral("Błąd połączenia z serwerem:"))
-                            + QLatin1Char(' ') + description,
-                        QMessageBox::Ok, this);
+                        text, QMessageBox::Ok, this);
+        // The text may name keys of a file from the site: shown as they are, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setDetailedText(details);
         exec_message_box(box);
     };
-    if (!is_plain_code(code)) {
-        fail(QStringLiteral("\"%1\" is not a plain language code").arg(code), code);
+    if (!is_plain_name(code)) {
+        InstallResult refused;
+        refused.outcome = InstallResult::Outcome::NotPlainName;
+        fail(install_failure_text(jl_, code, refused), code);
         return;
     }
     const FetchResult answer = LanguageFetch::get(language_file_url(website_base(setup_list_), code));
     if (!answer.ok) {
-        fail(answer.description, answer.details);
+        fail(install_failure_text(jl_, answer), answer.description + QLatin1Char('\n') + answer.details);
         return;
     }
-    FileError error;
-    if (!install_language_file(code, answer.body, &error)) {
-        fail(error.reason, error.file + QStringLiteral(": ") + error.reason);
+    const InstallResult installed = install_language_file(code, answer.body);
+    if (!installed.ok()) {
+        fail(install_failure_text(jl_, code, installed),
+             installed.path.isEmpty() ? installed.raw : installed.path + QStringLiteral(": ") + installed.raw);
         return;
     }
     status_label_->setText(capitalised(QStringLiteral("zainstaluj"), QStringLiteral("zainstaluj")) + QLatin1Char(' ')

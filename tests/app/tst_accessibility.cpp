@@ -22,6 +22,7 @@
 
 #include "app/ekran_ladowania.h"
 #include "app/index.h"
+#include "common/dropdown_pick.h"
 #include "common/testutil.h"
 #include "db/visit_record.h"
 #include "screens/clients/clients_view.h"
@@ -30,6 +31,7 @@
 #include "screens/examination/search_client_dialog.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
+#include "ui/setup_dropdown.h"
 #include "ui/setup_header.h"
 
 using namespace orvenna;
@@ -108,6 +110,8 @@ private slots:
     void everyInteractiveWidgetHasAName_data();
     void everyInteractiveWidgetHasAName();
     void headerBandsAreNamedByTheirTitle();
+    void everyDropdownReadsItsValue_data();
+    void everyDropdownReadsItsValue();
 
 private:
     QWidget* screen(const QString& name) const;
@@ -234,6 +238,55 @@ void TestAccessibility::headerBandsAreNamedByTheirTitle()
     QCOMPARE(accessible_text(&band), QStringLiteral("Preparaty"));
     band.title_label()->setText(QStringLiteral("Preparaty (12)"));
     QCOMPARE(accessible_text(&band), QStringLiteral("Preparaty (12)"));
+}
+
+void TestAccessibility::everyDropdownReadsItsValue_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("dropdowns");
+    QTest::newRow("settings screen: language and colours") << "settings" << 2;
+    QTest::newRow("clients screen: gender") << "clients" << 1;
+    QTest::newRow("add-client dialog: gender") << "add-client dialog" << 1;
+}
+
+void TestAccessibility::everyDropdownReadsItsValue()
+{
+    QFETCH(QString, target);
+    QFETCH(int, dropdowns);
+    MainWindow& w = *window_;
+    std::unique_ptr<QDialog> dialog;
+    QWidget* root = screen(target);
+    if (!root) {
+        dialog = std::make_unique<AddClientDialog>(w.jezyk_list, w.setup_list, w.widok_main);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        root = dialog.get();
+    }
+    QVERIFY(root && root->isVisible());
+    const QList<SetupDropdown*> found = root->findChildren<SetupDropdown*>();
+    QCOMPARE(found.size(), dropdowns);
+    for (SetupDropdown* dropdown : found) {
+        const QString before = dropdown->current_value();
+        QVERIFY(!before.isEmpty());
+        // Read as a combo box: its caption, and the value as it stands.
+        const QString caption = accessible_text(dropdown);
+        QVERIFY2(!caption.isEmpty() && caption != before, qPrintable(caption));
+        QCOMPARE(QAccessible::queryAccessibleInterface(dropdown)->role(), QAccessible::ComboBox);
+        QCOMPARE(accessible_text(dropdown, QAccessible::Value), before);
+        QCOMPARE(accessible_text(dropdown, QAccessible::Description), before);
+
+        // A pick is read at once, without the list being opened again.
+        QString other;
+        for (const QString& item : dropdown->items())
+            if (item != before)
+                other = item;
+        QVERIFY2(!other.isEmpty(), qPrintable(dropdown->items().join(", ")));
+        test::pick(dropdown, other);
+        QCOMPARE(accessible_text(dropdown, QAccessible::Value), other);
+        QCOMPARE(accessible_text(dropdown, QAccessible::Description), other);
+        QCOMPARE(accessible_text(dropdown), caption);
+        test::pick(dropdown, before);  // as it was, for the next rows
+    }
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -20,6 +20,7 @@
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
 #include "core/images.h"
+#include "core/qt_translations.h"
 
 using namespace orvenna;
 using MainWindow = orvenna::index;
@@ -89,6 +90,9 @@ private slots:
     void configurationProblemsEndStartUp_data();
     void configurationProblemsEndStartUp();
     void languageFileProblemsShowDefaults();
+    void boxesBeforeTheLanguageIsKnownArePolish_data();
+    void boxesBeforeTheLanguageIsKnownArePolish();
+    void languageValuesThatAreNotTexts();
     void reloadWithBrokenConfigurationKeepsScreens();
     void databaseCannotBeOpened();
     void databaseProblemsInPlainWords_data();
@@ -444,6 +448,76 @@ void TestIndex::languageFileProblemsShowDefaults()
     QCOMPARE(w.exit_action->text(), QString("Exit"));
 }
 
+void TestIndex::boxesBeforeTheLanguageIsKnownArePolish_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QString>("text");  // the start of the box's text
+    QTest::newRow("configuration not JSON") << QByteArray("{jezyk") << "Nie można wczytać konfiguracji.";
+    QTest::newRow("English chosen, its file missing")
+        << QByteArray(R"({"jezyk": {"value": "english"}})") << "Nie można wczytać pliku języka;";
+}
+
+void TestIndex::boxesBeforeTheLanguageIsKnownArePolish()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(QString, text);
+    test::WorkDir dir;
+    dir.write("data/setup.json", setup);
+    QVERIFY(QFile::remove("data/language/english/language.json"));
+    // As after an earlier window in English: the start puts Polish back first.
+    QVERIFY(install_qt_translations(QStringLiteral("english")));
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QVERIFY(boxes.count() >= 1);
+    const ShownBox& box = boxes.shown().first();
+    QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
+    QVERIFY(!box.details.isEmpty());
+    // Polish text beside Polish buttons, never English "Show Details...".
+    QVERIFY2(box.buttonTexts.contains(QStringLiteral("Pokaż szczegóły...")), qPrintable(box.buttonTexts.join(" | ")));
+    QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
+    if (w.startup_exit_code() == 0) {
+        // The interface stays in the built-in Polish, and Qt's texts with it.
+        w.exit_action->trigger();
+        const QStringList exit_buttons = boxes.last().buttonTexts;
+        QVERIFY2(exit_buttons.contains(QStringLiteral("&Tak")) || exit_buttons.contains(QStringLiteral("Tak")),
+                 qPrintable(exit_buttons.join(" | ")));
+    }
+}
+
+void TestIndex::languageValuesThatAreNotTexts()
+{
+    test::WorkDir dir;
+    Translations polish;
+    QVERIFY(read_language_file(QStringLiteral("polski"), polish, nullptr));
+    ConfigMap file;
+    QVERIFY(read_json_file(language_file_path(QStringLiteral("polski")), file, nullptr));
+    file["menu_exit"] = {{"a", 1}};
+    file["okno_glowne"] = nullptr;
+    file["menu_clients"] = 5;
+    file["exit_confirm"] = ConfigMap::array({"Czy", "na pewno?"});
+    dir.write(language_file_path(QStringLiteral("polski")), serialize_config(file));
+
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    QCOMPARE(boxes.count(), 1);
+    const ShownBox& box = boxes.last();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.text,
+             QString("W pliku języka wartości tych kluczy nie są tekstami, więc w ich miejscu pokazują się "
+                     "teksty domyślne: „exit_confirm”, „menu_clients”, „menu_exit”, „okno_glowne”"));
+    QCOMPARE(box.textFormat, Qt::PlainText);
+    QVERIFY2(box.details.contains("data/language/polski/language.json"), qPrintable(box.details));
+    QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
+    // Each counts as missing: the built-in default shows; the other texts are the file's.
+    QCOMPARE(w.exit_action->text(), QString("Exit"));
+    QCOMPARE(w.clients_action->text(), QString("Clients"));
+    QCOMPARE(w.windowTitle(), QString("Okno główne"));
+    QCOMPARE(w.main_page_action->text(), polish.text("menu_main_page", "Main Page"));
+    w.exit_action->trigger();
+    QCOMPARE(boxes.last().text, QString("Czy na pewno chcesz zamknąć program?"));
+}
+
 void TestIndex::reloadWithBrokenConfigurationKeepsScreens()
 {
     test::WorkDir dir;
@@ -477,39 +551,89 @@ void TestIndex::databaseCannotBeOpened()
 void TestIndex::databaseProblemsInPlainWords_data()
 {
     QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("detailsButton");  // Qt's own text, in the same language
+
+    const QString pl_end = QStringLiteral("\nProgram zostanie zamknięty.");
+    const QString en_end = QStringLiteral("\nThe program will now close.");
     QTest::newRow("not a database") << "garbage"
-                                    << "Plik data/orvenna.db nie jest bazą danych."
-                                    << "file is not a database";
+                                    << "polski"
+                                    << "Plik data/orvenna.db nie jest bazą danych. Przywróć go z kopii zapasowej w "
+                                       "folderze data/backup."
+            + pl_end << "file is not a database"
+                                    << "Pokaż szczegóły...";
     QTest::newRow("read-only file") << "read-only"
-                                    << "Plik bazy danych data/orvenna.db jest tylko do odczytu."
-                                    << "read-only";
+                                    << "polski"
+                                    << "Plik bazy danych data/orvenna.db jest tylko do odczytu. Zezwól na zapis do "
+                                       "niego i uruchom program ponownie."
+            + pl_end << "read-only"
+                                    << "Pokaż szczegóły...";
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "polski"
+                                      << "Folder data nie pozwala na zapis, więc bazy danych data/orvenna.db nie "
+                                         "można zmieniać. Zezwól na zapis w tym folderze i uruchom program ponownie."
+            + pl_end << "not writable"
+                                      << "Pokaż szczegóły...";
+    QTest::newRow("not a database, in English")
+        << "garbage"
+        << "english"
+        << "The file data/orvenna.db is not a database. Restore it from a backup copy in the folder data/backup."
+            + en_end
+        << "file is not a database"
+        << "Show Details...";
+    QTest::newRow("read-only file, in English")
+        << "read-only"
+        << "english"
+        << "The database file data/orvenna.db is read-only. Allow writing to it and start the program again." + en_end
+        << "read-only"
+        << "Show Details...";
+    QTest::newRow("cannot be opened, in English") << "folder"
+                                                  << "english"
+                                                  << "The database data/orvenna.db cannot be opened." + en_end << ""
+                                                  << "Show Details...";
 }
 
 void TestIndex::databaseProblemsInPlainWords()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, language);
     QFETCH(QString, text);
     QFETCH(QString, details);
+    QFETCH(QString, detailsButton);
     test::WorkDir dir;
-    if (damage == "garbage")
+    dir.write("data/setup.json", QStringLiteral(R"({"jezyk": {"value": "%1"}})").arg(language).toUtf8());
+    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (damage == "garbage") {
         dir.write("data/orvenna.db", QByteArray(8192, '\x5a'));
-    else {
+    } else if (damage == "folder") {
+        QVERIFY(QDir().mkpath("data/orvenna.db"));  // a folder where the database file belongs
+    } else {
         {
             baza db({}, test::small_catalogue());
         }
-        QVERIFY(QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        if (damage == "read-only")
+            QVERIFY(QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        else
+            QVERIFY(QFile::setPermissions("data", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
-    const QByteArray before = dir.read("data/orvenna.db");
+    const QByteArray before = QFileInfo("data/orvenna.db").isFile() ? dir.read("data/orvenna.db") : QByteArray();
     test::BoxAnswers boxes;
     MainWindow w;
+    QFile::setPermissions("data", writable);
     QCOMPARE(w.startup_exit_code(), 1);
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().icon, QMessageBox::Critical);
-    QVERIFY2(boxes.last().text.startsWith(text), qPrintable(boxes.last().text));
-    QVERIFY2(boxes.last().details.contains(details), qPrintable(boxes.last().details));
-    QCOMPARE(dir.read("data/orvenna.db"), before);
+    const ShownBox& box = boxes.last();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, text);
+    QVERIFY2(!box.details.isEmpty() && box.details.contains(details), qPrintable(box.details));
+    // Named as every box is, and Qt's own button in the language of the text.
+    QCOMPARE(box.title, QString("Orvenna 2.0"));
+    QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
+    QVERIFY2(box.buttonTexts.contains(detailsButton), qPrintable(box.buttonTexts.join(" | ")));
+    if (QFileInfo("data/orvenna.db").isFile())
+        QCOMPARE(dir.read("data/orvenna.db"), before);
     QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

@@ -32,9 +32,19 @@ inline const QStringList kTranslationKeys = {
     "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki", "nowe_jezyki_info",
     "ustawienia", "uwaga", "zainstaluj"};
 
-// Texts of the program's own additions: the daily backup, and what a screen
-// reader reads for the examination screen's lists and rows.
-inline const QStringList kAddedTranslationKeys = {"kopia_nieudana", "kopia_trwa", "start_katalog", "start_wyniki", "start_grupa_opis",
-                                                  "start_informacja"};
+// Texts of the program's own additions: the daily backup, what a screen
+// reader reads for the examination screen's lists and rows, the start-up
+// boxes about the database, the warning about a language file's values, and
+// why a language could not be installed.
+inline const QStringList kAddedTranslationKeys = {
+    "kopia_nieudana", "kopia_trwa", "start_katalog", "start_wyniki", "start_grupa_opis", "start_informacja",
+    // start-up
+    "baza_tylko_do_odczytu", "baza_folder_tylko_do_odczytu", "baza_nie_jest_baza", "baza_nie_mozna_otworzyc",
+    "program_zostanie_zamkniety", "jezyk_wartosci_nie_teksty",
+    // language download
+    "jezyk_brak_adresu", "jezyk_strona_nieosiagalna", "jezyk_strona_milczy", "jezyk_zla_odpowiedz",
+    "jezyk_kod_odpowiedzi", "jezyk_plik_za_duzy", "jezyk_plik_nie_utf8", "jezyk_plik_nie_json", "jezyk_plik_za_gleboki",
+    "jezyk_plik_nie_obiekt", "jezyk_plik_nie_teksty", "jezyk_zla_nazwa", "jezyk_nie_zapisano", "brak_miejsca",
+    "brak_uprawnien", "jezyk_blad_zapisu"};
 
 }  // namespace orvenna::test

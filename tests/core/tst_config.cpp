@@ -10,6 +10,7 @@
 #include "common/testutil.h"
 #include "common/translation_keys.h"
 #include "core/config.h"
+#include "core/language_download.h"
 
 using namespace orvenna;
 
@@ -123,8 +124,28 @@ void TestConfig::translationLookup()
     QCOMPARE(t.text("pusty", "domyślny"), QString(""));  // a present key wins even when empty
     QCOMPARE(t.text("ok", "OK"), QString("Dobrze"));
     QCOMPARE(t.text("brak", "domyślny"), QString("domyślny"));
-    QCOMPARE(t.text("n", "x"), QString("5"));
+    QCOMPARE(t.text("n", "x"), QString("x"));  // a value that is no text counts as missing
     QCOMPARE(Translations().text("ok", "OK"), QString("OK"));
+
+    // A language file's values of every other type: each counts as missing,
+    // and its key is named, in sorted order.
+    test::WorkDir dir(false);
+    dir.write("data/language/czech/language.json",
+              R"({"menu_exit": {"a": 1}, "okno_glowne": null, "n": 5, "lista": [1], "b": false, "ok": "Dobrze",
+                  "pusty": ""})");
+    Translations read;
+    FileError error;
+    QStringList not_texts{"left over"};
+    QVERIFY(read_language_file("czech", read, &error, kLanguageDir, &not_texts));
+    QCOMPARE(not_texts, QStringList({"b", "lista", "menu_exit", "n", "okno_glowne"}));
+    for (const QString& key : not_texts)
+        QCOMPARE(read.text(key, "domyślny"), QString("domyślny"));
+    QCOMPARE(read.text("ok", "OK"), QString("Dobrze"));
+    QCOMPARE(read.text("pusty", "domyślny"), QString(""));
+    QCOMPARE(read.size(), 2);
+    dir.write("data/language/czech/language.json", R"({"ok": "Dobrze"})");
+    QVERIFY(read_language_file("czech", read, &error, kLanguageDir, &not_texts));
+    QCOMPARE(not_texts, QStringList());
 }
 
 void TestConfig::paletteSelection_data()
@@ -271,8 +292,10 @@ void TestConfig::fullDiskKeepsOldFiles()
         QCOMPARE(error.file, kSetupPath);
         QVERIFY(!error.reason.isEmpty());
         QVERIFY(error.message.contains(kSetupPath));
-        QVERIFY(!install_language("czech", QByteArray(200, ' ') + "{}", &error));
-        QVERIFY(!install_language("slovak", QByteArray(200, ' ') + "{}", &error));
+        const InstallResult czech = install_language_file("czech", QByteArray(200, ' ') + "{}");
+        QCOMPARE(czech.outcome, InstallResult::Outcome::NotWritten);
+        QCOMPARE(czech.write, WriteFault::NoSpace);
+        QCOMPARE(install_language_file("slovak", QByteArray(200, ' ') + "{}").write, WriteFault::NoSpace);
     }
     QCOMPARE(dir.read("data/setup.json"), kIndented);
     QCOMPARE(dir.read("data/language/czech/language.json"), QByteArray("{\"ok\": \"Dobrze\"}"));
@@ -317,8 +340,7 @@ void TestConfig::installedLanguages()
     QVERIFY(QDir().mkpath("data/language/" + privateUse));
     QCOMPARE(installed_languages().mid(5), (QStringList{privateUse, astral}));
 
-    QString error;
-    QVERIFY(install_language("czech", "{\"ok\": \"Dobře\"}", &error));
+    QVERIFY(install_language_file("czech", "{\"ok\": \"Dobře\"}").ok());
     QCOMPARE(dir.read("data/language/czech/language.json"), QByteArray("{\"ok\": \"Dobře\"}"));
 }
 
@@ -433,8 +455,7 @@ void TestConfig::languageFiles()
         QVERIFY(!error.reason.isEmpty());
         QCOMPARE(t.size(), 0);
     }
-    QString installError;
-    QCOMPARE(install_language(code, "{}", &installError), is_plain_name(code));
+    QCOMPARE(install_language_file(code, "{}").ok(), is_plain_name(code));
     QCOMPARE(dir.read("etc/language.json"), QByteArray(R"({"ok": "z zewnątrz"})"));
 }
 

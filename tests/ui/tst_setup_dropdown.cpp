@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +57,9 @@ private slots:
     void clickOnARowPicksIt();
     void keyboardOpensWalksAndPicks_data();
     void keyboardOpensWalksAndPicks();
+    void readAsAComboBox_data();
+    void readAsAComboBox();
+    void screenReaderReadsEveryChange();
 };
 
 void TestSetupDropdown::startsEmpty()
@@ -322,6 +327,81 @@ void TestSetupDropdown::keyboardOpensWalksAndPicks()
     QCOMPARE(changed.count(), emitted);
     // The window's focus is still on the button, ready for the next field.
     QCOMPARE(host.window.focusWidget(), static_cast<QWidget*>(host.dropdown));
+}
+
+void TestSetupDropdown::readAsAComboBox_data()
+{
+    QTest::addColumn<QString>("caption");  // how the host names it: "name:<text>", "label:<text>" or nothing
+    QTest::addColumn<QString>("name");
+    QTest::newRow("accessible name") << "name:aktualny język"
+                                     << "aktualny język";
+    QTest::newRow("a label whose buddy it is") << "label:Płeć"
+                                               << "Płeć";
+    QTest::newRow("no caption: the value") << ""
+                                           << "english";
+}
+
+void TestSetupDropdown::readAsAComboBox()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    Host host;
+    if (caption.startsWith("name:"))
+        host.dropdown->setAccessibleName(caption.mid(5));
+    if (caption.startsWith("label:")) {
+        auto* label = new QLabel(caption.mid(6), &host.window);
+        label->setBuddy(host.dropdown);
+    }
+    host.dropdown->set_items({"polski", "english"});
+    host.dropdown->set_current_value("english", false);
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(host.dropdown);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Value), QString("english"));
+    QCOMPARE(iface->text(QAccessible::Description), QString("english"));
+    QVERIFY(iface->state().hasPopup);
+    QVERIFY(iface->state().collapsed);
+
+    // Its action opens the list, which a screen reader then finds expanded
+    // and named by the same caption.
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QVERIFY(host.dropdown->popup() && host.dropdown->popup()->isVisible());
+    QVERIFY(iface->state().expanded);
+    QCOMPARE(QAccessible::queryAccessibleInterface(host.dropdown->popup()->list_widget())->text(QAccessible::Name),
+             name);
+    host.dropdown->toggle_popup();
+    QVERIFY(iface->state().collapsed);
+}
+
+void TestSetupDropdown::screenReaderReadsEveryChange()
+{
+    Host host;
+    host.dropdown->setAccessibleName("aktualna kolorystyka");
+    host.dropdown->set_items({"primary", "orvenna"});
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(host.dropdown);
+    QCOMPARE(iface->text(QAccessible::Value), QString("primary"));
+
+    // A pick by the mouse...
+    host.dropdown->click();
+    QListWidget* list = host.dropdown->popup()->list_widget();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(iface->text(QAccessible::Value), QString("orvenna"));
+    QCOMPARE(iface->text(QAccessible::Description), QString("orvenna"));
+    // ...a value the host shows, and new items that drop the current value.
+    host.dropdown->set_current_value("primary", false);
+    QCOMPARE(iface->text(QAccessible::Value), QString("primary"));
+    host.dropdown->set_items({"polski", "english"});
+    QCOMPARE(iface->text(QAccessible::Value), QString("polski"));
+    QCOMPARE(iface->text(QAccessible::Description), QString("polski"));
+    // The caption stays the name throughout.
+    QCOMPARE(iface->text(QAccessible::Name), QString("aktualna kolorystyka"));
 }
 
 QTEST_MAIN(TestSetupDropdown)

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "common/dropdown_pick.h"
+#include "common/language_codes.h"
 #include "common/testutil.h"
 #include "common/file_size_limit.h"
 #include "http_servers.h"
@@ -81,10 +83,15 @@ private slots:
     void noListGivesNotice();
     void offeredCodes_data();
     void offeredCodes();
+    void codesInAnyAlphabet_data();
+    void codesInAnyAlphabet();
+    void installsACodeInItsOwnAlphabet();
     void trailingSlashesAreDropped();
     void installCreatesFileAsReceived();
-    void refusedInstallCreatesNothing_data();
-    void refusedInstallCreatesNothing();
+    void failedInstallSaysWhyAndCreatesNothing_data();
+    void failedInstallSaysWhyAndCreatesNothing();
+    void failedInstallInTheInterfaceLanguage_data();
+    void failedInstallInTheInterfaceLanguage();
     void redirectsAreFollowed();
     void timeOut();
     void failedWriteRemovesCreatedDirectory();
@@ -93,7 +100,7 @@ private:
     // The served directory of the Python site; tests put documents into it.
     void serve(const QString& relative, const QByteArray& body);
     // Writes data/setup.json with the base address (none when null) and builds the screen.
-    SetupView* make_view(const QString& base);
+    SetupView* make_view(const QString& base, const Translations& jl = Translations());
 
     QTemporaryDir served_;
     std::unique_ptr<test::PythonSite> site_;
@@ -135,7 +142,7 @@ void TestLanguageDownload::serve(const QString& relative, const QByteArray& body
     QCOMPARE(f.write(body), body.size());
 }
 
-SetupView* TestLanguageDownload::make_view(const QString& base)
+SetupView* TestLanguageDownload::make_view(const QString& base, const Translations& jl)
 {
     QByteArray config = R"({"jezyk": {"value": "polski"}, "kolor": "primary")";
     if (!base.isNull())
@@ -146,7 +153,7 @@ SetupView* TestLanguageDownload::make_view(const QString& base)
     FileError error;
     if (!read_config(kSetupPath, setup, &error))
         qFatal("bad fixture: %s", qPrintable(error.reason));
-    view_ = std::make_unique<SetupView>(Translations(), setup, *db_, [this] { ++saved_; });
+    view_ = std::make_unique<SetupView>(jl, setup, *db_, [this] { ++saved_; });
     // As the main window does when the screen is opened.
     view_->ask_for_new_languages();
     return view_.get();
@@ -237,6 +244,63 @@ void TestLanguageDownload::offeredCodes()
     QCOMPARE(view->language_combo()->items().contains("english"), english == "file");
 }
 
+void TestLanguageDownload::codesInAnyAlphabet_data()
+{
+    test::add_listed_code_rows();
+}
+
+void TestLanguageDownload::codesInAnyAlphabet()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, plain);
+    serve(QStringLiteral("language_list.json"),
+          QByteArray::fromStdString(ConfigMap::array({code.toStdString(), "polski"}).dump()));
+    SetupView* view = make_view(site_->base());
+    QStringList want;
+    if (plain)  // offered
+        want << QStringLiteral("setup_section_title|Dostępne nowe języki")
+             << "row|setup_label|" + code + " language:|install_button|zainstaluj " + code;
+    else
+        want << "setup_section_title|" + kAllInstalled;
+    want << "stretch";
+    QCOMPARE(area_items(*view), want);
+}
+
+void TestLanguageDownload::installsACodeInItsOwnAlphabet()
+{
+    const QString code = QStringLiteral("español");
+    const QByteArray body = R"({"okno_ustawienia": "Configuración", "zainstaluj": "instalar"})";
+    test::ScriptedServer server;
+    server.set("/language_list.json", {200, R"(["polski", "español"])", {}, false});
+    server.set("/data/language/espa%C3%B1ol/language.json", {200, body, {}, false});
+    test::BoxAnswers boxes;
+    SetupView* view = make_view(server.base());
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QPushButton* button = install_button(*view, code);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QCOMPARE(boxes.count(), 0);
+    // Asked for by its percent-encoded name, stored under its own.
+    QCOMPARE(server.requested().value(1), QByteArray("/data/language/espa%C3%B1ol/language.json"));
+    QCOMPARE(dir_->read(QStringLiteral("data/language/español/language.json")), body);
+    QCOMPARE(view->status_label()->text(), QString("Zainstaluj español"));
+    QCOMPARE(view->language_combo()->items(), QStringList({"english", "español", "polski"}));
+
+    // Chosen and saved like any other language, and read back at the reload.
+    test::pick(view->language_combo(), code);
+    QTest::mouseClick(view->save_button(), Qt::LeftButton);
+    QCOMPARE(saved_, 1);
+    ConfigMap saved;
+    QVERIFY(read_config(kSetupPath, saved, nullptr));
+    QCOMPARE(language_code(saved), code);
+    Translations spanish;
+    FileError error;
+    QVERIFY2(read_language_file(language_code(saved), spanish, &error), qPrintable(error.message));
+    QCOMPARE(spanish.text(QStringLiteral("okno_ustawienia"), QString()), QString("Configuración"));
+}
+
 void TestLanguageDownload::trailingSlashesAreDropped()
 {
     test::ScriptedServer server;
@@ -277,34 +341,78 @@ void TestLanguageDownload::installCreatesFileAsReceived()
     QCOMPARE(saved_, 0);  // the configuration is not touched by an install
 }
 
-void TestLanguageDownload::refusedInstallCreatesNothing_data()
+void TestLanguageDownload::failedInstallSaysWhyAndCreatesNothing_data()
 {
+    QTest::addColumn<QString>("failure");  // body (served as below), gone, full, closed
     QTest::addColumn<QByteArray>("body");  // null: the file is missing (404)
-    QTest::addColumn<QString>("why");  // part of the description shown
+    QTest::addColumn<QString>("text");  // the box's whole text
 
-    QTest::newRow("error status") << QByteArray() << "server replied";
-    QTest::newRow("not JSON") << QByteArray("<html>deutsch</html>") << "not JSON";
-    QTest::newRow("a list, not an object") << QByteArray(R"(["a", "b"])") << "not a JSON object";
-    QTest::newRow("a value that is no text") << QByteArray(R"({"ok": "Gut", "n": {"x": 1}})") << "not a text";
-    QTest::newRow("not UTF-8") << QByteArray("{\"ok\": \"G\xfc"
+    const QString unreachable = QStringLiteral("Błąd połączenia z serwerem: ");
+    const QString not_a_file = QStringLiteral("Strona z językami nie przysłała pliku języka: ");
+    const QString not_written = QStringLiteral("Nie można zapisać pliku języka data/language/deutsch/language.json: ");
+
+    // The site could not be reached.
+    QTest::newRow("site gone") << "gone" << QByteArray()
+                               << unreachable
+            + "nie można połączyć się ze stroną z językami; sprawdź połączenie z internetem";
+    // The site answered with something that is not a language file.
+    QTest::newRow("error status") << "body" << QByteArray() << not_a_file + "serwer odpowiedział kodem 404";
+    QTest::newRow("not JSON") << "body" << QByteArray("<html>deutsch</html>")
+                              << not_a_file + "plik nie jest poprawnym plikiem JSON";
+    QTest::newRow("a list, not an object")
+        << "body" << QByteArray(R"(["a", "b"])") << not_a_file + "plik nie jest obiektem JSON z tekstami";
+    QTest::newRow("values that are no texts")
+        << "body" << QByteArray(R"({"ok": "Gut", "n": {"x": 1}, "a": null, "z": 5})")
+        << not_a_file + "wartości tych kluczy nie są tekstami: „a”, „n”, „z”";
+    QTest::newRow("not UTF-8") << "body"
+                               << QByteArray("{\"ok\": \"G\xfc"
                                              "t\"}")
-                               << "not UTF-8";
+                               << not_a_file + "plik nie jest tekstem w UTF-8";
+    QTest::newRow("too deep") << "body" << QByteArray(R"({"a": [[[[[[[[[1]]]]]]]]]})")
+                              << not_a_file + "plik ma zbyt wiele poziomów zagnieżdżenia";
     QByteArray big = R"({"ok": ")" + QByteArray(kMaxDownloadBytes, 'a') + "\"}";
-    QTest::newRow("over 1 MB") << big << "larger than 1048576 bytes";
+    QTest::newRow("over 1 MB") << "body" << big << not_a_file + "plik jest większy niż 1 MB";
+    // The file could not be written here.
+    QTest::newRow("disk full") << "full" << german_body() << not_written + "brak miejsca na dysku";
+    QTest::newRow("no permission") << "closed" << german_body()
+                                   << not_written + "brak prawa zapisu w folderze data/language";
 }
 
-void TestLanguageDownload::refusedInstallCreatesNothing()
+void TestLanguageDownload::failedInstallSaysWhyAndCreatesNothing()
 {
+    QFETCH(QString, failure);
     QFETCH(QByteArray, body);
-    QFETCH(QString, why);
-    serve(QStringLiteral("language_list.json"), R"(["deutsch", "polski"])");
+    QFETCH(QString, text);
+    test::ScriptedServer server;
+    server.set("/language_list.json", {200, R"(["deutsch", "polski"])", {}, false});
     if (!body.isNull())
-        serve(QStringLiteral("data/language/deutsch/language.json"), body);
+        server.set("/data/language/deutsch/language.json", {200, body, {}, false});
     test::BoxAnswers boxes;
-    SetupView* view = make_view(site_->base());
+    std::unique_ptr<test::ScriptedServer> gone;
+    SetupView* view = nullptr;
+    if (failure == "gone") {
+        // Offered by a site that has gone away since.
+        gone = std::make_unique<test::ScriptedServer>();
+        gone->set("/language_list.json", {200, R"(["deutsch", "polski"])", {}, false});
+        view = make_view(gone->base());
+        gone.reset();
+    } else {
+        view = make_view(server.base());
+    }
     const QStringList before = area_items(*view);
-
-    QTest::mouseClick(install_button(*view, "deutsch"), Qt::LeftButton);
+    QPushButton* button = install_button(*view, "deutsch");
+    QVERIFY(button);
+    if (failure == "full") {
+        test::FileSizeLimit limit(1000);  // the disk fills up after 1000 bytes of the 3-kB file
+        QVERIFY(limit.ok());
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (failure == "closed") {
+        QVERIFY(QFile::setPermissions(kLanguageDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QFile::setPermissions(kLanguageDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     QCOMPARE(boxes.count(), 1);
     const ShownBox& box = boxes.last();
@@ -313,12 +421,59 @@ void TestLanguageDownload::refusedInstallCreatesNothing()
     QList<QMessageBox::StandardButton> standard = box.buttons;
     standard.removeAll(QMessageBox::NoButton);  // the details button
     QCOMPARE(standard, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    QVERIFY2(box.text.startsWith("Błąd połączenia z serwerem: "), qPrintable(box.text));
-    QVERIFY2(box.text.contains(why), qPrintable(box.text));
-    QVERIFY(!box.details.isEmpty());
-    QVERIFY(!QFileInfo::exists(QStringLiteral("data/language/deutsch")));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.textFormat, Qt::PlainText);
+    QVERIFY(!box.details.isEmpty());  // the raw words of the network or the file system
+    // Nothing half-written: no folder, no file, no temporary file.
+    QCOMPARE(QDir(kLanguageDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"english", "polski"}));
     QCOMPARE(area_items(*view), before);
     QVERIFY(view->status_label()->text().isEmpty());
+}
+
+void TestLanguageDownload::failedInstallInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("site gone") << "gone"
+                               << "Could not connect to the server: the language site cannot be reached; check the "
+                                  "internet connection";
+    QTest::newRow("error status") << "status"
+                                  << "The language site did not send a language file: the server answered with "
+                                     "status 404";
+    QTest::newRow("disk full") << "full"
+                               << "The language file cannot be saved as data/language/deutsch/language.json: no "
+                                  "space left on the disk";
+}
+
+void TestLanguageDownload::failedInstallInTheInterfaceLanguage()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    Translations english;
+    FileError error;
+    QVERIFY(read_language_file(QStringLiteral("english"), english, &error));
+    auto server = std::make_unique<test::ScriptedServer>();
+    server->set("/language_list.json", {200, R"(["deutsch", "polski"])", {}, false});
+    if (failure != "status")
+        server->set("/data/language/deutsch/language.json", {200, german_body(), {}, false});
+    test::BoxAnswers boxes;
+    SetupView* view = make_view(server->base(), english);
+    QPushButton* button = install_button(*view, "deutsch");
+    QVERIFY(button);
+    QCOMPARE(button->text(), QString("Install deutsch"));
+    if (failure == "gone")
+        server.reset();
+    {
+        std::unique_ptr<test::FileSizeLimit> limit;
+        if (failure == "full")
+            limit = std::make_unique<test::FileSizeLimit>(1000);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QString("Settings"));
+    QCOMPARE(boxes.last().text, text);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("data/language/deutsch")));
 }
 
 void TestLanguageDownload::redirectsAreFollowed()
@@ -360,7 +515,9 @@ void TestLanguageDownload::timeOut()
     QTest::mouseClick(install_button(*view, "deutsch"), Qt::LeftButton);
     LanguageFetch::set_timeout(LanguageFetch::kDefaultTimeout);
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().text, QString("Błąd połączenia z serwerem: no answer within 0.3 s"));
+    QCOMPARE(boxes.last().text,
+             QString("Błąd połączenia z serwerem: strona z językami nie odpowiedziała w ciągu 0.3 s"));
+    QVERIFY(boxes.last().details.contains("no answer within 0.3 s"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("data/language/deutsch")));
 }
 
@@ -379,7 +536,9 @@ void TestLanguageDownload::failedWriteRemovesCreatedDirectory()
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QCOMPARE(boxes.count(), 1);
-    QVERIFY2(boxes.last().text.startsWith("Błąd połączenia z serwerem: "), qPrintable(boxes.last().text));
+    QCOMPARE(boxes.last().text,
+             QString("Nie można zapisać pliku języka data/language/deutsch/language.json: brak "
+                     "miejsca na dysku"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("data/language/deutsch")));
     QCOMPARE(QDir(QStringLiteral("data/language")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"english", "polski"}));

@@ -75,8 +75,9 @@ void TestLanguageSite::siteLanguagesHoldEveryKey()
     QFile f(kSite + "/data/language/" + code + "/language.json");
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
+    const BodyCheck check = check_language_body(bytes);
+    QVERIFY2(check.ok(), qPrintable(check.raw));
     QString reason;
-    QVERIFY2(validate_language_body(bytes, &reason), qPrintable(reason));
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     ConfigMap m;
     QVERIFY(parse_json(bytes, m, &reason));
