@@ -32,9 +32,28 @@ inline const QStringList kTranslationKeys = {
     "aktualna_kolorystyka", "aktualnie_jezyki", "aktualny_jezyk", "network_error", "nowe_jezyki", "nowe_jezyki_info",
     "ustawienia", "uwaga", "zainstaluj"};
 
-// Texts of the program's own additions: the daily backup, and what a screen
-// reader reads for the examination screen's lists and rows.
-inline const QStringList kAddedTranslationKeys = {"kopia_nieudana", "kopia_trwa", "start_katalog", "start_wyniki", "start_grupa_opis",
-                                                  "start_informacja"};
+// Texts of the program's own additions: the daily backup, what a screen
+// reader reads for the examination screen's lists and rows, and what the
+// main window says when the database fails or was mended at start.
+inline const QStringList kAddedTranslationKeys = {"kopia_nieudana",
+                                                  "kopia_trwa",
+                                                  "start_katalog",
+                                                  "start_wyniki",
+                                                  "start_grupa_opis",
+                                                  "start_informacja",
+                                                  "blad_bazy_pelny_dysk",
+                                                  "blad_bazy_pelny_dysk_wizyta",
+                                                  "blad_bazy_pelny_dysk_serwer",
+                                                  "blad_bazy_zajeta",
+                                                  "blad_bazy_tylko_odczyt",
+                                                  "blad_bazy_uszkodzona",
+                                                  "blad_bazy_uszkodzona_serwer",
+                                                  "blad_bazy_dysk",
+                                                  "blad_bazy_ograniczenie",
+                                                  "blad_bazy_struktura",
+                                                  "blad_bazy_polaczenie",
+                                                  "blad_bazy_inny",
+                                                  "baza_brak_kolumn",
+                                                  "katalog_odtworzony"};
 
 }  // namespace orvenna::test

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <QSqlQuery>
+
 #include <QSet>
 
 #include "common/testutil.h"
