@@ -194,12 +194,14 @@ BackupResult index::make_todays_backup(const QString& db_path)
 
     // The copy runs on a thread of its own (with its own connection), and
     // when it takes more than a moment, as a large database does, the
-    // loading screen says what the start is waiting for.
+    // loading screen says what the start is waiting for. The day's later
+    // starts only check the copy there is, quietly.
+    const bool only_checking = QFileInfo::exists(backup_dir + QLatin1Char('/') + daily_backup_name(today));
     BackupResult result;
     QEventLoop waiting;
     std::thread copier([&] {
-        // Also the day's later starts: today's copy is checked, and made
-        // again when it is damaged.
+        // Today's copy, when there is one, is checked and made again when
+        // it is damaged.
         result = make_daily_backup(db_path, backup_dir, today, 0);
         QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -212,7 +214,8 @@ BackupResult index::make_todays_backup(const QString& db_path)
         widok_loading->info->setText(backup_dir + QLatin1Char('/') + daily_backup_name(today));
         widok_loading->progress->setRange(0, 0);  // a copy has no steps to count
     });
-    notice.start(backup_notice_delay_);
+    if (!only_checking)
+        notice.start(backup_notice_delay_);
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     copier.join();
     return result;

@@ -106,6 +106,15 @@ bool check_copy(const QString& path, QString* error, const QString& check = QStr
         *error = verdict.join(QLatin1Char('\n'));
         return false;
     }
+    // An empty file passes every check, and holds nothing to go back to.
+    QStringList tables;
+    if (!run(copy.database(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), {}, error,
+             &tables))
+        return false;
+    if (tables.value(0).toInt() == 0) {
+        *error = QStringLiteral("the copy holds no tables");
+        return false;
+    }
     return true;
 }
 
