@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QStackedWidget>
 
 #include "app/ekran_ladowania.h"
@@ -19,6 +22,7 @@
 #include "common/testutil.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
+#include "screens/examination/manual_input.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
 #include "core/images.h"
