@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace orvenna {
 
 QVariant Row::operator[](const QString& column) const
@@ -361,13 +363,12 @@ void baza::fail(const StatementOutcome& out, const QString& sql)
         setup_error_code_ = out.sqlite_code;
         throw DbError(failure.raw, QString(), failure.kind);
     }
-    // A schema that does not match fails every statement on its table: the
-    // user hears of it once.
-    if (failure.kind == DbFailureKind::Schema) {
-        if (schema_reported_)
-            return;
-        schema_reported_ = true;
-    }
+    // A table whose columns the opening found missing fails every statement
+    // that needs them: the user heard of it then, once.
+    if (failure.kind == DbFailureKind::Schema
+        && std::any_of(schema_gaps_.cbegin(), schema_gaps_.cend(),
+                       [&failure](const SchemaGap& gap) { return gap.table == failure.table; }))
+        return;
     if (error_handler_)
         error_handler_(failure);
 }
@@ -484,7 +485,6 @@ void baza::check_schema()
                 schema_gaps_.append({table, QString::fromLatin1(column)});
         }
     }
-    schema_reported_ = !schema_gaps_.isEmpty();
 }
 
 }  // namespace orvenna

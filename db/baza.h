@@ -145,10 +145,9 @@ public:
     static constexpr std::size_t kMaxCachedStatements = 64;
     std::size_t cached_statement_count() const { return is_postgres() ? pg_.cached() : sqlite_.cached(); }
 
-    // Receives every failed statement after start-up, classified. A schema
-    // that does not match is reported once: not at all after the opening
-    // found columns missing (schema_gaps), else at the first statement that
-    // meets it.
+    // Receives every failed statement after start-up, classified, except
+    // those that meet the columns the opening found missing (schema_gaps):
+    // the user is told of those once, at start.
     void set_error_handler(ErrorHandler handler) { error_handler_ = std::move(handler); }
 
     // Columns of the schema that the opening did not find, in table order.
@@ -204,7 +203,6 @@ private:
     QString connection_name_;
     ErrorHandler error_handler_;
     bool in_setup_ = false;
-    bool schema_reported_ = false;
     int setup_error_code_ = 0;  // SQLite's code of the statement that ended setup
     QList<SchemaGap> schema_gaps_;
     QStringList refilled_;

@@ -1,8 +1,17 @@
 #include "common/other_connection.h"
 
+#include <QtTest>
+
 #include <sqlite3.h>
 
 namespace orvenna::test {
+
+void add_writer_rows()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("a second program") << "second baza";
+    QTest::newRow("a plain SQLite connection") << "sqlite3";
+}
 
 OtherConnection::Kind OtherConnection::kind_of(const QString& name)
 {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "common/testutil.h"
 #include "db/baza.h"
 
 struct sqlite3;
@@ -21,7 +22,7 @@ public:
         SecondBaza,  // a second database object with the same options
         PlainSqlite,  // sqlite3_open on data/orvenna.db
     };
-    // The writers a suite's data rows name: "second baza", "sqlite3".
+    // The writers a suite's data rows name (add_writer_rows): "second baza", "sqlite3".
     static Kind kind_of(const QString& name);
 
     OtherConnection(Kind kind, const baza::Options& options);
@@ -37,4 +38,15 @@ private:
     sqlite3* file_ = nullptr;
 };
 
+// Adds the column "writer" and one row per kind of other connection to a
+// _data() function.
+void add_writer_rows();
+
 }  // namespace orvenna::test
+
+// The data row's writer into `var`; skips the row of the plain SQLite
+// connection when the suite's records are on the server.
+#define ORVENNA_FETCH_WRITER(var)                                                                                      \
+    QFETCH(QString, var);                                                                                              \
+    if ((var) == QLatin1String("sqlite3") && orvenna::test::suite_store() == QLatin1String("postgres"))                \
+        QSKIP("a plain SQLite connection writes to the SQLite file alone");

@@ -55,7 +55,6 @@ private slots:
     void failureKinds_data();
     void failureKinds();
     void missingColumnReportedOnceAtOpening();
-    void schemaFailureReportedOnce();
     void missingOrEmptyCatalogueFilledAgain_data();
     void missingOrEmptyCatalogueFilledAgain();
 };
@@ -201,28 +200,16 @@ void TestDbFailures::missingColumnReportedOnceAtOpening()
     QCOMPARE(write_client(db, c).outcome, ClientWrite::Failed);
     QVERIFY(reported.isEmpty());
 
-    // Failures of any other kind are still reported.
+    // Failures of any other kind, and of other tables, are still reported.
     db.query(QStringLiteral("INSERT INTO preparaty (nazwa) VALUES (?)"), {QVariant()});
     QCOMPARE(reported.size(), 1);
     QCOMPARE(reported.first().kind, DbFailureKind::Constraint);
+    db.query(QStringLiteral("SELECT brak FROM wizyty"));
+    QCOMPARE(reported.size(), 2);
+    QCOMPARE(reported.last().kind, DbFailureKind::Schema);
+    QCOMPARE(reported.last().table, QStringLiteral("wizyty"));
     // The rest of the database works.
     QCOMPARE(Catalogue(db, QStringLiteral("lista_badan_polski")).search(QStringLiteral("ser")).size(), 1);
-}
-
-// Without damage found at the opening, the first statement that meets a
-// schema that does not match is reported, and the next ones are not.
-void TestDbFailures::schemaFailureReportedOnce()
-{
-    test::WorkDir dir(false);
-    baza db({}, small_options());
-    QVERIFY(db.schema_gaps().isEmpty());
-    QList<DbFailure> reported;
-    db.set_error_handler([&](const DbFailure& failure) { reported << failure; });
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(!db.query(QStringLiteral("SELECT brak FROM wizyty")).ok);
-    QCOMPARE(reported.size(), 1);
-    QCOMPARE(reported.first().kind, DbFailureKind::Schema);
-    QCOMPARE(reported.first().table, QStringLiteral("wizyty"));
 }
 
 void TestDbFailures::missingOrEmptyCatalogueFilledAgain_data()

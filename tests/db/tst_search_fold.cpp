@@ -370,9 +370,7 @@ void TestSearchFold::catalogueSearch()
 
 void TestSearchFold::otherConnectionsWritesFound_data()
 {
-    QTest::addColumn<QString>("writer");
-    QTest::newRow("a second program") << "second baza";
-    QTest::newRow("a plain SQLite connection") << "sqlite3";
+    test::add_writer_rows();
 }
 
 // Rows that another connection inserts, changes and deletes between two
@@ -380,9 +378,7 @@ void TestSearchFold::otherConnectionsWritesFound_data()
 // the folded tables were made before the other connection wrote.
 void TestSearchFold::otherConnectionsWritesFound()
 {
-    QFETCH(QString, writer);
-    if (writer == QLatin1String("sqlite3") && test::suite_store() == QLatin1String("postgres"))
-        QSKIP("a plain SQLite connection writes to the SQLite file alone");
+    ORVENNA_FETCH_WRITER(writer);
     test::WorkDir dir(false);
     const baza::Options options = test::small_catalogue(QByteArrayLiteral("[\"Serce\"]"));
     baza db({}, options);

@@ -370,18 +370,14 @@ void TestClientsView::refusedInsertShowsNoSuccess()
 
 void TestClientsView::otherConnectionsClientsAtNextKeystroke_data()
 {
-    QTest::addColumn<QString>("writer");
-    QTest::newRow("a second program") << "second baza";
-    QTest::newRow("a plain SQLite connection") << "sqlite3";
+    test::add_writer_rows();
 }
 
 // A client that another program adds, renames or deletes while the screen
 // is searching shows, or goes, at the next keystroke, with the header's count.
 void TestClientsView::otherConnectionsClientsAtNextKeystroke()
 {
-    QFETCH(QString, writer);
-    if (writer == QLatin1String("sqlite3") && test::suite_store() == QLatin1String("postgres"))
-        QSKIP("a plain SQLite connection writes to the SQLite file alone");
+    ORVENNA_FETCH_WRITER(writer);
     test::insert_client(*db, QStringLiteral("Adam"), QStringLiteral("Zielny"));
     auto v = view();
     auto* search = child<QLineEdit>(*v, "search_input");

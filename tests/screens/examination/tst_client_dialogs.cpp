@@ -556,18 +556,14 @@ void TestClientDialogs::addStyleFollowsPalette()
 
 void TestClientDialogs::pickSeesOtherConnectionsClients_data()
 {
-    QTest::addColumn<QString>("writer");
-    QTest::newRow("a second program") << "second baza";
-    QTest::newRow("a plain SQLite connection") << "sqlite3";
+    test::add_writer_rows();
 }
 
 // While the pick dialog is open, clients that another program adds, renames
 // or deletes are shown, or gone, at the next keystroke of the filter.
 void TestClientDialogs::pickSeesOtherConnectionsClients()
 {
-    QFETCH(QString, writer);
-    if (writer == QLatin1String("sqlite3") && test::suite_store() == QLatin1String("postgres"))
-        QSKIP("a plain SQLite connection writes to the SQLite file alone");
+    ORVENNA_FETCH_WRITER(writer);
     add(QStringLiteral("Adam"), QStringLiteral("Zielny"));
     SearchClientDialog d(Translations{}, *db);
     QTest::keyClicks(d.search_input, QStringLiteral("Ewa Zieln"));

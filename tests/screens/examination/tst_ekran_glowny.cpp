@@ -592,16 +592,14 @@ void TestEkranGlowny::searchIgnoresCaseAndMarks()
 
 void TestEkranGlowny::searchSeesOtherConnectionsRows_data()
 {
-    QTest::addColumn<QString>("writer");
-    QTest::newRow("a second program") << "second baza";
-    QTest::newRow("a plain SQLite connection") << "sqlite3";
+    test::add_writer_rows();
 }
 
 // Catalogue rows that another connection adds, renames or deletes are
 // found, or no longer found, at the next keystroke of the search.
 void TestEkranGlowny::searchSeesOtherConnectionsRows()
 {
-    QFETCH(QString, writer);
+    ORVENNA_FETCH_WRITER(writer);
     type_search(QStringLiteral("ziel"));
     QCOMPARE(row_labels(), QStringList{"[info] " + NO_HITS});
 

@@ -300,18 +300,14 @@ void TestPreparationsList::refreshShowsRowsAddedElsewhere()
 
 void TestPreparationsList::searchSeesOtherConnectionsRows_data()
 {
-    QTest::addColumn<QString>("writer");
-    QTest::newRow("a second program") << "second baza";
-    QTest::newRow("a plain SQLite connection") << "sqlite3";
+    test::add_writer_rows();
 }
 
 // Preparations that another program adds, renames or deletes are found, or
 // no longer found, at the next keystroke of the search.
 void TestPreparationsList::searchSeesOtherConnectionsRows()
 {
-    QFETCH(QString, writer);
-    if (writer == QLatin1String("sqlite3") && test::suite_store() == QLatin1String("postgres"))
-        QSKIP("a plain SQLite connection writes to the SQLite file alone");
+    ORVENNA_FETCH_WRITER(writer);
     f.close();
     f.open_db(QStringList{"Zavrin Magnez B6", "Cynk"});
     f.show();
