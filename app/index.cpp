@@ -13,6 +13,7 @@
 
 #include <thread>
 
+#include "app/db_failure_text.h"
 #include "app/ekran_ladowania.h"
 #include "app/store_messages.h"
 #include "db/backup.h"
@@ -27,6 +28,14 @@
 #include "ui/message_boxes.h"
 
 namespace orvenna {
+
+namespace {
+
+// The daily copies, and how many of them are kept.
+const QString kBackupDir = QStringLiteral("data/backup");
+constexpr int kKeptBackups = 14;
+
+}  // namespace
 
 index::index()
 {
@@ -99,10 +108,16 @@ index::index()
         options.store = store;
         // The database the build seeded, stored in the program.
         options.template_path = QStringLiteral(":/first_start/orvenna.db");
+        // The daily copy has already waited for another program's lock: the
+        // start waits once, not twice, before it says so.
+        if (backup.locked)
+            options.opening_lock_wait_ms = 0;
         db = std::make_unique<baza>(
             [this](int current, int total, const QString& message) { aktualizuj_postep_bazy(current, total, message); },
             std::move(options));
     } catch (const DbError& e) {
+        // A start that fails leaves data/ as it found it.
+        undo_daily_backup(backup, kBackupDir);
         if (store.is_postgres()) {
             show_store_open_error(this, jezyk_list, store, e.text);
         } else {
@@ -111,9 +126,12 @@ index::index()
         startup_exit_code_ = 1;
         return;
     }
-    db->set_error_handler([this](const QString& message) { show_db_error(message); });
+    db->set_error_handler([this](const DbFailure& failure) { show_db_error(failure); });
     if (backup.status == BackupResult::Status::Failed)
         warn_backup_failed(backup.error);
+    else if (backup.status == BackupResult::Status::Made)
+        remove_old_backups(kBackupDir, kKeptBackups);
+    report_database_repairs();
 
     // The menu and the examination screen, which is shown first. The other
     // screens are built right after its first paint, so that the practitioner
@@ -168,19 +186,24 @@ void index::set_backup_notice_delay(std::chrono::milliseconds delay)
 
 BackupResult index::make_todays_backup(const QString& db_path)
 {
-    const QString backup_dir = QStringLiteral("data/backup");
+    const QString backup_dir = kBackupDir;
     const QDate today = QDate::currentDate();
-    // Only the day's first start copies anything; the others only look.
-    if (!QFileInfo::exists(db_path) || QFileInfo::exists(backup_dir + QLatin1Char('/') + daily_backup_name(today)))
-        return make_daily_backup(db_path, backup_dir, today);
+    // A first start has nothing to copy. The older copies beyond the kept
+    // ones go only once the start has succeeded.
+    if (!QFileInfo::exists(db_path))
+        return make_daily_backup(db_path, backup_dir, today, 0);
 
     // The copy runs on a thread of its own (with its own connection), and
     // when it takes more than a moment, as a large database does, the
-    // loading screen says what the start is waiting for.
+    // loading screen says what the start is waiting for. The day's later
+    // starts only check the copy there is, quietly.
+    const bool only_checking = QFileInfo::exists(backup_dir + QLatin1Char('/') + daily_backup_name(today));
     BackupResult result;
     QEventLoop waiting;
     std::thread copier([&] {
-        result = make_daily_backup(db_path, backup_dir, today);
+        // Today's copy, when there is one, is checked and made again when
+        // it is damaged.
+        result = make_daily_backup(db_path, backup_dir, today, 0);
         QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
     QTimer notice;
@@ -192,7 +215,8 @@ BackupResult index::make_todays_backup(const QString& db_path)
         widok_loading->info->setText(backup_dir + QLatin1Char('/') + daily_backup_name(today));
         widok_loading->progress->setRange(0, 0);  // a copy has no steps to count
     });
-    notice.start(backup_notice_delay_);
+    if (!only_checking)
+        notice.start(backup_notice_delay_);
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     copier.join();
     return result;
@@ -439,12 +463,27 @@ void index::warn_backup_failed(const QString& reason)
     exec_message_box(box);
 }
 
-void index::show_db_error(const QString& message)
+void index::show_db_error(const DbFailure& failure)
 {
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent)
         parent = stack->currentWidget() ? stack->currentWidget() : this;
-    show_message_box(parent, QMessageBox::Warning, t(QStringLiteral("blad"), QStringLiteral("Błąd")), message);
+    show_message_box(parent, QMessageBox::Warning, t(QStringLiteral("blad"), QStringLiteral("Błąd")),
+                     db_failure_text(jezyk_list, failure), QMessageBox::Ok, QMessageBox::NoButton, QString(),
+                     db_failure_details(failure));
+}
+
+void index::report_database_repairs()
+{
+    // Each once, at start: the opening found columns missing (later
+    // statements that meet them are not reported again), or filled empty
+    // catalogues from the program's own data.
+    if (!db->schema_gaps().isEmpty())
+        show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
+                         schema_gaps_text(jezyk_list, db->schema_gaps()));
+    if (!db->refilled_catalogues().isEmpty())
+        show_message_box(this, QMessageBox::Information, QStringLiteral("Orvenna 2.0"),
+                         refilled_catalogues_text(jezyk_list, db->refilled_catalogues()));
 }
 
 }  // namespace orvenna

@@ -89,7 +89,8 @@ private:
     void build_screens();
     void show_loading_screen();
     BackupResult make_todays_backup(const QString& db_path);
-    void show_db_error(const QString& message);
+    void show_db_error(const DbFailure& failure);
+    void report_database_repairs();
     void warn_backup_failed(const QString& reason);
     void warn_not_texts(const QStringList& keys);
 

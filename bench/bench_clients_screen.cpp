@@ -80,6 +80,55 @@ QList<double> clients_search_100k_samples(int passes)
     });
 }
 
+QList<double> clients_search_after_other_write_100k_samples(int runs)
+{
+    return in_temporary_directory([runs] {
+        QList<double> samples;
+        baza db(ProgressCallback{}, empty_catalogue());
+        fill_clients(db);
+        for (qint64 id = 1; id <= CLIENTS; id += 20)
+            add_visits(db, id, 4);
+        baza other(ProgressCallback{}, empty_catalogue());
+
+        ClientsView view(Translations{}, screen_config(), db, [](qint64) {});
+        view.resize(1100, 760);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            fail("the clients screen was not shown");
+        auto* search = view.findChild<QLineEdit*>(QStringLiteral("search_input"));
+        auto* list = view.findChild<QListWidget*>(QStringLiteral("clients_list"));
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("kowalsk"));
+        settle();
+        for (int run = 0; run < 1 + runs; ++run) {
+            // One client, who matches the phrase, added by the other program.
+            other.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                       "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
+                        {QStringLiteral("Ewa"), QStringLiteral("Kowalska")});
+            if (!other.conn.commit())
+                fail("the other program could not add its client");
+            settle();
+            // Alternately the last letter typed and taken back.
+            const bool typing = run % 2 == 0;
+            QElapsedTimer timer;
+            timer.start();
+            if (typing)
+                QTest::keyClick(search, Qt::Key_A);
+            else
+                QTest::keyClick(search, Qt::Key_Backspace);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            view.repaint();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            if (list->count() == 0)
+                fail("the search after the other program's client found nothing");
+            if (run > 0)
+                samples << ms;
+        }
+        return samples;
+    });
+}
+
 QList<double> visit_cards_1000_samples(int runs)
 {
     return in_temporary_directory([runs] {

@@ -19,6 +19,12 @@ QList<double> clients_search_samples(baza& db, int passes);
 // four visits.
 QList<double> clients_search_100k_samples(int passes);
 
+// Keystroke times, in milliseconds, of the clients screen's search among
+// 100,000 clients, each keystroke right after another program on the same
+// file (a second database object) has added one client: the search first
+// brings its folded names up to date with the file.
+QList<double> clients_search_after_other_write_100k_samples(int runs);
+
 // Times, in milliseconds, of showing a client with 1,000 visits: the click on
 // the client, its details and all its cards laid out and painted.
 QList<double> visit_cards_1000_samples(int runs);

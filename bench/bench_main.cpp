@@ -339,6 +339,8 @@ int main(int argc, char** argv)
     // --- the clients screen: a search keystroke among 100,000, a client with 1,000 visits ---
     print_figure(Figure{QStringLiteral("clients_search_100k_ms"), QStringLiteral("ms"),
                         bench::clients_search_100k_samples(1 + qMax(1, runs / 7))});
+    print_figure(Figure{QStringLiteral("clients_search_after_other_write_100k_ms"), QStringLiteral("ms"),
+                        bench::clients_search_after_other_write_100k_samples(qMax(10, runs))});
     print_figure(
         Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
 

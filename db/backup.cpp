@@ -68,17 +68,31 @@ bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
     return true;
 }
 
-bool copy_into(const QString& dbPath, const QString& target, QString* error)
+bool copy_into(const QString& dbPath, const QString& target, QString* error, bool* locked)
 {
     ScopedConnection source(dbPath, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!source.opened()) {
         *error = source.error();
         return false;
     }
-    return run(source.database(), QStringLiteral("VACUUM INTO ?"), {target}, error);
+    QSqlQuery q(source.database());
+    if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    q.addBindValue(target);
+    if (q.exec())
+        return true;
+    *error = q.lastError().text();
+    // SQLITE_BUSY or SQLITE_LOCKED: another program's lock outlasted the wait.
+    const int code = q.lastError().nativeErrorCode().toInt() & 0xFF;
+    *locked = code == 5 || code == 6;
+    return false;
 }
 
-bool check_copy(const QString& path, QString* error)
+// PRAGMA integrity_check for a copy just made, the quicker PRAGMA
+// quick_check for one found under today's name.
+bool check_copy(const QString& path, QString* error, const QString& check = QStringLiteral("integrity_check"))
 {
     ScopedConnection copy(path, QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!copy.opened()) {
@@ -86,10 +100,19 @@ bool check_copy(const QString& path, QString* error)
         return false;
     }
     QStringList verdict;
-    if (!run(copy.database(), QStringLiteral("PRAGMA integrity_check"), {}, error, &verdict))
+    if (!run(copy.database(), QStringLiteral("PRAGMA ") + check, {}, error, &verdict))
         return false;
     if (verdict != QStringList{QStringLiteral("ok")}) {
         *error = verdict.join(QLatin1Char('\n'));
+        return false;
+    }
+    // An empty file passes every check, and holds nothing to go back to.
+    QStringList tables;
+    if (!run(copy.database(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), {}, error,
+             &tables))
+        return false;
+    if (tables.value(0).toInt() == 0) {
+        *error = QStringLiteral("the copy holds no tables");
         return false;
     }
     return true;
@@ -122,36 +145,62 @@ BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, 
 
     QDir dir(backupDir);
     result.path = dir.filePath(daily_backup_name(today));
+    QString damaged;
     if (QFileInfo::exists(result.path)) {
-        result.status = BackupResult::Status::AlreadyMade;
-        return result;
+        if (check_copy(result.path, &damaged, QStringLiteral("quick_check"))) {
+            result.status = BackupResult::Status::AlreadyMade;
+            return result;
+        }
+        // A copy under today's name that fails its check is no copy: it is
+        // made again.
     }
 
     result.status = BackupResult::Status::Failed;
-    if (!QDir().mkpath(backupDir)) {
-        result.error = QStringLiteral("cannot create the folder %1").arg(backupDir);
+    result.made_folder = !QFileInfo::exists(backupDir);
+    const auto failed = [&](const QString& error) {
+        result.error =
+            damaged.isEmpty() ? error : QStringLiteral("%1 is damaged (%2); %3").arg(result.path, damaged, error);
+        if (result.made_folder)
+            QDir().rmdir(backupDir);  // only when nothing else is in it
+        result.made_folder = false;
         return result;
-    }
+    };
+    if (!QDir().mkpath(backupDir))
+        return failed(QStringLiteral("cannot create the folder %1").arg(backupDir));
 
     // The copy is made under a temporary name and renamed only once it has
     // been checked, so a copy cut short never looks like a day's backup.
     const QString partial = result.path + QStringLiteral(".part");
     QFile::remove(partial);
-    if (!copy_into(dbPath, partial, &result.error) || !check_copy(partial, &result.error)) {
+    QString error;
+    if (!copy_into(dbPath, partial, &error, &result.locked) || !check_copy(partial, &error)) {
         QFile::remove(partial);
-        return result;
+        return failed(error);
     }
-    if (!QFile::rename(partial, result.path)) {
-        result.error = QStringLiteral("cannot rename %1 to %2").arg(partial, result.path);
+    if ((!damaged.isEmpty() && !QFile::remove(result.path)) || !QFile::rename(partial, result.path)) {
         QFile::remove(partial);
-        return result;
+        return failed(QStringLiteral("cannot rename %1 to %2").arg(partial, result.path));
     }
     result.status = BackupResult::Status::Made;
+    if (keep > 0)
+        remove_old_backups(backupDir, keep);
+    return result;
+}
 
+void remove_old_backups(const QString& backupDir, int keep)
+{
+    const QDir dir(backupDir);
     const QStringList copies = daily_backups(backupDir);
     for (qsizetype i = 0; i + keep < copies.size(); ++i)
         QFile::remove(dir.filePath(copies.at(i)));
-    return result;
+}
+
+void undo_daily_backup(const BackupResult& result, const QString& backupDir)
+{
+    if (result.status == BackupResult::Status::Made)
+        QFile::remove(result.path);
+    if (result.made_folder)
+        QDir().rmdir(backupDir);
 }
 
 }  // namespace orvenna

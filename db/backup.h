@@ -17,15 +17,26 @@ struct BackupResult {
     Status status = Status::NothingToCopy;
     QString path;  // today's copy
     QString error;  // the raw reason when it failed
+    bool made_folder = false;  // backupDir did not exist before this copy
+    bool locked = false;  // failed because another program held the database locked
 };
 
 // Copies the database at dbPath into backupDir/orvenna-YYYY-MM-DD.db for
-// today, unless that copy exists. The copy is SQLite's own consistent
-// snapshot of the file (the original is opened read-only and never changed)
-// and is checked with an integrity check before it takes its final name;
-// only then are copies beyond the newest `keep` removed. A failed copy
-// leaves no partial file and removes nothing.
+// today. The copy is SQLite's own consistent snapshot of the file (the
+// original is opened read-only and never changed) and is checked with an
+// integrity check before it takes its final name; only then are copies
+// beyond the newest `keep` removed (none when keep is 0). A copy under
+// today's name that exists already is trusted only when it passes
+// PRAGMA quick_check; a damaged one is made again. A failed copy leaves no
+// partial file, no folder it made, and removes nothing.
 BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, const QDate& today, int keep = 14);
+
+// Removes the copies in backupDir beyond the newest `keep`.
+void remove_old_backups(const QString& backupDir, int keep);
+
+// Takes back what make_daily_backup made (the copy, and the folder when it
+// made that), for a start that then failed: it leaves nothing behind.
+void undo_daily_backup(const BackupResult& result, const QString& backupDir);
 
 // The daily copies in backupDir, oldest first.
 QStringList daily_backups(const QString& backupDir);

@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
+#include <QSet>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QUuid>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace orvenna {
 
@@ -53,9 +57,8 @@ bool Connection::commit()
 {
     if (!in_transaction_)
         return true;
-    if (!db_.commit()) {
-        const QSqlError error = db_.lastError();
-        owner_.fail(error.text(), error.nativeErrorCode());
+    if (StatementOutcome out; !owner_.exec_plain("COMMIT", out)) {
+        owner_.fail(out, QStringLiteral("COMMIT"));
         return false;
     }
     in_transaction_ = false;
@@ -65,7 +68,8 @@ bool Connection::commit()
 void Connection::rollback()
 {
     if (in_transaction_) {
-        db_.rollback();
+        StatementOutcome out;
+        owner_.exec_plain("ROLLBACK", out);
         in_transaction_ = false;
         owner_.fold_tables_.forget();
     }
@@ -92,6 +96,23 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS idx_lista_badan_english_nazwa ON lista_badan_english (nazwa)",
     "CREATE INDEX IF NOT EXISTS idx_lista_badan_english_nadrzedny ON lista_badan_english (nadrzedny)",
 };
+
+// The columns of each table, as the program reads and writes them.
+struct TableColumns {
+    const char* table;
+    QList<const char*> columns;
+};
+const QList<TableColumns>& schema_columns()
+{
+    static const QList<TableColumns> tables = {
+        {"wizyty", {"id", "klient", "data", "wynik", "zalecenia"}},
+        {"preparaty", {"id", "nazwa", "opis"}},
+        {"klienci", {"id", "imie", "nazwisko", "data_urodzenia", "adres", "telefon", "email", "plec"}},
+        {"lista_badan_polski", {"id", "nazwa", "nadrzedny"}},
+        {"lista_badan_english", {"id", "nazwa", "nadrzedny"}},
+    };
+    return tables;
+}
 
 bool is_change(const QString& sql)
 {
@@ -128,26 +149,35 @@ baza::baza(ProgressCallback callback, Options options)
             copy_template();
         conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
         conn.db_.setDatabaseName(options_.path);
-        // Another connection's lock is waited for up to 5 seconds.
-        conn.db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // Another connection's lock is waited for up to 5 seconds (at the
+        // opening, as long as the options say).
+        conn.db_.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, options_.opening_lock_wait_ms)));
         if (!conn.db_.open()) {
             const QString message = conn.db_.lastError().text();
             conn.db_ = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection_name_);
             if (!existed)
                 remove_created_files(dir_created);
-            throw DbError(message);
+            throw DbError(message, QString(), DbFailureKind::Io);
         }
+        sqlite_.attach(sqlite_handle(conn.db_));
     }
     try {
         setup();
-        if (QString error; !is_postgres() && !install_search_fold(conn.db_, &error))
+        if (QString error; !is_postgres() && !install_search_fold(sqlite_.handle(), &error))
             throw DbError(error);
+        if (!is_postgres())
+            sqlite3_busy_timeout(sqlite_.handle(), 5000);
     } catch (DbError& e) {
         close_after_failed_open(!existed, dir_created);
-        if (setup_error_code_ == QLatin1String("26") && e.message.isEmpty()) {  // SQLITE_NOTADB
+        if ((setup_error_code_ & 0xFF) == SQLITE_NOTADB && e.message.isEmpty()) {
             e.message = QStringLiteral("Plik %1 nie jest bazą danych.").arg(options_.path);
             e.kind = DbError::Kind::NotADatabase;
+        } else if (e.failure == DbFailureKind::Busy && !is_postgres() && e.message.isEmpty()) {
+            e.message = QStringLiteral("Bazę danych %1 trzyma zablokowaną inny program. Zamknij go i uruchom program "
+                                       "ponownie.")
+                            .arg(options_.path);
         }
         throw;
     } catch (...) {
@@ -159,7 +189,9 @@ baza::baza(ProgressCallback callback, Options options)
 void baza::close_after_failed_open(bool created, bool dir_created)
 {
     conn.rollback();
-    statements_.clear();
+    fold_tables_.release();
+    sqlite_.clear();
+    pg_.attach(nullptr);
     conn.db_.close();
     conn.db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connection_name_);
@@ -173,7 +205,14 @@ void baza::open_connection()
     // Nothing is created locally: the records live on the server.
     QString error;
     if (!open_postgres(conn.db_, options_.store, connection_name_, &error))
-        throw DbError(error);
+        throw DbError(error, QString(), DbFailureKind::ConnectionLost);
+    pg_.attach(pg_handle(conn.db_));
+    if (!pg_.handle()) {
+        conn.db_.close();
+        conn.db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_name_);
+        throw DbError(QStringLiteral("The PostgreSQL driver of Qt gives no libpq connection."));
+    }
 }
 
 // A server connection that broke (server restarted, network gone) is opened
@@ -183,12 +222,13 @@ bool baza::reconnect_if_lost()
 {
     if (!reconnect_pending_)
         return true;
-    statements_.clear();
+    pg_.attach(nullptr);
     conn.in_transaction_ = false;
     conn.db_.close();
     if (!conn.db_.open())
         return false;
     pg_prepare_session(conn.db_);
+    pg_.attach(pg_handle(conn.db_));
     reconnect_pending_ = false;
     return true;
 }
@@ -253,11 +293,14 @@ bool baza::copy_template() const
 
 baza::~baza()
 {
-    statements_.clear();
-    if (conn.db_.isOpen()) {
+    if (conn.db_.isOpen())
         conn.rollback();
+    // What was prepared on the connection goes before the connection.
+    fold_tables_.release();
+    sqlite_.clear();
+    pg_.attach(nullptr);
+    if (conn.db_.isOpen())
         conn.db_.close();
-    }
     conn.db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connection_name_);
 }
@@ -273,32 +316,18 @@ bool baza::is_catalogue_table(const QString& name)
     return name == QLatin1String("lista_badan_polski") || name == QLatin1String("lista_badan_english");
 }
 
-QSqlQuery* baza::prepared(const QString& sql, QSqlError* error)
+bool baza::exec_plain(const char* sql, StatementOutcome& out)
 {
-    const std::string key = sql.toStdString();
-    auto it = statements_.find(key);
-    if (it != statements_.end())
-        return it->second.get();
-    auto q = std::make_unique<QSqlQuery>(conn.db_);
-    q->setForwardOnly(true);
-    if (!q->prepare(is_postgres() ? pg_statement(sql) : sql)) {
-        // The database's own text (such as "file is not a database") is in
-        // the prepare's error; exec() would only report Qt's generic one.
-        *error = q->lastError();
-        return nullptr;
-    }
-    // Statement texts are few and fixed, but a text built from input must
-    // not grow the cache without end.
-    if (statements_.size() >= kMaxCachedStatements)
-        statements_.clear();
-    return statements_.emplace(key, std::move(q)).first->second.get();
+    return is_postgres() ? pg_.exec(sql, out) : sqlite_.exec(sql, out);
 }
 
 void baza::begin_if_needed(const QString& sql)
 {
     if (!conn.in_transaction_ && is_change(sql)) {
-        if (conn.db_.transaction())
+        if (StatementOutcome out; exec_plain("BEGIN", out)) {
             conn.in_transaction_ = true;
+            transaction_table_ = statement_table(sql);
+        }
     }
 }
 
@@ -310,110 +339,86 @@ void baza::check_connection()
     // rolled back a trivial statement tells whether the connection itself is
     // gone.
     conn.rollback();
-    QSqlQuery probe(conn.db_);
-    if (!probe.exec(QStringLiteral("SELECT 1")))
+    if (StatementOutcome probe; !pg_.exec("SELECT 1", probe))
         reconnect_pending_ = true;
 }
 
-void baza::fail(const QString& message, const QString& native_code)
+void baza::fail(const StatementOutcome& out, const QString& sql)
 {
+    DbFailure failure;
+    failure.server = is_postgres();
+    failure.kind = failure.server ? classify_pg_error(out.sqlstate, out.connection_lost)
+                                  : classify_sqlite_error(out.sqlite_code, out.message);
+    failure.raw = failure.server ? without_values(out.message) : out.message;
+    failure.statement = sql;
+    // A commit that fails names the table its transaction changed.
+    failure.table = sql == QLatin1String("COMMIT") ? transaction_table_ : statement_table(sql);
     check_connection();
+    if (reconnect_pending_)
+        failure.kind = DbFailureKind::ConnectionLost;
     conn.rollback();
+    // A statement that failed is prepared afresh next time (after the
+    // rollback: the server frees it only outside a failed transaction).
+    if (failure.server)
+        pg_.forget(sql);
     cursor.ok = false;
-    cursor.error = message;
+    cursor.error = failure.raw;
     if (in_setup_) {
-        setup_error_code_ = native_code;
-        throw DbError(message);
+        setup_error_code_ = out.sqlite_code;
+        throw DbError(failure.raw, QString(), failure.kind);
     }
+    // A table whose columns the opening found missing fails every statement
+    // that needs them: the user heard of it then, once.
+    if (failure.kind == DbFailureKind::Schema
+        && std::any_of(schema_gaps_.cbegin(), schema_gaps_.cend(),
+                       [&failure](const SchemaGap& gap) { return gap.table == failure.table; }))
+        return;
     if (error_handler_)
-        error_handler_(message);
+        error_handler_(failure);
 }
 
-bool baza::run(const QString& sql, const QVariantList& params, bool reportFailure)
+bool baza::run(const QString& sql, const QVariantList& params)
 {
     cursor.reset();
+    StatementOutcome out;
     if (is_postgres() && !reconnect_if_lost()) {
-        if (reportFailure)
-            fail(conn.db_.lastError().text());
+        out.ok = false;
+        out.connection_lost = true;
+        out.message = conn.db_.lastError().text();
+        fail(out, sql);
         return false;
     }
     begin_if_needed(sql);
-    if (QString error; !is_postgres() && !fold_tables_.prepare_for(conn.db_, sql, conn.in_transaction_, &error)) {
-        if (reportFailure)
-            fail(error);
+    if (!is_postgres() && !fold_tables_.prepare_for(sqlite_.handle(), sql, conn.in_transaction_, out)) {
+        fail(out, sql);
         return false;
     }
-    // The server prepares only queries and changes; its schema statements
-    // (which take no parameters) run as they are.
-    std::optional<QSqlQuery> direct;
-    if (is_postgres() && !pg_preparable(sql)) {
-        direct.emplace(conn.db_);
-        direct->setForwardOnly(true);
-    }
-    QSqlError prepare_error;
-    QSqlQuery* statement = direct ? &*direct : prepared(sql, &prepare_error);
-    if (!statement) {
-        if (reportFailure)
-            fail(prepare_error.text(), prepare_error.nativeErrorCode());
-        return false;
-    }
-    QSqlQuery& q = *statement;
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params.at(i);
-        // An empty text is an empty text, never NULL; only an invalid QVariant binds NULL.
-        if (v.metaType().id() == QMetaType::QString && v.toString().isNull())
-            q.bindValue(i, QStringLiteral(""));
-        else
-            q.bindValue(i, v);
-    }
-    if (!(direct ? q.exec(pg_statement(sql)) : q.exec())) {
-        const QSqlError error = q.lastError();
-        q.finish();
-        check_connection();
-        // A statement that failed is prepared afresh next time (after the
-        // rollback: the server frees it only outside a failed transaction).
-        if (!direct)
-            statements_.erase(sql.toStdString());
-        if (reportFailure)
-            fail(error.text(), error.nativeErrorCode());
+    if (is_postgres())
+        pg_.run(sql, &pg_statement, params, pg_preparable(sql), out, kMaxCachedStatements);
+    else
+        sqlite_.run(sql, params, out, kMaxCachedStatements);
+    if (!out.ok) {
+        fail(out, sql);
         return false;
     }
     if (is_postgres() && pg_returns_id(sql)) {
         // The rows inserted are the rows whose ids came back.
-        cursor.rowcount = 0;
-        while (q.next()) {
-            cursor.lastrowid = q.value(0).toLongLong();
-            ++cursor.rowcount;
-        }
-    } else if (q.isSelect()) {
-        const QSqlRecord rec = q.record();
-        QStringList names;
-        const int n = rec.count();
-        names.reserve(n);
-        for (int i = 0; i < n; ++i)
-            names << rec.fieldName(i);
-        cursor.columns_ = std::make_shared<const QStringList>(std::move(names));
-        while (q.next()) {
-            QVariantList values;
-            values.reserve(n);
-            for (int i = 0; i < n; ++i)
-                values.append(q.value(i));
-            cursor.rows_.append(std::move(values));
-        }
+        cursor.rowcount = int(out.rows.size());
+        if (!out.rows.isEmpty())
+            cursor.lastrowid = out.rows.last().value(0).toLongLong();
+    } else if (out.returns_rows) {
+        cursor.columns_ = std::move(out.columns);
+        cursor.rows_ = std::move(out.rows);
     } else {
-        cursor.rowcount = q.numRowsAffected();
-        // The server's driver would ask for lastval() here, which fails (and
-        // spoils the transaction) after a statement that took no id.
-        if (!is_postgres())
-            cursor.lastrowid = q.lastInsertId().toLongLong();
+        cursor.rowcount = out.rowcount;
+        cursor.lastrowid = out.lastrowid;
     }
-    q.finish();
     return true;
 }
 
 Cursor& baza::query(const QString& sql, const QVariantList& params)
 {
-    run(sql, params, true);
+    run(sql, params);
     return cursor;
 }
 
@@ -422,13 +427,16 @@ void baza::setup()
     in_setup_ = true;
     _report_progress(5, 100, progress_messages::checking);
 
+    const auto begin = [this] {
+        if (StatementOutcome out; !exec_plain("BEGIN", out))
+            fail(out, QStringLiteral("BEGIN"));
+        conn.in_transaction_ = true;
+    };
     if (is_postgres()) {
         // The server's transaction covers the check too: a second room
         // starting at the same moment waits at the lock and then finds the
         // tables of the first.
-        if (!conn.db_.transaction())
-            throw DbError(conn.db_.lastError().text());
-        conn.in_transaction_ = true;
+        begin();
         query(pg_setup_lock_statement());
         query(pg_catalogue_tables_statement());
     } else {
@@ -443,25 +451,44 @@ void baza::setup()
         for (const QString& statement : pg_schema_statements())
             query(statement);
     } else {
-        if (!conn.db_.transaction()) {
-            setup_error_code_ = conn.db_.lastError().nativeErrorCode();
-            throw DbError(conn.db_.lastError().text());
-        }
-        conn.in_transaction_ = true;
+        begin();
         for (const char* statement : kSchema)
             query(QString::fromLatin1(statement));
     }
+    check_schema();
     if (first_start)
         _load_badania_with_progress();
+    else
+        refill_empty_catalogues();
     _ensure_preparaty_seeded();
     if (is_postgres())
         pg_install_fold(
-            *this, options_.search_fold ? options_.search_fold : std::function<QString(const QString&)>(&search_fold));
+            *this, options_.search_fold ? options_.search_fold : std::function<QString(const QString&)>(&search_fold),
+            refilled_);
     if (!conn.commit())
         throw DbError(cursor.error);
     in_setup_ = false;
 
     _report_progress(100, 100, progress_messages::ready);
+}
+
+void baza::check_schema()
+{
+    // A column missing from a table (the file changed by another program, or
+    // damaged) is found once, here, rather than by every statement that needs it.
+    const QString sql = is_postgres() ? QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                                       "WHERE table_schema = current_schema() AND table_name = ?")
+                                      : QStringLiteral("SELECT name FROM pragma_table_info(?)");
+    for (const TableColumns& t : schema_columns()) {
+        const QString table = QString::fromLatin1(t.table);
+        QSet<QString> present;
+        for (const Row& row : query(sql, {table}).fetchall())
+            present.insert(row[0].toString());
+        for (const char* column : t.columns) {
+            if (!present.contains(QString::fromLatin1(column)))
+                schema_gaps_.append({table, QString::fromLatin1(column)});
+        }
+    }
 }
 
 }  // namespace orvenna

@@ -3,8 +3,6 @@
 
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,7 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/pg_session.h"
 #include "db/search_fold.h"
+#include "db/sqlite_session.h"
+#include "db/store_failure.h"
 #include "db/store_options.h"
 
 namespace orvenna {
@@ -64,7 +65,8 @@ private:
 
 // Raised when the database cannot be opened or its schema created: `text` is
 // SQLite's (or the system's) own text, `message` when set says what is wrong
-// in the interface's language.
+// in the interface's language, `kind` which start-up box tells it and
+// `failure` what sort of store failure it was.
 class DbError : public std::runtime_error {
 public:
     // What a start-up box can say in the interface's language.
@@ -74,13 +76,19 @@ public:
         : std::runtime_error(raw.toStdString()), text(raw), message(user_message), kind(kind)
     {
     }
+    DbError(const QString& raw, const QString& user_message, DbFailureKind failure)
+        : std::runtime_error(raw.toStdString()), text(raw), message(user_message), failure(failure)
+    {
+    }
     QString text;
     QString message;
     Kind kind = Kind::Other;
+    DbFailureKind failure = DbFailureKind::Other;
 };
 
 using ProgressCallback = std::function<void(int current, int total, const QString& message)>;
-using ErrorHandler = std::function<void(const QString& message)>;
+// Receives each failed statement, classified (db/store_failure.h).
+using ErrorHandler = std::function<void(const DbFailure& failure)>;
 
 // The seed catalogue document: table name to a list of entries.
 using SeedDocument = nlohmann::ordered_json;
@@ -94,6 +102,7 @@ public:
     bool commit();
     void rollback();
     bool in_transaction() const { return in_transaction_; }
+    // The connection as Qt opened it; statements run on its handle.
     QSqlDatabase& database() { return db_; }
 
 private:
@@ -120,6 +129,10 @@ public:
         // with the built-in seed): a first start on the file copies it and
         // seeds nothing. Empty, or when it cannot be read, the seeding runs.
         QString template_path;
+        // How long the opening waits for another program's lock on the file;
+        // statements afterwards wait 5 seconds. A start that has already
+        // waited once for the same lock (the daily copy) waits no more.
+        int opening_lock_wait_ms = 5000;
     };
 
     // Opens or creates the database and returns when it is ready.
@@ -138,10 +151,19 @@ public:
 
     // Prepared statements kept for reuse at most; past it the cache starts anew.
     static constexpr std::size_t kMaxCachedStatements = 64;
-    std::size_t cached_statement_count() const { return statements_.size(); }
+    std::size_t cached_statement_count() const { return is_postgres() ? pg_.cached() : sqlite_.cached(); }
 
-    // Receives the text of every failed statement after start-up.
+    // Receives every failed statement after start-up, classified, except
+    // those that meet the columns the opening found missing (schema_gaps):
+    // the user is told of those once, at start.
     void set_error_handler(ErrorHandler handler) { error_handler_ = std::move(handler); }
+
+    // Columns of the schema that the opening did not find, in table order.
+    const QList<SchemaGap>& schema_gaps() const { return schema_gaps_; }
+
+    // Catalogue tables that the opening found missing or empty and filled
+    // again from the built-in seed; nothing else was changed.
+    const QStringList& refilled_catalogues() const { return refilled_; }
 
     void _report_progress(int current, int total, const QString& message);
 
@@ -165,27 +187,34 @@ public:
 private:
     friend class Connection;
     void setup();
-    QSqlQuery* prepared(const QString& sql, QSqlError* error);
+    void check_schema();
+    void refill_empty_catalogues();
     void check_writable() const;
     void remove_created_files(bool dir_created) const;
     bool copy_template() const;
     void close_after_failed_open(bool created, bool dir_created);
-    bool run(const QString& sql, const QVariantList& params, bool reportFailure);
+    bool run(const QString& sql, const QVariantList& params);
+    bool exec_plain(const char* sql, StatementOutcome& out);
     void begin_if_needed(const QString& sql);
-    void fail(const QString& message, const QString& native_code = QString());
+    void fail(const StatementOutcome& out, const QString& sql);
     void open_connection();
+    bool attach_handle();
     bool reconnect_if_lost();
     void check_connection();
 
     bool reconnect_pending_ = false;
     FoldTables fold_tables_;
+    SqliteSession sqlite_;
+    PgSession pg_;
 
     Options options_;
     QString connection_name_;
-    std::unordered_map<std::string, std::unique_ptr<QSqlQuery>> statements_;
     ErrorHandler error_handler_;
     bool in_setup_ = false;
-    QString setup_error_code_;  // SQLite's code of the statement that ended setup
+    int setup_error_code_ = 0;  // SQLite's code of the statement that ended setup
+    QList<SchemaGap> schema_gaps_;
+    QStringList refilled_;
+    QString transaction_table_;  // the table the open transaction first changed
 };
 
 // Progress messages reported while the database gets ready.

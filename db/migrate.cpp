@@ -6,7 +6,13 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <memory>
+
+#include "core/stored_text.h"
 #include "db/pg_schema.h"
+#include "db/sqlite_session.h"
+
+#include <sqlite3.h>
 
 namespace orvenna {
 
@@ -63,7 +69,9 @@ bool as_stored(const QVariant& value, bool integer, QVariant& out)
         return true;
     }
     if (!integer) {
-        out = value.toString();
+        // A text as both stores keep it (core/stored_text.h): a NUL that an
+        // older program let into the file would stop the server's statement.
+        out = storable_text(value.toString());
         return true;
     }
     bool ok = false;
@@ -170,10 +178,15 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
         if (!scalar(source.db, QStringLiteral("SELECT count(*) FROM %1").arg(table), counted.source_rows, &error))
             return fail(QStringLiteral("%1: %2").arg(table, error));
 
-        QSqlQuery read(source.db);
-        read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns.join(QStringLiteral(", ")), table)))
-            return fail(QStringLiteral("%1: %2").arg(table, read.lastError().text()));
+        // Read through SQLite's own interface, in UTF-8, so every character
+        // of every text reaches the server as it is in the file.
+        sqlite3* file = sqlite_handle(source.db);
+        sqlite3_stmt* read = nullptr;
+        const QByteArray select =
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns.join(QStringLiteral(", ")), table).toUtf8();
+        if (!file || sqlite3_prepare_v2(file, select.constData(), -1, &read, nullptr) != SQLITE_OK)
+            return fail(QStringLiteral("%1: %2").arg(table, QString::fromUtf8(file ? sqlite3_errmsg(file) : "")));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reading(read, &sqlite3_finalize);
 
         const QString row_marks =
             QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(',') + QStringLiteral(")");
@@ -198,22 +211,26 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
             rows = 0;
             return true;
         };
-        while (read.next()) {
-            const qint64 id = read.value(0).toLongLong();
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(read)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(read, 0);
             max_id = std::max(max_id, id);
             batch << id;
             for (int i = 0; i < shape.columns.size(); ++i) {
                 QVariant value;
-                if (!as_stored(read.value(i + 1), shape.integer.at(i), value))
+                const QVariant stored = sqlite_column_value(read, i + 1);
+                if (!as_stored(stored, shape.integer.at(i), value))
                     return fail(QStringLiteral("%1: row %2 holds \"%3\" in %4, where a whole number belongs")
                                     .arg(table)
                                     .arg(id)
-                                    .arg(read.value(i + 1).toString(), QString::fromLatin1(shape.columns.at(i))));
+                                    .arg(stored.toString(), QString::fromLatin1(shape.columns.at(i))));
                 batch << value;
             }
             if (++rows == kBatch && !flush())
                 return fail(QStringLiteral("%1: %2").arg(table, error));
         }
+        if (step != SQLITE_DONE)
+            return fail(QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(file))));
         if (!flush())
             return fail(QStringLiteral("%1: %2").arg(table, error));
 

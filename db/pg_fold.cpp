@@ -98,7 +98,7 @@ QString pg_fold_function(const FoldFunction& fold)
         .arg(declare, body);
 }
 
-bool pg_install_fold(baza& db, const FoldFunction& fold)
+bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refilled)
 {
     const QString function = pg_fold_function(fold);
     const QString body = function.mid(function.indexOf(QLatin1String("$fold$")) + 6);
@@ -165,7 +165,7 @@ bool pg_install_fold(baza& db, const FoldFunction& fold)
             if (!db.query(statement).ok)
                 return false;
         }
-        if (is_new || fold_changed) {
+        if (is_new || fold_changed || refilled.contains(table)) {
             if (!db.query(QStringLiteral("DELETE FROM %1").arg(fold_table)).ok
                 || !db.query(QStringLiteral("INSERT INTO %1 (id, %2) SELECT id, %3 FROM %4")
                                  .arg(fold_table, columns.join(QStringLiteral(", ")),

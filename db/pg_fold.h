@@ -27,7 +27,9 @@ class baza;
 // catalogues, clients and preparations) with the triggers that keep them in step with
 // every write from any room, fills them when they are new or the fold
 // changed, and adds trigram indexes when pg_trgm is there or may be
-// installed. False when a statement failed (already reported).
-bool pg_install_fold(baza& db, const FoldFunction& fold);
+// installed. `refilled` names tables whose rows were made anew in this
+// transaction: their folded values are made anew too. False when a statement
+// failed (already reported).
+bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refilled = {});
 
 }  // namespace orvenna

@@ -1,14 +1,13 @@
 #include "db/search_fold.h"
 #include "core/search_fold_text.h"
+#include "core/stored_text.h"
 #include "db/search_phrase.h"
-
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace orvenna {
 
@@ -40,7 +39,7 @@ void sql_fold(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
         return;
     }
-    const QByteArray folded = search_fold(QString::fromUtf8(reinterpret_cast<const char*>(bytes), size)).toUtf8();
+    const QByteArray folded = search_fold(text_from_utf8(reinterpret_cast<const char*>(bytes), size)).toUtf8();
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
@@ -55,29 +54,64 @@ constexpr Shadow kShadows[] = {
     {"preparaty", "nazwa"},
 };
 
-// The statements that create, fill and keep in step one folded table. Inside
-// a trigger a table name takes no schema; the temporary one is found first.
+QStringList searched_columns(const Shadow& s)
+{
+    return QString::fromLatin1(s.columns).split(QStringLiteral(", "));
+}
+
+QString fold_table_of(const Shadow& s)
+{
+    return QString::fromLatin1(s.table) + QStringLiteral("_fold");
+}
+
+// The column lists of a folded table: each searched column's folded value
+// ("_fold") and the stored value it was folded from ("_seen", kept without a
+// type, so it holds exactly what the table holds).
+struct FoldColumns {
+    QString names;  // id, a_fold, ..., a_seen, ...
+    QString folded;  // id, orvenna_fold(a), ..., a, ... (read from the table)
+    QString folded_new;  // the same of a trigger's new row
+};
+
+FoldColumns fold_columns(const Shadow& s)
+{
+    QStringList names{QStringLiteral("id")};
+    QStringList folded{QStringLiteral("id")};
+    QStringList folded_new{QStringLiteral("new.id")};
+    const QStringList columns = searched_columns(s);
+    for (const QString& c : columns) {
+        names << c + QStringLiteral("_fold");
+        folded << QStringLiteral("orvenna_fold(%1)").arg(c);
+        folded_new << QStringLiteral("orvenna_fold(new.%1)").arg(c);
+    }
+    for (const QString& c : columns) {
+        names << c + QStringLiteral("_seen");
+        folded << c;
+        folded_new << QStringLiteral("new.") + c;
+    }
+    return {names.join(QStringLiteral(", ")), folded.join(QStringLiteral(", ")), folded_new.join(QStringLiteral(", "))};
+}
+
+// The statements that create and fill one folded table and keep it in step
+// with this connection's own writes. Inside a trigger a table name takes no
+// schema; the temporary one is found first.
 QStringList shadow_statements(const Shadow& s)
 {
     const QString table = QString::fromLatin1(s.table);
-    const QString fold = table + QStringLiteral("_fold");
-    const QStringList columns = QString::fromLatin1(s.columns).split(QStringLiteral(", "));
-    QStringList names;  // each searched column's name with "_fold"
-    QStringList folded_old;
-    QStringList folded_new;
-    for (const QString& c : columns) {
-        names << c + QStringLiteral("_fold");
-        folded_old << QStringLiteral("orvenna_fold(%1)").arg(c);
-        folded_new << QStringLiteral("orvenna_fold(new.%1)").arg(c);
-    }
-    const QString insert_new = QStringLiteral("INSERT OR REPLACE INTO %1 (id, %2) VALUES (new.id, %3);")
-                                   .arg(fold, names.join(QStringLiteral(", ")), folded_new.join(QStringLiteral(", ")));
+    const QString fold = fold_table_of(s);
+    const FoldColumns c = fold_columns(s);
+    QStringList declared;
+    for (const QString& column : searched_columns(s))
+        declared << column + QStringLiteral("_fold TEXT");
+    for (const QString& column : searched_columns(s))
+        declared << column + QStringLiteral("_seen");
+    const QString insert_new =
+        QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3);").arg(fold, c.names, c.folded_new);
     return {
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, %2)")
-            .arg(fold, names.join(QStringLiteral(" TEXT, ")) + QStringLiteral(" TEXT")),
+            .arg(fold, declared.join(QStringLiteral(", "))),
         QStringLiteral("DELETE FROM temp.%1").arg(fold),
-        QStringLiteral("INSERT INTO temp.%1 (id, %2) SELECT id, %3 FROM main.%4")
-            .arg(fold, names.join(QStringLiteral(", ")), folded_old.join(QStringLiteral(", ")), table),
+        QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %3 FROM main.%4").arg(fold, c.names, c.folded, table),
         QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_ai AFTER INSERT ON main.%2 BEGIN %3 END")
             .arg(fold, table, insert_new),
         QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_au AFTER UPDATE ON main.%2 BEGIN "
@@ -87,6 +121,155 @@ QStringList shadow_statements(const Shadow& s)
                        "DELETE FROM %1 WHERE id = old.id; END")
             .arg(fold, table),
     };
+}
+
+void fail(sqlite3* db, StatementOutcome& out)
+{
+    out.ok = false;
+    out.sqlite_code = sqlite3_extended_errcode(db);
+    out.message = QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool exec(sqlite3* db, const QString& sql, StatementOutcome& out)
+{
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    fail(db, out);
+    return false;
+}
+
+// A statement prepared for one use, finalized when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Whether two statements' columns from `first` on hold the same values.
+bool same_values(sqlite3_stmt* a, sqlite3_stmt* b, int first, int count)
+{
+    for (int i = first; i < first + count; ++i) {
+        const int type = sqlite3_column_type(a, i);
+        if (type != sqlite3_column_type(b, i))
+            return false;
+        switch (type) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            if (sqlite3_column_int64(a, i) != sqlite3_column_int64(b, i))
+                return false;
+            break;
+        case SQLITE_FLOAT:
+            if (sqlite3_column_double(a, i) != sqlite3_column_double(b, i))
+                return false;
+            break;
+        default: {
+            const void* x = sqlite3_column_blob(a, i);
+            const int n = sqlite3_column_bytes(a, i);
+            const void* y = sqlite3_column_blob(b, i);
+            if (n != sqlite3_column_bytes(b, i) || (n > 0 && std::memcmp(x, y, size_t(n)) != 0))
+                return false;
+        }
+        }
+    }
+    return true;
+}
+
+// More changed rows than this and the table is folded anew as a whole.
+constexpr std::size_t kRowByRowLimit = 2000;
+
+// Brings one folded table up to date with its table after other connections
+// wrote to it: the two are walked side by side in id order and only the rows
+// that are new, changed or gone are touched.
+bool sync_shadow(sqlite3* db, const Shadow& s, StatementOutcome& out)
+{
+    const QString table = QString::fromLatin1(s.table);
+    const QString fold = fold_table_of(s);
+    const QStringList columns = searched_columns(s);
+    QStringList seen;
+    for (const QString& c : columns)
+        seen << c + QStringLiteral("_seen");
+    const int n = int(columns.size());
+
+    std::vector<qint64> changed;
+    std::vector<qint64> gone;
+    {
+        Statement stored(
+            db,
+            QStringLiteral("SELECT id, %1 FROM main.%2 ORDER BY id").arg(columns.join(QStringLiteral(", ")), table));
+        Statement folded(
+            db, QStringLiteral("SELECT id, %1 FROM temp.%2 ORDER BY id").arg(seen.join(QStringLiteral(", ")), fold));
+        if (!stored || !folded) {
+            fail(db, out);
+            return false;
+        }
+        int a = sqlite3_step(stored.get());
+        int b = sqlite3_step(folded.get());
+        while (a == SQLITE_ROW || b == SQLITE_ROW) {
+            const qint64 ida = a == SQLITE_ROW ? sqlite3_column_int64(stored.get(), 0) : 0;
+            const qint64 idb = b == SQLITE_ROW ? sqlite3_column_int64(folded.get(), 0) : 0;
+            if (a == SQLITE_ROW && (b != SQLITE_ROW || ida < idb)) {
+                changed.push_back(ida);
+                a = sqlite3_step(stored.get());
+            } else if (b == SQLITE_ROW && (a != SQLITE_ROW || idb < ida)) {
+                gone.push_back(idb);
+                b = sqlite3_step(folded.get());
+            } else {
+                if (!same_values(stored.get(), folded.get(), 1, n))
+                    changed.push_back(ida);
+                a = sqlite3_step(stored.get());
+                b = sqlite3_step(folded.get());
+            }
+            if (changed.size() + gone.size() > kRowByRowLimit)
+                break;
+        }
+        if ((a != SQLITE_ROW && a != SQLITE_DONE) || (b != SQLITE_ROW && b != SQLITE_DONE)) {
+            fail(db, out);
+            return false;
+        }
+    }
+    if (changed.empty() && gone.empty())
+        return true;
+
+    const FoldColumns c = fold_columns(s);
+    if (changed.size() + gone.size() > kRowByRowLimit) {
+        return exec(db, QStringLiteral("DELETE FROM temp.%1").arg(fold), out)
+            && exec(db,
+                    QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %3 FROM main.%4")
+                        .arg(fold, c.names, c.folded, table),
+                    out);
+    }
+    Statement remove(db, QStringLiteral("DELETE FROM temp.%1 WHERE id = ?").arg(fold));
+    Statement refold(db,
+                     QStringLiteral("INSERT OR REPLACE INTO temp.%1 (%2) SELECT %3 FROM main.%4 WHERE id = ?")
+                         .arg(fold, c.names, c.folded, table));
+    if (!remove || !refold) {
+        fail(db, out);
+        return false;
+    }
+    for (const auto& [statement, ids] : {std::pair{remove.get(), &gone}, std::pair{refold.get(), &changed}}) {
+        for (const qint64 id : *ids) {
+            sqlite3_bind_int64(statement, 1, id);
+            const int rc = sqlite3_step(statement);
+            sqlite3_reset(statement);
+            if (rc != SQLITE_DONE) {
+                fail(db, out);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool set_error(QString* error, const QString& message)
@@ -116,34 +299,63 @@ FoldedLike folded_like(const QString& folded, const QString& plain, const QStrin
     return like;
 }
 
-bool install_search_fold(QSqlDatabase& db, QString* error)
+bool install_search_fold(sqlite3* connection, QString* error)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return set_error(error, QStringLiteral("The database connection is not an SQLite connection."));
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
     if (!connection)
-        return set_error(error, QStringLiteral("The database connection is not open."));
-
+        return set_error(error, QStringLiteral("The database connection is not an open SQLite connection."));
     const int rc =
         sqlite3_create_function_v2(connection, "orvenna_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                    nullptr, sql_fold, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return set_error(error, QString::fromUtf8(sqlite3_errmsg(connection)));
-
-    QSqlQuery q(db);
     // The folded tables live in memory, never in a file beside the database.
-    if (!q.exec(QStringLiteral("PRAGMA temp_store = MEMORY")))
-        return set_error(error, q.lastError().text());
+    if (sqlite3_exec(connection, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return set_error(error, QString::fromUtf8(sqlite3_errmsg(connection)));
     return true;
 }
 
-bool FoldTables::prepare_for(QSqlDatabase& db, const QString& sql, bool in_transaction, QString* error)
+void FoldTables::release()
 {
-    constexpr unsigned all = (1u << std::size(kShadows)) - 1;
+    sqlite3_finalize(version_);
+    version_ = nullptr;
+    version_seen_ = false;
+    ready_ = 0;
+    stale_ = 0;
+}
+
+// Whether another connection changed the file since the last look: its data
+// version (every other connection's commit) or its schema cookie (raised by a
+// copy written over it through the backup API, even on this connection).
+bool FoldTables::changed_elsewhere(sqlite3* db, bool* changed)
+{
+    *changed = false;
+    if (!version_
+        && sqlite3_prepare_v3(db,
+                              "SELECT (SELECT data_version FROM pragma_data_version), "
+                              "(SELECT schema_version FROM pragma_schema_version)",
+                              -1, SQLITE_PREPARE_PERSISTENT, &version_, nullptr)
+            != SQLITE_OK)
+        return false;
+    const int rc = sqlite3_step(version_);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(version_);
+        return false;
+    }
+    const qint64 data = sqlite3_column_int64(version_, 0);
+    const qint64 schema = sqlite3_column_int64(version_, 1);
+    sqlite3_reset(version_);
+    *changed = version_seen_ && (data != data_version_ || schema != schema_version_);
+    version_seen_ = true;
+    data_version_ = data;
+    schema_version_ = schema;
+    return true;
+}
+
+bool FoldTables::prepare_for(sqlite3* db, const QString& sql, bool in_transaction, StatementOutcome& out)
+{
     // Every statement runs through here (the seeding's thousands of inserts
     // too), so most leave at the first look.
-    if (ready_ == all || !sql.contains(QLatin1String("_fold")))
+    if (!sql.contains(QLatin1String("_fold")))
         return true;
     // Every statement that reads a folded table names it with its schema.
     static const QStringList names = [] {
@@ -152,37 +364,51 @@ bool FoldTables::prepare_for(QSqlDatabase& db, const QString& sql, bool in_trans
             out << QStringLiteral("temp.%1_fold").arg(QLatin1String(shadow.table));
         return out;
     }();
-    QStringList statements;
-    unsigned adding = 0;
+    unsigned reads = 0;
     for (unsigned i = 0; i < std::size(kShadows); ++i) {
-        const unsigned bit = 1u << i;
-        if ((ready_ & bit) || !sql.contains(names.at(int(i))))
-            continue;
-        statements << shadow_statements(kShadows[i]);
-        adding |= bit;
+        if (sql.contains(names.at(int(i))))
+            reads |= 1u << i;
     }
-    if (!adding)
+    if (!reads)
         return true;
 
-    if (!in_transaction && !db.transaction())
-        return set_error(error, db.lastError().text());
-    QSqlQuery q(db);
-    for (const QString& statement : std::as_const(statements)) {
-        if (!q.exec(statement)) {
-            const QString message = q.lastError().text();
-            q.finish();
-            if (!in_transaction)
-                db.rollback();
-            return set_error(error, message);
+    // Looked at before anything is folded: a write that lands in between is
+    // found at the next look.
+    bool changed = false;
+    if (!changed_elsewhere(db, &changed)) {
+        fail(db, out);
+        return false;
+    }
+    if (changed)
+        stale_ |= ready_;
+    const unsigned adding = reads & ~ready_;
+    const unsigned syncing = reads & ready_ & stale_;
+    if (!adding && !syncing)
+        return true;
+
+    if (!in_transaction && !exec(db, QStringLiteral("BEGIN"), out))
+        return false;
+    bool ok = true;
+    for (unsigned i = 0; ok && i < std::size(kShadows); ++i) {
+        const unsigned bit = 1u << i;
+        if (adding & bit) {
+            for (const QString& statement : shadow_statements(kShadows[i])) {
+                if (!(ok = exec(db, statement, out)))
+                    break;
+            }
+        } else if (syncing & bit) {
+            ok = sync_shadow(db, kShadows[i], out);
         }
     }
-    q.finish();
-    if (!in_transaction && !db.commit()) {
-        const QString message = db.lastError().text();
-        db.rollback();
-        return set_error(error, message);
+    if (ok && !in_transaction && !exec(db, QStringLiteral("COMMIT"), out))
+        ok = false;
+    if (!ok) {
+        if (!in_transaction)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
     ready_ |= adding;
+    stale_ &= ~(adding | syncing);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "db/baza.h"
 #include "db/default_preparaty.h"
 #include "core/images.h"  // decode_stored_base64, shared with the stored pictures
+#include "core/stored_text.h"
 
 #include <QFile>
 
@@ -50,8 +51,10 @@ QVariant json_label(const SeedDocument& v)
 {
     if (v.is_null())
         return QVariant();
-    if (v.is_string())
-        return QVariant(QString::fromStdString(v.get_ref<const std::string&>()));
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        return QVariant(text_from_utf8(text.data(), qsizetype(text.size())));
+    }
     return QVariant(QString::fromStdString(v.dump()));
 }
 
@@ -76,21 +79,23 @@ SeedDocument baza::load_badania_data() const
     }
 }
 
-void baza::_load_badania_with_progress()
-{
-    const SeedDocument data = load_badania_data();
-    if (!data.is_object())
-        throw DbError(QStringLiteral("seed data: the top level is not an object"));
+namespace {
 
+// Imports every entry of the seed's tables, or of the tables in `only` when
+// it names any, reporting each entry as it begins (25 to 95).
+void import_entries(baza& db, const SeedDocument& data, const QStringList& only)
+{
+    const auto wanted = [&only](const std::string& table) {
+        return only.isEmpty() || only.contains(QString::fromStdString(table));
+    };
     int steps = 0;
     for (const auto& [table, entries] : data.items())
-        if (entries.is_array())
+        if (entries.is_array() && wanted(table))
             steps += static_cast<int>(entries.size());
 
-    _report_progress(25, 100, progress_messages::creating);
     int k = 0;
     for (const auto& [table, entries] : data.items()) {
-        if (!entries.is_array())
+        if (!entries.is_array() || !wanted(table))
             continue;
         const QString table_name = QString::fromStdString(table);
         for (const auto& entry : entries) {
@@ -100,12 +105,49 @@ void baza::_load_badania_with_progress()
                 ? QString::fromStdString(entry["file_name"].is_string() ? entry["file_name"].get<std::string>()
                                                                         : entry["file_name"].dump())
                 : QString();
-            _report_progress(25 + (k - 1) * 70 / std::max(steps, 1), 100, progress_messages::import_prefix + file_name);
+            db._report_progress(25 + (k - 1) * 70 / std::max(steps, 1), 100,
+                                progress_messages::import_prefix + file_name);
             // Taken by reference: a copy of a deep tree would recurse as deep.
             static const SeedDocument no_tree = SeedDocument::array();
             const auto tree = entry.is_object() ? entry.find("tree") : entry.end();
-            _insert_tree(table_name, tree == entry.end() ? no_tree : *tree);
+            db._insert_tree(table_name, tree == entry.end() ? no_tree : *tree);
         }
+    }
+}
+
+}  // namespace
+
+void baza::_load_badania_with_progress()
+{
+    const SeedDocument data = load_badania_data();
+    if (!data.is_object())
+        throw DbError(QStringLiteral("seed data: the top level is not an object"));
+    _report_progress(25, 100, progress_messages::creating);
+    import_entries(*this, data, {});
+}
+
+void baza::refill_empty_catalogues()
+{
+    // The catalogues are reference data the program carries and never
+    // changes: a table that is missing (made anew, empty, by the schema
+    // step) or empty is filled again from the seed. Nothing else is touched.
+    QStringList empty;
+    for (const char* table : {"lista_badan_polski", "lista_badan_english"}) {
+        const QString name = QString::fromLatin1(table);
+        if (query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(name)).fetchone().value_or(Row())[0].toInt()
+            == 0)
+            empty << name;
+    }
+    if (empty.isEmpty())
+        return;
+    const SeedDocument data = load_badania_data();
+    if (!data.is_object())
+        throw DbError(QStringLiteral("seed data: the top level is not an object"));
+    import_entries(*this, data, empty);
+    for (const QString& name : std::as_const(empty)) {
+        if (query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(name)).fetchone().value_or(Row())[0].toInt()
+            != 0)
+            refilled_ << name;
     }
 }
 

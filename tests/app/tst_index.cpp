@@ -4,11 +4,16 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QStackedWidget>
 
 #include "app/ekran_ladowania.h"
@@ -17,10 +22,14 @@
 #include "common/testutil.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
+#include "screens/examination/manual_input.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
 #include "core/images.h"
 #include "core/qt_translations.h"
+#include "db/client_record.h"
+
+#include <sqlite3.h>
 
 using namespace orvenna;
 using MainWindow = orvenna::index;
@@ -65,6 +74,22 @@ public:
     ~BackupNoticeDelay() { MainWindow::set_backup_notice_delay(std::chrono::milliseconds(300)); }
 };
 
+// Every file and folder under data/, with the bytes of each file: what a
+// start that fails must leave as it found it.
+QMap<QString, QByteArray> data_snapshot()
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(QStringLiteral("data"), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        out.insert(path,
+                   it.fileInfo().isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>"));
+    }
+    return out;
+}
+
 QStringList menu_texts(const MainWindow& w)
 {
     return {w.program_menu->title(),    w.settings_action->text(), w.exit_action->text(),
@@ -97,7 +122,12 @@ private slots:
     void databaseCannotBeOpened();
     void databaseProblemsInPlainWords_data();
     void databaseProblemsInPlainWords();
+    void failedStatementShowsWarning_data();
     void failedStatementShowsWarning();
+    void fullDiskWhileSavingVisit();
+    void lockedDatabaseWaitsOnce();
+    void damagedSchemaToldOnceAtStart();
+    void emptyCatalogueFilledAgainWithOneNote();
     void backgroundFollowsWindow();
     void dailyBackupAtStartUp_data();
     void dailyBackupAtStartUp();
@@ -396,9 +426,11 @@ void TestIndex::configurationProblemsEndStartUp()
     QFile::remove("data/setup.json");
     if (!content.isNull())
         dir.write("data/setup.json", content);
+    const auto before = data_snapshot();
     test::BoxAnswers boxes;
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 1);
+    QCOMPARE(data_snapshot(), before);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QVERIFY(boxes.last().text.contains("data/setup.json"));
@@ -538,9 +570,11 @@ void TestIndex::databaseCannotBeOpened()
 {
     test::WorkDir dir;
     QVERIFY(QDir().mkpath("data/orvenna.db"));  // a folder where the database file belongs
+    const auto before = data_snapshot();
     test::BoxAnswers boxes;
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 1);
+    QCOMPARE(data_snapshot(), before);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QVERIFY(boxes.last().text.contains("data/orvenna.db"));
@@ -618,7 +652,8 @@ void TestIndex::databaseProblemsInPlainWords()
         else
             QVERIFY(QFile::setPermissions("data", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
-    const QByteArray before = QFileInfo("data/orvenna.db").isFile() ? dir.read("data/orvenna.db") : QByteArray();
+    // Nothing under data/ changes: no folder for the day's copy, no copy.
+    const auto before = data_snapshot();
     test::BoxAnswers boxes;
     MainWindow w;
     QFile::setPermissions("data", writable);
@@ -632,23 +667,165 @@ void TestIndex::databaseProblemsInPlainWords()
     QCOMPARE(box.title, QString("Orvenna 2.0"));
     QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
     QVERIFY2(box.buttonTexts.contains(detailsButton), qPrintable(box.buttonTexts.join(" | ")));
-    if (QFileInfo("data/orvenna.db").isFile())
-        QCOMPARE(dir.read("data/orvenna.db"), before);
+    QCOMPARE(data_snapshot(), before);
     QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+void TestIndex::failedStatementShowsWarning_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("polski") << "polski"
+                            << "Błąd"
+                            << "Baza danych odrzuciła zmianę, bo łamie ona jej reguły: sprawdź wpisane dane i "
+                               "spróbuj ponownie; nic nie zostało zapisane.";
+    QTest::newRow("english") << "english"
+                             << "Error"
+                             << "The database refused the change because it breaks the database's rules: check "
+                                "what was entered and try again; nothing was saved.";
+}
+
+// A failed statement is told in the interface's language; SQLite's own
+// words, the table and the statement are in the details, the values never.
 void TestIndex::failedStatementShowsWarning()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    QFETCH(QString, sentence);
+    test::WorkDir dir;
+    dir.write("data/setup.json", QStringLiteral(R"({"jezyk": {"value": "%1"}})").arg(code).toUtf8());
+    MainWindow w;
+    test::BoxAnswers boxes;
+    const QString sql = QStringLiteral("INSERT INTO klienci (imie) VALUES (?)");
+    w.db->query(sql, {"Jan-Tajny"});
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, title);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QCOMPARE(boxes.last().text, sentence);
+    QVERIFY2(boxes.last().details.contains("NOT NULL constraint failed"), qPrintable(boxes.last().details));
+    QVERIFY(boxes.last().details.contains("klienci: " + sql));
+    QVERIFY(!boxes.last().details.contains("Tajny"));
+    QCOMPARE(boxes.last().parent, w.stack->currentWidget());
+    QVERIFY(!w.db->conn.in_transaction());
+}
+
+// A disk that fills up while a visit is saved: one sentence that says what
+// to do, and the visit stays on the screen to be saved again.
+void TestIndex::fullDiskWhileSavingVisit()
 {
     test::WorkDir dir;
     MainWindow w;
     test::BoxAnswers boxes;
-    w.db->query("INSERT INTO klienci (imie) VALUES (?)", {"Jan"});
+    ekran_glowny& screen = *w.widok_main;
+    Client c;
+    c.imie = QStringLiteral("Anna");
+    c.nazwisko = QStringLiteral("Nowak");
+    const qint64 id = write_client(*w.db, c).client_id;
+    screen.set_current_client(id, c.imie, c.nazwisko);
+    screen.manual_input->setPlainText(QString::fromUtf8("Ból głowy ").repeated(3000));
+    QTest::mouseClick(screen.save_result_button, Qt::LeftButton);
+    const int pages = w.db->query("PRAGMA page_count").fetchone().value_or(Row())[0].toInt();
+    QVERIFY(w.db->query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)).ok);
+
+    QTest::mouseClick(screen.save_button, Qt::LeftButton);
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().title, QString("Błąd"));
+    QCOMPARE(boxes.last().text,
+             QString("Brak miejsca na dysku: zwolnij miejsce i zapisz ponownie; wizyta pozostaje na ekranie."));
+    QVERIFY2(boxes.last().details.contains("database or disk is full"), qPrintable(boxes.last().details));
+    QVERIFY(boxes.last().details.contains("wizyty"));
+    QVERIFY(!boxes.last().details.contains(QString::fromUtf8("Ból")));
+    QCOMPARE(screen.selected_entries.size(), 1);
+    QCOMPARE(screen.current_client_id, std::optional<qint64>(id));
+
+    // Space again: the same Save stores it.
+    QVERIFY(w.db->query("PRAGMA max_page_count = 1073741823").ok);
+    QTest::mouseClick(screen.save_button, Qt::LeftButton);
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.last().text, QString("Wyniki badania zapisano."));
+    QCOMPARE(w.db->query("SELECT count(*) FROM wizyty").fetchone().value_or(Row())[0].toInt(), 1);
+}
+
+// Another program holds the database locked: the start waits for it once
+// (the day's copy waits the 5 seconds), says so in plain words, and leaves
+// data/ as it found it.
+void TestIndex::lockedDatabaseWaitsOnce()
+{
+    test::WorkDir dir;
+    {
+        MainWindow first;
+    }
+    const auto before = data_snapshot();
+    sqlite3* holder = nullptr;
+    QCOMPARE(sqlite3_open("data/orvenna.db", &holder), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    test::BoxAnswers boxes;
+    QElapsedTimer waited;
+    waited.start();
+    {
+        MainWindow w;
+        QCOMPARE(w.startup_exit_code(), 1);
+    }
+    const qint64 ms = waited.elapsed();
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    // One wait of 5 seconds, not two.
+    QVERIFY2(ms >= 4500 && ms < 9000, qPrintable(QString::number(ms)));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+    QVERIFY2(boxes.last().text.contains("zablokowan"), qPrintable(boxes.last().text));
+    QVERIFY2(boxes.last().details.contains("locked"), qPrintable(boxes.last().details));
+    QCOMPARE(data_snapshot(), before);
+}
+
+// A column missing from the database is told once, at start, by table and
+// column; the screens that then meet it add no box of their own.
+void TestIndex::damagedSchemaToldOnceAtStart()
+{
+    test::WorkDir dir;
+    {
+        MainWindow first;
+        QVERIFY(first.db->query("ALTER TABLE klienci DROP COLUMN email").ok);
+    }
+    test::BoxAnswers boxes;
+    MainWindow w;
+    QCOMPARE(w.startup_exit_code(), 0);
+    QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
-    QVERIFY(boxes.last().text.contains("NOT NULL", Qt::CaseInsensitive));
-    QCOMPARE(boxes.last().parent, w.stack->currentWidget());
-    QVERIFY(!w.db->conn.in_transaction());
+    QVERIFY2(boxes.last().text.contains("klienci.email"), qPrintable(boxes.last().text));
+    w.pokaz_klientow();
+    Client c;
+    c.imie = QStringLiteral("Jan");
+    c.nazwisko = QStringLiteral("Nowak");
+    QCOMPARE(write_client(*w.db, c).outcome, ClientWrite::Failed);
+    QCOMPARE(write_client(*w.db, c).outcome, ClientWrite::Failed);
+    QCOMPARE(boxes.count(), 1);
+}
+
+// An emptied catalogue is filled again from the program's data, with one
+// note; the clients stay as they were.
+void TestIndex::emptyCatalogueFilledAgainWithOneNote()
+{
+    test::WorkDir dir;
+    {
+        MainWindow first;
+        test::insert_client(*first.db, "Anna", "Nowak");
+        QVERIFY(first.db->query("DELETE FROM lista_badan_polski").ok);
+        QVERIFY(first.db->conn.commit());
+    }
+    test::BoxAnswers boxes;
+    {
+        MainWindow w;
+        QCOMPARE(w.startup_exit_code(), 0);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().icon, QMessageBox::Information);
+        QVERIFY2(boxes.last().text.contains("lista_badan_polski"), qPrintable(boxes.last().text));
+        QCOMPARE(w.db->query("SELECT count(*) FROM lista_badan_polski").fetchone().value_or(Row())[0].toInt(), 10988);
+        QCOMPARE(w.db->query("SELECT count(*) FROM klienci").fetchone().value_or(Row())[0].toInt(), 1);
+        QCOMPARE(w.widok_main->tree->topLevelItemCount(), 11);
+    }
+    MainWindow again;
+    QCOMPARE(boxes.count(), 1);
 }
 
 void TestIndex::backgroundFollowsWindow()

@@ -32,7 +32,7 @@ protected:
         dir = std::make_unique<WorkDir>(false);
         db = std::make_unique<baza>(ProgressCallback{}, small_catalogue(polish_tree));
         db_errors.clear();
-        db->set_error_handler([this](const QString& message) { db_errors << message; });
+        db->set_error_handler([this](const DbFailure& failure) { db_errors << failure.raw; });
         boxes = std::make_unique<BoxAnswers>();
     }
 

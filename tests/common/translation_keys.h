@@ -34,8 +34,9 @@ inline const QStringList kTranslationKeys = {
 
 // Texts of the program's own additions: the daily backup, what a screen
 // reader reads for the examination screen's lists and rows, the start-up
-// boxes about the database, the warning about a language file's values, and
-// why a language could not be installed.
+// boxes about the database, the warning about a language file's values, why a
+// language could not be installed, and what the main window says when the
+// database fails or was mended at start.
 inline const QStringList kAddedTranslationKeys = {
     "kopia_nieudana", "kopia_trwa", "start_katalog", "start_wyniki", "start_grupa_opis", "start_informacja",
     // start-up
@@ -45,6 +46,11 @@ inline const QStringList kAddedTranslationKeys = {
     "jezyk_brak_adresu", "jezyk_strona_nieosiagalna", "jezyk_strona_milczy", "jezyk_zla_odpowiedz",
     "jezyk_kod_odpowiedzi", "jezyk_plik_za_duzy", "jezyk_plik_nie_utf8", "jezyk_plik_nie_json", "jezyk_plik_za_gleboki",
     "jezyk_plik_nie_obiekt", "jezyk_plik_nie_teksty", "jezyk_zla_nazwa", "jezyk_nie_zapisano", "brak_miejsca",
-    "brak_uprawnien", "jezyk_blad_zapisu"};
+    "brak_uprawnien", "jezyk_blad_zapisu",
+    // database failures
+    "blad_bazy_pelny_dysk", "blad_bazy_pelny_dysk_wizyta", "blad_bazy_pelny_dysk_serwer", "blad_bazy_zajeta",
+    "blad_bazy_tylko_odczyt", "blad_bazy_uszkodzona", "blad_bazy_uszkodzona_serwer", "blad_bazy_dysk",
+    "blad_bazy_ograniczenie", "blad_bazy_struktura", "blad_bazy_polaczenie", "blad_bazy_inny", "baza_brak_kolumn",
+    "katalog_odtworzony"};
 
 }  // namespace orvenna::test

@@ -11,6 +11,8 @@
 #include "common/testutil.h"
 #include "db/backup.h"
 
+#include <sqlite3.h>
+
 using namespace orvenna;
 
 namespace {
@@ -47,6 +49,10 @@ private slots:
     void failedCopyKeepsOlderCopies_data();
     void failedCopyKeepsOlderCopies();
     void nothingToCopyOnFirstStart();
+    void damagedCopyOfTodayMadeAgain_data();
+    void damagedCopyOfTodayMadeAgain();
+    void failedCopyLeavesNoFolder_data();
+    void failedCopyLeavesNoFolder();
 };
 
 void TestBackup::copyHoldsTheSameRows()
@@ -164,6 +170,75 @@ void TestBackup::nothingToCopyOnFirstStart()
     const BackupResult r = make_daily_backup(kDb, kBackups, QDate(2026, 12, 15));
     QCOMPARE(r.status, BackupResult::Status::NothingToCopy);
     QVERIFY(!QDir(kBackups).exists());
+}
+
+void TestBackup::damagedCopyOfTodayMadeAgain_data()
+{
+    QTest::addColumn<QByteArray>("damage");  // empty: the copy is cut short
+    QTest::newRow("random bytes") << QByteArray(8192, '\x5a');
+    QTest::newRow("cut short") << QByteArray();
+    QTest::newRow("empty file") << QByteArray("");
+}
+
+// A file under today's name is checked before it is trusted; a damaged one
+// is made again from the database, which stays as it was.
+void TestBackup::damagedCopyOfTodayMadeAgain()
+{
+    QFETCH(QByteArray, damage);
+    test::WorkDir dir;
+    {
+        baza db({}, test::small_catalogue());
+        test::insert_client(db, "Anna", "Nowak");
+    }
+    const QDate today(2026, 12, 15);
+    BackupResult r = make_daily_backup(kDb, kBackups, today);
+    QCOMPARE(r.status, BackupResult::Status::Made);
+    // A sound copy is trusted the next time.
+    QCOMPARE(make_daily_backup(kDb, kBackups, today).status, BackupResult::Status::AlreadyMade);
+
+    const QByteArray sound = dir.read(r.path);
+    dir.write(r.path, damage.isNull() ? sound.left(sound.size() / 2) : damage);
+    const QByteArray before = dir.read(kDb);
+    r = make_daily_backup(kDb, kBackups, today);
+    QCOMPARE(r.status, BackupResult::Status::Made);
+    QCOMPARE(client_count(r.path), 1);
+    QCOMPARE(daily_backups(kBackups), QStringList{"orvenna-2026-12-15.db"});
+    QVERIFY(!QFile::exists(r.path + ".part"));
+    QCOMPARE(dir.read(kDb), before);
+}
+
+void TestBackup::failedCopyLeavesNoFolder_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("locked by another program") << "locked";
+}
+
+// A copy that cannot be made takes back the folder it made for itself, and
+// says when another program's lock was in the way.
+void TestBackup::failedCopyLeavesNoFolder()
+{
+    QFETCH(QString, database);
+    test::WorkDir dir;
+    sqlite3* holder = nullptr;
+    if (database == QLatin1String("garbage")) {
+        dir.write(kDb, QByteArray(8192, '\x5a'));
+    } else {
+        {
+            baza db({}, test::small_catalogue());
+        }
+        QCOMPARE(sqlite3_open(kDb.toUtf8().constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const BackupResult r = make_daily_backup(kDb, kBackups, QDate(2026, 12, 15));
+    if (holder) {
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+    QCOMPARE(r.status, BackupResult::Status::Failed);
+    QCOMPARE(r.locked, database == QLatin1String("locked"));
+    QVERIFY(!r.made_folder);
+    QVERIFY(!QFileInfo::exists(kBackups));
 }
 
 QTEST_MAIN(TestBackup)

@@ -427,7 +427,7 @@ void TestBaza::failedStatementRollsBackAndReports()
     test::WorkDir dir(false);
     baza db({}, small_options());
     QStringList reported;
-    db.set_error_handler([&](const QString& m) { reported << m; });
+    db.set_error_handler([&](const DbFailure& failure) { reported << failure.raw; });
 
     db.query("INSERT INTO preparaty (nazwa) VALUES (?)", {"kept out"});
     QVERIFY(db.cursor.ok);
@@ -463,7 +463,7 @@ void TestBaza::emptyTextIsNotNull()
     ORVENNA_STORE_OPTIONS(o, store, small_options());
     baza db({}, o);
     QStringList reported;
-    db.set_error_handler([&](const QString& m) { reported << m; });
+    db.set_error_handler([&](const DbFailure& failure) { reported << failure.raw; });
     db.query("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
              {"Jan", "Nowak", "0000-00-00", QString(), QString(""), QString(), 1});

@@ -80,7 +80,7 @@ void TestClientRecord::refusedWriteStoresNothing()
     test::WorkDir wd;
     baza db({}, test::small_catalogue());
     QStringList reported;
-    db.set_error_handler([&](const QString& message) { reported << message; });
+    db.set_error_handler([&](const DbFailure& failure) { reported << failure.raw; });
     QVERIFY(test::refuse_statements(db, "BEFORE INSERT", "klienci", "refused"));
     db.conn.commit();
     Client c;

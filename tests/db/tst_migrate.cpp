@@ -46,6 +46,10 @@ void fill_practice()
     db.query("DELETE FROM wizyty WHERE id = ?", {dropped});
     db.query("DELETE FROM preparaty WHERE id = 3");
     db.query("UPDATE preparaty SET opis = ? WHERE id = 1", {"opis ze znakami: ąę \"'\\"});
+    // Texts that a UTF-16 reader would change: they reach the server as they are.
+    db.query("UPDATE klienci SET adres = ? WHERE id = ?",
+             {QChar(0xFEFF) + QString::fromUtf8("ul. Łąkowa") + QChar(0xFFFE) + QString::fromUtf8("\U0010FFFF"), anna});
+    db.query("UPDATE preparaty SET nazwa = ? WHERE id = 2", {QChar(0xFFFE) + QStringLiteral("P2") + QChar(0xFFFF)});
     QVERIFY(db.conn.commit());
 }
 

@@ -303,7 +303,7 @@ void TestPgStore::failedStatementRollsBackAndReports()
     test::WorkDir dir(false);
     baza db({}, test::options_for_store(QStringLiteral("postgres"), small_options()));
     QStringList reported;
-    db.set_error_handler([&](const QString& m) { reported << m; });
+    db.set_error_handler([&](const DbFailure& failure) { reported << failure.raw; });
     db.query("INSERT INTO preparaty (nazwa) VALUES (?)", {"kept out"});
     QVERIFY(db.cursor.ok);
     QVERIFY(!db.query("INSERT INTO preparaty (nazwa) VALUES (?)", {QVariant()}).ok);
@@ -326,7 +326,7 @@ void TestPgStore::connectionLostReconnects()
     const baza::Options o = test::options_for_store(QStringLiteral("postgres"), small_options());
     baza db({}, o);
     QStringList reported;
-    db.set_error_handler([&](const QString& m) { reported << m; });
+    db.set_error_handler([&](const DbFailure& failure) { reported << failure.raw; });
     QCOMPARE(column(db, "SELECT current_setting('plan_cache_mode')"), QStringList{"force_custom_plan"});
     const QString kill = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                         "WHERE datname = '%1' AND application_name = 'orvenna'")

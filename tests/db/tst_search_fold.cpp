@@ -3,12 +3,20 @@
 
 #include <QtTest>
 
+#include <QSqlQuery>
+
 #include <QSet>
 
+#include "common/other_connection.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "db/catalogue.h"
+#include "db/client_record.h"
+#include "db/preparations.h"
 #include "db/search_fold.h"
+#include "db/sqlite_session.h"
+
+#include <sqlite3.h>
 
 using namespace orvenna;
 
@@ -31,6 +39,43 @@ int scalar(baza& db, const QString& sql, const QVariantList& params = {})
     return db.query(sql, params).fetchone().value_or(Row())[0].toInt();
 }
 
+// What every folded search of the program finds for a phrase: the clients
+// screen (count and first page), the pick dialog, the preparations screen
+// (count and first page) and the catalogue, each as "name|name".
+QString everything_found(baza& db, const QString& phrase)
+{
+    QStringList parts;
+    const ClientFilter filter = client_search_filter(phrase);
+    QStringList names;
+    for (const ClientName& n : client_page(db, filter, 0, 10))
+        names << n.nazwisko + QLatin1Char(' ') + n.imie;
+    parts << QStringLiteral("clients %1: %2").arg(count_clients(db, filter)).arg(names.join(QLatin1Char('|')));
+    names.clear();
+    for (const ClientName& n : pick_clients(db, phrase))
+        names << n.nazwisko + QLatin1Char(' ') + n.imie;
+    parts << QStringLiteral("pick: ") + names.join(QLatin1Char('|'));
+    names.clear();
+    for (const Preparat& p : read_preparaty_page(db, phrase, 10, 0))
+        names << p.nazwa;
+    parts << QStringLiteral("preparations %1: %2").arg(count_preparaty(db, phrase).value_or(-1)).arg(names.join('|'));
+    names.clear();
+    for (const CatalogueItem& item : Catalogue(db, QStringLiteral("lista_badan_polski")).search(phrase))
+        names << item.nazwa;
+    parts << QStringLiteral("catalogue: ") + names.join(QLatin1Char('|'));
+    return parts.join(QStringLiteral("; "));
+}
+
+// Copies one SQLite database over another through SQLite's backup API, as a
+// restore of a daily copy does; `into` may be the program's own connection.
+bool copy_database(sqlite3* from, sqlite3* into)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(into, "main", from, "main");
+    if (!backup)
+        return false;
+    sqlite3_backup_step(backup, -1);
+    return sqlite3_backup_finish(backup) == SQLITE_OK;
+}
+
 }  // namespace
 
 class TestSearchFold : public QObject {
@@ -46,6 +91,10 @@ private slots:
     void matchesWhatLikeMatchedAndMore();
     void catalogueSearch_data();
     void catalogueSearch();
+    void otherConnectionsWritesFound_data();
+    void otherConnectionsWritesFound();
+    void restoredCopyFound_data();
+    void restoredCopyFound();
 };
 
 void TestSearchFold::folds_data()
@@ -317,6 +366,112 @@ void TestSearchFold::catalogueSearch()
         found << item.nazwa;
     QCOMPARE(found, hits);
     QVERIFY(db.cursor.ok);
+}
+
+void TestSearchFold::otherConnectionsWritesFound_data()
+{
+    test::add_writer_rows();
+}
+
+// Rows that another connection inserts, changes and deletes between two
+// searches are found, or no longer found, by the next search of every kind;
+// the folded tables were made before the other connection wrote.
+void TestSearchFold::otherConnectionsWritesFound()
+{
+    ORVENNA_FETCH_WRITER(writer);
+    test::WorkDir dir(false);
+    const baza::Options options = test::small_catalogue(QByteArrayLiteral("[\"Serce\"]"));
+    baza db({}, options);
+    const QString none = QStringLiteral("clients 0: ; pick: ; preparations 0: ; catalogue: ");
+    QCOMPARE(everything_found(db, QStringLiteral("zieln")), none);
+
+    test::OtherConnection other(test::OtherConnection::kind_of(writer), options);
+    QVERIFY(other.write(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                       "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
+                        {QStringLiteral("Ewa"), QStringLiteral("Zielna")}));
+    QVERIFY(other.write(QStringLiteral("INSERT INTO preparaty (nazwa) VALUES (?)"), {QStringLiteral("Zielnik")}));
+    QVERIFY(other.write(QStringLiteral("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, 0)"),
+                        {QStringLiteral("Ziołolecznictwo ZIELNE")}));
+    QCOMPARE(everything_found(db, QStringLiteral("zieln")),
+             QStringLiteral("clients 1: Zielna Ewa; pick: Zielna Ewa; preparations 1: Zielnik; "
+                            "catalogue: Ziołolecznictwo ZIELNE"));
+    QCOMPARE(everything_found(db, QStringLiteral("Ewa Zielna")).section(';', 0, 1),
+             QStringLiteral("clients 1: Zielna Ewa; pick: Zielna Ewa"));
+
+    // Changed away from the phrase: a folded value made before the change
+    // would still match it.
+    QVERIFY(other.write(QStringLiteral("UPDATE klienci SET nazwisko = ? WHERE nazwisko = ?"),
+                        {QStringLiteral("Łąkowa"), QStringLiteral("Zielna")}));
+    QVERIFY(other.write(QStringLiteral("UPDATE preparaty SET nazwa = ? WHERE nazwa = ?"),
+                        {QStringLiteral("Pokrzywa"), QStringLiteral("Zielnik")}));
+    QVERIFY(other.write(QStringLiteral("UPDATE lista_badan_polski SET nazwa = ? WHERE nazwa = ?"),
+                        {QStringLiteral("Zioła"), QStringLiteral("Ziołolecznictwo ZIELNE")}));
+    QCOMPARE(everything_found(db, QStringLiteral("zieln")), none);
+    QCOMPARE(everything_found(db, QStringLiteral("łąkow")).section(';', 0, 1),
+             QStringLiteral("clients 1: Łąkowa Ewa; pick: Łąkowa Ewa"));
+    QCOMPARE(everything_found(db, QStringLiteral("pokrz")).section(';', 2, 2),
+             QStringLiteral(" preparations 1: Pokrzywa"));
+
+    QVERIFY(other.write(QStringLiteral("DELETE FROM klienci")));
+    QVERIFY(other.write(QStringLiteral("DELETE FROM preparaty WHERE nazwa = ?"), {QStringLiteral("Pokrzywa")}));
+    QVERIFY(other.write(QStringLiteral("DELETE FROM lista_badan_polski WHERE nazwa = ?"), {QStringLiteral("Zioła")}));
+    QCOMPARE(everything_found(db, QStringLiteral("łąkow")),
+             QStringLiteral("clients 0: ; pick: ; preparations 0: ; catalogue: "));
+    QCOMPARE(everything_found(db, QStringLiteral("zio")).section(';', 3, 3), QStringLiteral(" catalogue: "));
+
+    // This connection's own writes are still found at once.
+    test::insert_client(db, QStringLiteral("Jan"), QStringLiteral("Zielny"));
+    QCOMPARE(everything_found(db, QStringLiteral("zieln")).section(';', 0, 0), QStringLiteral("clients 1: Zielny Jan"));
+}
+
+void TestSearchFold::restoredCopyFound_data()
+{
+    QTest::addColumn<bool>("through_own_connection");
+    QTest::newRow("restored by another connection") << false;
+    QTest::newRow("restored through the program's connection") << true;
+}
+
+// A copy written over the database through SQLite's backup API (a restore
+// of a daily copy) is searched as it is, not as the folded values remember
+// the file before it.
+void TestSearchFold::restoredCopyFound()
+{
+    QFETCH(bool, through_own_connection);
+    if (test::suite_store() == QLatin1String("postgres"))
+        QSKIP("a daily copy is a copy of the SQLite file");
+    test::WorkDir dir(false);
+    const baza::Options options = test::small_catalogue(QByteArrayLiteral("[\"Serce\"]"));
+    {
+        baza copy_source({}, options);
+        test::insert_client(copy_source, QStringLiteral("Ewa"), QStringLiteral("Zielna"));
+        copy_source.query(QStringLiteral("UPDATE preparaty SET nazwa = ?"), {QStringLiteral("Zielnik")});
+        QVERIFY(copy_source.conn.commit());
+        copy_source.query(QStringLiteral("VACUUM INTO ?"), {QStringLiteral("copy.db")});
+        QVERIFY(copy_source.cursor.ok);
+        copy_source.query(QStringLiteral("DELETE FROM klienci"));
+        copy_source.query(QStringLiteral("UPDATE preparaty SET nazwa = ?"), {QStringLiteral("Pokrzywa")});
+        QVERIFY(copy_source.conn.commit());
+    }
+    baza db({}, options);
+    QCOMPARE(everything_found(db, QStringLiteral("zieln")).section(';', 0, 2),
+             QStringLiteral("clients 0: ; pick: ; preparations 0: "));
+
+    sqlite3* copy = nullptr;
+    QCOMPARE(sqlite3_open_v2("copy.db", &copy, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3* target = nullptr;
+    if (through_own_connection)
+        target = sqlite_handle(db.conn.database());
+    else
+        QCOMPARE(sqlite3_open_v2("data/orvenna.db", &target, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QVERIFY(target);
+    QVERIFY(copy_database(copy, target));
+    if (!through_own_connection)
+        sqlite3_close(target);
+    sqlite3_close(copy);
+
+    QCOMPARE(everything_found(db, QStringLiteral("zieln")).section(';', 0, 2),
+             QStringLiteral("clients 1: Zielna Ewa; pick: Zielna Ewa; preparations 1: Zielnik"));
+    QCOMPARE(everything_found(db, QStringLiteral("pokrz")).section(';', 2, 2), QStringLiteral(" preparations 0: "));
 }
 
 QTEST_GUILESS_MAIN(TestSearchFold)

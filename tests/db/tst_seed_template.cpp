@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QSqlQuery>
+
 #include <QDir>
 #include <QSqlRecord>
 

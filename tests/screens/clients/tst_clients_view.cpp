@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "common/fold_cases.h"
+#include "common/other_connection.h"
 #include "common/screen_fixture.h"
 #include "common/testutil.h"
 #include "db/baza.h"
@@ -41,6 +42,8 @@ private slots:
     void arrowKeysDoNotChangeDetails();
     void clickShowsFiveLines();
     void refusedInsertShowsNoSuccess();
+    void otherConnectionsClientsAtNextKeystroke_data();
+    void otherConnectionsClientsAtNextKeystroke();
 
 private:
     ConfigMap config;
@@ -363,6 +366,56 @@ void TestClientsView::refusedInsertShowsNoSuccess()
     QVERIFY(!child<QLabel>(*v, "clients_status_ok")->isVisible());
     QCOMPARE(child<QLineEdit>(*v, "first_name")->text(), QStringLiteral("Anna"));  // nothing typed is lost
     QCOMPARE(count_clients_rows(), 0);
+}
+
+void TestClientsView::otherConnectionsClientsAtNextKeystroke_data()
+{
+    test::add_writer_rows();
+}
+
+// A client that another program adds, renames or deletes while the screen
+// is searching shows, or goes, at the next keystroke, with the header's count.
+void TestClientsView::otherConnectionsClientsAtNextKeystroke()
+{
+    ORVENNA_FETCH_WRITER(writer);
+    test::insert_client(*db, QStringLiteral("Adam"), QStringLiteral("Zielny"));
+    auto v = view();
+    auto* search = child<QLineEdit>(*v, "search_input");
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("Ewa Zieln"));
+    QCOMPARE(header(*v), QStringLiteral("Klienci (0)"));
+
+    test::OtherConnection other(test::OtherConnection::kind_of(writer), test::small_catalogue());
+    QVERIFY(other.write(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                       "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
+                        {QStringLiteral("Ewa"), QStringLiteral("Zielna")}));
+    QTest::keyClick(search, Qt::Key_A);
+    QCOMPARE(header(*v), QStringLiteral("Klienci (1)"));
+    QCOMPARE(rows(*v), QStringList{"Zielna Ewa"});
+
+    QVERIFY(other.write(QStringLiteral("UPDATE klienci SET nazwisko = ? WHERE imie = ?"),
+                        {QStringLiteral("Łąkowa"), QStringLiteral("Ewa")}));
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QCOMPARE(search->text(), QStringLiteral("Ewa Zieln"));
+    QCOMPARE(header(*v), QStringLiteral("Klienci (0)"));
+    QVERIFY(rows(*v).isEmpty());
+
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("lakow"));
+    QCOMPARE(rows(*v), QStringList{QString::fromUtf8("Łąkowa Ewa")});
+    QVERIFY(other.write(QStringLiteral("DELETE FROM klienci WHERE imie = ?"), {QStringLiteral("Ewa")}));
+    QTest::keyClick(search, Qt::Key_A);
+    QCOMPARE(header(*v), QStringLiteral("Klienci (0)"));
+
+    // The empty phrase lists what is there, the other program's clients included.
+    QVERIFY(other.write(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                       "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
+                        {QStringLiteral("Ola"), QStringLiteral("Zielna")}));
+    search->clear();
+    QCOMPARE(rows(*v), (QStringList{"Zielna Ola", "Zielny Adam"}));
+    QTest::keyClicks(search, QStringLiteral("zieln"));
+    QCOMPARE(header(*v), QStringLiteral("Klienci (2)"));
+    QVERIFY(db_errors.isEmpty());
 }
 
 QTEST_MAIN(TestClientsView)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "common/other_connection.h"
 #include "common/fold_cases.h"
 #include "common/testutil.h"
 #include "db/baza.h"
@@ -44,6 +45,8 @@ private slots:
     void acceptButtonTakesCurrentRow();
     void doubleClickAccepts();
     void pickStyleFollowsPalette();
+    void pickSeesOtherConnectionsClients_data();
+    void pickSeesOtherConnectionsClients();
 
     void addBuildsItsForm();
     void addFixedWidth();
@@ -549,6 +552,43 @@ void TestClientDialogs::addStyleFollowsPalette()
     QVERIFY(d.styleSheet().contains(QStringLiteral("QPushButton#setup_dropdown")));
     AddClientDialog plain(Translations{});
     QCOMPARE(plain.colors, theme_colors(ConfigMap::object()));
+}
+
+void TestClientDialogs::pickSeesOtherConnectionsClients_data()
+{
+    test::add_writer_rows();
+}
+
+// While the pick dialog is open, clients that another program adds, renames
+// or deletes are shown, or gone, at the next keystroke of the filter.
+void TestClientDialogs::pickSeesOtherConnectionsClients()
+{
+    ORVENNA_FETCH_WRITER(writer);
+    add(QStringLiteral("Adam"), QStringLiteral("Zielny"));
+    SearchClientDialog d(Translations{}, *db);
+    QTest::keyClicks(d.search_input, QStringLiteral("Ewa Zieln"));
+    QCOMPARE(shown(d), QStringList{});
+
+    test::OtherConnection other(test::OtherConnection::kind_of(writer), test::small_catalogue());
+    QVERIFY(other.write(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                       "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
+                        {QStringLiteral("Ewa"), QStringLiteral("Zielna")}));
+    QTest::keyClick(d.search_input, Qt::Key_A);
+    QCOMPARE(shown(d), QStringList{"Zielna Ewa"});
+
+    QVERIFY(other.write(QStringLiteral("UPDATE klienci SET imie = ? WHERE imie = ?"),
+                        {QStringLiteral("Ola"), QStringLiteral("Ewa")}));
+    QTest::keyClick(d.search_input, Qt::Key_Backspace);
+    QCOMPARE(shown(d), QStringList{});
+    d.search_input->clear();
+    QTest::keyClicks(d.search_input, QStringLiteral("ola"));
+    QCOMPARE(shown(d), QStringList{"Zielna Ola"});
+
+    QVERIFY(other.write(QStringLiteral("DELETE FROM klienci WHERE imie = ?"), {QStringLiteral("Ola")}));
+    QTest::keyClick(d.search_input, Qt::Key_Space);
+    QCOMPARE(shown(d), QStringList{});
+    d.search_input->clear();
+    QCOMPARE(shown(d), QStringList{"Zielny Adam"});
 }
 
 QTEST_MAIN(TestClientDialogs)

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "common/other_connection.h"
 #include "common/testutil.h"
 #include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
@@ -52,6 +53,8 @@ private slots:
     void searchIgnoresCaseAndMarks_data();
     void searchIgnoresCaseAndMarks();
     void emptyingSearchReloadsLevel();
+    void searchSeesOtherConnectionsRows_data();
+    void searchSeesOtherConnectionsRows();
     void openingGroupHitThenBack();
     void manualLinesNeverRepeatTheLast();
     void saveResultTwice();
@@ -585,6 +588,40 @@ void TestEkranGlowny::searchIgnoresCaseAndMarks()
     QFETCH(QStringList, hits);
     type_search(phrase);
     QCOMPARE(row_labels(), hits);
+}
+
+void TestEkranGlowny::searchSeesOtherConnectionsRows_data()
+{
+    test::add_writer_rows();
+}
+
+// Catalogue rows that another connection adds, renames or deletes are
+// found, or no longer found, at the next keystroke of the search.
+void TestEkranGlowny::searchSeesOtherConnectionsRows()
+{
+    ORVENNA_FETCH_WRITER(writer);
+    type_search(QStringLiteral("ziel"));
+    QCOMPARE(row_labels(), QStringList{"[info] " + NO_HITS});
+
+    baza::Options options;
+    options.seed_loader = [] { return test_catalogue(); };
+    test::OtherConnection other(test::OtherConnection::kind_of(writer), options);
+    QVERIFY(other.write(QStringLiteral("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, 0)"),
+                        {QStringLiteral("Ziele lecznicze")}));
+    type_into(screen().search_input, QStringLiteral("e"));
+    QCOMPARE(row_labels(), QStringList{"Ziele lecznicze"});
+
+    QVERIFY(other.write(QStringLiteral("UPDATE lista_badan_polski SET nazwa = ? WHERE nazwa = ?"),
+                        {QString::fromUtf8("Mięta"), QStringLiteral("Ziele lecznicze")}));
+    QTest::keyClick(screen().search_input, Qt::Key_Backspace);
+    QCOMPARE(row_labels(), QStringList{"[info] " + NO_HITS});
+    type_search(QStringLiteral("miet"));
+    QCOMPARE(row_labels(), QStringList{QString::fromUtf8("Mięta")});
+
+    QVERIFY(
+        other.write(QStringLiteral("DELETE FROM lista_badan_polski WHERE nazwa = ?"), {QString::fromUtf8("Mięta")}));
+    type_into(screen().search_input, QStringLiteral("a"));
+    QCOMPARE(row_labels(), QStringList{"[info] " + NO_HITS});
 }
 
 void TestEkranGlowny::emptyingSearchReloadsLevel()

@@ -40,7 +40,7 @@ void TestOddInput::init()
     dir = std::make_unique<test::WorkDir>(false);
     db = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue("[\"Serce\", \"Wątroba\", \"Nerka\"]"));
     db_errors.clear();
-    db->set_error_handler([this](const QString& message) { db_errors << message; });
+    db->set_error_handler([this](const DbFailure& failure) { db_errors << failure.raw; });
     boxes = std::make_unique<test::BoxAnswers>();
 }
 

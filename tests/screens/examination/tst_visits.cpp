@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,7 @@ private slots:
     void saveNewVisitStoresAndClears();
     void saveRecordsFindingsFromManualInput();
     void saveRefusedByDatabaseKeepsVisit();
+    void pastedTextSavedAndReopenedExactly();
 
     // Reopening and saving again.
     void reopenShowsSameVisit();
@@ -260,6 +262,40 @@ void TestVisits::saveRefusedByDatabaseKeepsVisit()
     QCOMPARE(s->current_client_id, std::optional<qint64>(c));
     QCOMPARE(s->selected_entries, QStringList{"Serce"});
     QCOMPARE(s->recommendations->toPlainText(), QStringLiteral("rest"));
+}
+
+// Text pasted from another program, beginning with U+FFFE (which a UTF-16
+// reader takes for a byte-order mark): "Zapisz wynik", "Save", and the
+// visit reopened shows exactly what was saved.
+void TestVisits::pastedTextSavedAndReopenedExactly()
+{
+    const QString finding = QChar(0xFFFE) + QString::fromUtf8("Ból głowy");
+    const QString advice = QChar(0xFEFF) + QString::fromUtf8("Pić wodę") + QChar(0xFFFF);
+    const qint64 c = add_client_row(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    auto s = screen();
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+    s->set_current_client(c, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    for (const auto& [field, text] : {std::pair<QWidget*, QString>{s->manual_input, finding},
+                                      std::pair<QWidget*, QString>{s->recommendations, advice}}) {
+        QGuiApplication::clipboard()->setText(text);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(s->manual_input->toPlainText(), finding);
+    QTest::mouseClick(s->save_result_button, Qt::LeftButton);
+    QCOMPARE(s->selected_entries, QStringList{finding});
+    QTest::mouseClick(s->save_button, Qt::LeftButton);
+    QCOMPARE(boxes->last().text, QStringLiteral("Wyniki badania zapisano."));
+
+    const qint64 id =
+        db->query(QStringLiteral("SELECT MAX(id) FROM wizyty")).fetchone().value_or(Row())[0].toLongLong();
+    QCOMPARE(visit(id)["wynik"].toString(), finding);
+    QCOMPARE(visit(id)["zalecenia"].toString(), advice);
+    QVERIFY(s->load_visit_for_edit(id));
+    QCOMPARE(s->selected_entries, QStringList{finding});
+    QCOMPARE(s->recommendations->toPlainText(), advice);
+    QVERIFY(db_errors.isEmpty());
 }
 
 // ---------------------------------------------------------------------------

@@ -36,7 +36,7 @@ public:
         options.preparaty = std::move(names);
         db = std::make_unique<baza>(ProgressCallback{}, options);
         db_errors.clear();
-        db->set_error_handler([this](const QString& message) { db_errors << message; });
+        db->set_error_handler([this](const DbFailure& failure) { db_errors << failure.raw; });
     }
 
     void close()

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "common/other_connection.h"
 #include "db/default_preparaty.h"
 #include "preparations_fixture.h"
 #include "ui/setup_header.h"
@@ -29,6 +30,8 @@ private slots:
     void noMatch();
     void loadKeepsFormAndDropsSelection();
     void refreshShowsRowsAddedElsewhere();
+    void searchSeesOtherConnectionsRows_data();
+    void searchSeesOtherConnectionsRows();
     void tallerListRaisesPageSize();
     void headerColours_data();
     void headerColours();
@@ -293,6 +296,42 @@ void TestPreparationsList::refreshShowsRowsAddedElsewhere()
     v.refresh();
     QCOMPARE(f.header(), QStringLiteral("Preparaty (67)"));
     QCOMPARE(f.names().first(), QStringLiteral("0 nowy"));
+}
+
+void TestPreparationsList::searchSeesOtherConnectionsRows_data()
+{
+    test::add_writer_rows();
+}
+
+// Preparations that another program adds, renames or deletes are found, or
+// no longer found, at the next keystroke of the search.
+void TestPreparationsList::searchSeesOtherConnectionsRows()
+{
+    ORVENNA_FETCH_WRITER(writer);
+    f.close();
+    f.open_db(QStringList{"Zavrin Magnez B6", "Cynk"});
+    f.show();
+    f.type_search(QStringLiteral("pokrzyw"));
+    QCOMPARE(f.header(), QStringLiteral("Preparaty (0)"));
+
+    test::OtherConnection other(test::OtherConnection::kind_of(writer), test::small_catalogue());
+    QVERIFY(other.write(QStringLiteral("INSERT INTO preparaty (nazwa, opis) VALUES (?, ?)"),
+                        {QStringLiteral("Pokrzywa Żółta"), QStringLiteral("")}));
+    QTest::keyClick(f.search(), Qt::Key_A);
+    QCOMPARE(f.names(), QStringList{QString::fromUtf8("Pokrzywa Żółta")});
+    QCOMPARE(f.header(), QStringLiteral("Preparaty (1)"));
+
+    QVERIFY(other.write(QStringLiteral("UPDATE preparaty SET nazwa = ? WHERE nazwa = ?"),
+                        {QStringLiteral("Skrzyp"), QString::fromUtf8("Pokrzywa Żółta")}));
+    QTest::keyClick(f.search(), Qt::Key_Backspace);
+    QCOMPARE(f.names(), QStringList{});
+    f.type_search(QStringLiteral("skrzy"));
+    QCOMPARE(f.names(), QStringList{"Skrzyp"});
+
+    QVERIFY(other.write(QStringLiteral("DELETE FROM preparaty WHERE nazwa = ?"), {QStringLiteral("Skrzyp")}));
+    QTest::keyClick(f.search(), Qt::Key_P);
+    QCOMPARE(f.header(), QStringLiteral("Preparaty (0)"));
+    QVERIFY(f.db_errors.isEmpty());
 }
 
 void TestPreparationsList::tallerListRaisesPageSize()
