@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 
 #include "app/index.h"
+#include "common/examination_parts.h"
 #include "common/testutil.h"
 #include "user_actions.h"
 #include "screens/clients/clients_view.h"
@@ -138,9 +139,9 @@ void TestWholeDay::firstStart()
              (QStringList{"ALERGENY", "ANATOMIA LATIN", "ANATOMIA PL", "EMOCJE", QString::fromUtf8("OGNISKA ZAKAŹNE"),
                           "OGOLNE", "PREPARATY", "STRUKTURY KOMORKOWE", "SUBSTANCJE BIOCHEMICZNE", "SZCZEPIONKI",
                           "TOKSYNY"}));
-    QCOMPARE(s.client_info_label->text(), QStringLiteral("klient:"));
-    QCOMPARE(s.selected_list->count(), 0);
-    QCOMPARE(s.save_button->text(), QStringLiteral("Zapisz"));
+    QCOMPARE(exam::client_info_label(s)->text(), QStringLiteral("klient:"));
+    QCOMPARE(exam::selected_list(s)->count(), 0);
+    QCOMPARE(exam::save_button(s)->text(), QStringLiteral("Zapisz"));
     QCOMPARE(rows(QStringLiteral("klienci")), 0);
     QCOMPARE(rows(QStringLiteral("preparaty")), 66);
 }
@@ -150,7 +151,7 @@ void TestWholeDay::addClient()
     ekran_glowny& s = *w_->widok_main;
     QString dialog_title;
     // The practitioner fills the form by keyboard and presses OK.
-    s.run_dialog = [&dialog_title](QDialog& d) {
+    s.set_run_dialog([&dialog_title](QDialog& d) {
         auto& form = static_cast<AddClientDialog&>(d);
         d.show();
         dialog_title = d.windowTitle();
@@ -160,11 +161,11 @@ void TestWholeDay::addClient()
         type(form.email, QStringLiteral("anna@example.com"));
         QTest::mouseClick(form.ok_button, Qt::LeftButton);
         return d.result();
-    };
-    click(s.add_client_button);
+    });
+    click(exam::add_client_button(s));
     QCOMPARE(dialog_title, QStringLiteral("Dodaj klienta"));
     QCOMPARE(boxes_->count(), 0);
-    QCOMPARE(s.client_info_label->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
+    QCOMPARE(exam::client_info_label(s)->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
     QCOMPARE(rows(QStringLiteral("klienci")), 1);
 }
 
@@ -174,62 +175,62 @@ void TestWholeDay::browseAndSearch()
 
     // Into a group by double click; a click on a row puts its label into the
     // manual input.
-    double_click_row(s.tree, tree_row(s, QStringLiteral("EMOCJE")));
+    double_click_row(exam::tree(s), tree_row(s, QStringLiteral("EMOCJE")));
     QCOMPARE(tree_labels(s), (QStringList{"Gniew", QString::fromUtf8("Radość"), "Smutek", "Strach", "Troska"}));
     // The double click's first click took the group's label too; the
     // practitioner clears the field.
-    QCOMPARE(s.manual_input->toPlainText().trimmed(), QStringLiteral("EMOCJE"));
-    click(s.clear_field_button);
-    QCOMPARE(s.manual_input->toPlainText(), QString());
-    click_row(s.tree, tree_row(s, QStringLiteral("Strach")));
-    QCOMPARE(s.manual_input->toPlainText().trimmed(), QStringLiteral("Strach"));
+    QCOMPARE(exam::manual_input(s)->toPlainText().trimmed(), QStringLiteral("EMOCJE"));
+    click(exam::clear_field_button(s));
+    QCOMPARE(exam::manual_input(s)->toPlainText(), QString());
+    click_row(exam::tree(s), tree_row(s, QStringLiteral("Strach")));
+    QCOMPARE(exam::manual_input(s)->toPlainText().trimmed(), QStringLiteral("Strach"));
 
     // Back to the top level with the Left key, the group row current again.
-    s.tree->setFocus();
-    QTest::keyClick(s.tree, Qt::Key_Left);
+    exam::tree(s)->setFocus();
+    QTest::keyClick(exam::tree(s), Qt::Key_Left);
     QCOMPARE(tree_labels(s).size(), 11);
-    QVERIFY(s.tree->currentItem());
-    QCOMPARE(s.tree->currentItem()->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed(),
+    QVERIFY(exam::tree(s)->currentItem());
+    QCOMPARE(exam::tree(s)->currentItem()->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed(),
              QStringLiteral("EMOCJE"));
 
     // Search from three characters on; a found row is clicked like any other.
-    click(s.search_input);
-    type(s.search_input, QString::fromUtf8("Płat prawy wą"));
+    click(exam::search_input(s));
+    type(exam::search_input(s), QString::fromUtf8("Płat prawy wą"));
     QCOMPARE(tree_labels(s), QStringList{QString::fromUtf8("Płat prawy wątroby")});
-    click_row(s.tree, s.tree->topLevelItem(0));
-    QCOMPARE(s.manual_input->toPlainText().trimmed(), QString::fromUtf8("Strach\nPłat prawy wątroby"));
+    click_row(exam::tree(s), exam::tree(s)->topLevelItem(0));
+    QCOMPARE(exam::manual_input(s)->toPlainText().trimmed(), QString::fromUtf8("Strach\nPłat prawy wątroby"));
 
     // The gathered labels become one finding.
-    click(s.save_result_button);
-    QCOMPARE(s.selected_entries, QStringList{QString::fromUtf8("Strach • Płat prawy wątroby")});
-    QCOMPARE(s.manual_input->toPlainText().trimmed(), QString::fromUtf8("Strach\nPłat prawy wątroby"));
-    click(s.clear_field_button);
-    QCOMPARE(s.manual_input->toPlainText(), QString());
+    click(exam::save_result_button(s));
+    QCOMPARE(s.selected_entries(), QStringList{QString::fromUtf8("Strach • Płat prawy wątroby")});
+    QCOMPARE(exam::manual_input(s)->toPlainText().trimmed(), QString::fromUtf8("Strach\nPłat prawy wątroby"));
+    click(exam::clear_field_button(s));
+    QCOMPARE(exam::manual_input(s)->toPlainText(), QString());
 
     // Typed text becomes a finding of its own.
-    click(s.manual_input);
-    type(s.manual_input, QString::fromUtf8("zmęczenie po południu"));
-    click(s.save_result_button);
+    click(exam::manual_input(s));
+    type(exam::manual_input(s), QString::fromUtf8("zmęczenie po południu"));
+    click(exam::save_result_button(s));
     QCOMPARE(
-        s.selected_entries,
+        s.selected_entries(),
         (QStringList{QString::fromUtf8("Strach • Płat prawy wątroby"), QString::fromUtf8("zmęczenie po południu")}));
-    QCOMPARE(list_texts(s.selected_list).size(), 2);
+    QCOMPARE(list_texts(exam::selected_list(s)).size(), 2);
 }
 
 void TestWholeDay::saveVisit()
 {
     ekran_glowny& s = *w_->widok_main;
-    click(s.recommendations);
-    type(s.recommendations, QStringLiteral("Magnez wieczorem"));
-    click(s.save_button);
+    click(exam::recommendations(s));
+    type(exam::recommendations(s), QStringLiteral("Magnez wieczorem"));
+    click(exam::save_button(s));
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().text, QStringLiteral("Wyniki badania zapisano."));
     QCOMPARE(boxes_->last().icon, QMessageBox::Information);
 
     // The screen is ready for the next visit; the visit is one stored row.
-    QCOMPARE(s.client_info_label->text(), QStringLiteral("klient:"));
-    QCOMPARE(s.selected_list->count(), 0);
-    QCOMPARE(s.recommendations->toPlainText(), QString());
+    QCOMPARE(exam::client_info_label(s)->text(), QStringLiteral("klient:"));
+    QCOMPARE(exam::selected_list(s)->count(), 0);
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
     QCOMPARE(rows(QStringLiteral("wizyty")), 1);
     const Row visit =
         w_->db->query(QStringLiteral("SELECT id, data, zalecenia FROM wizyty")).fetchone().value_or(Row());
@@ -326,21 +327,21 @@ void TestWholeDay::reopenChangeAndSaveOverSameRow()
     QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->widok_main));
     QCOMPARE(w_->windowTitle(), QString::fromUtf8("Okno główne"));
     ekran_glowny& s = *w_->widok_main;
-    QCOMPARE(s.client_info_label->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
+    QCOMPARE(exam::client_info_label(s)->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
     QCOMPARE(
-        s.selected_entries,
+        s.selected_entries(),
         (QStringList{QString::fromUtf8("Strach • Płat prawy wątroby"), QString::fromUtf8("zmęczenie po południu")}));
-    QCOMPARE(s.recommendations->toPlainText(), QStringLiteral("Magnez wieczorem"));
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QStringLiteral("Magnez wieczorem"));
 
     // One more finding typed in, the recommendations extended.
-    click(s.manual_input);
-    type(s.manual_input, QString::fromUtf8("ból głowy"));
-    click(s.save_result_button);
-    click(s.recommendations);
-    QTest::keyClick(s.recommendations, Qt::Key_End, Qt::ControlModifier);
-    type(s.recommendations, QStringLiteral(", woda"));
+    click(exam::manual_input(s));
+    type(exam::manual_input(s), QString::fromUtf8("ból głowy"));
+    click(exam::save_result_button(s));
+    click(exam::recommendations(s));
+    QTest::keyClick(exam::recommendations(s), Qt::Key_End, Qt::ControlModifier);
+    type(exam::recommendations(s), QStringLiteral(", woda"));
     boxes_->clear();
-    click(s.save_button);
+    click(exam::save_button(s));
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().text, QStringLiteral("Wyniki badania zapisano."));
 
@@ -450,9 +451,9 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     boxes_->clear();
     // Unsaved work on the examination screen, which the reload drops.
     w_->main_page_action->trigger();
-    click(w_->widok_main->recommendations);
-    type(w_->widok_main->recommendations, QStringLiteral("niezapisane"));
-    const QColor pink = button_colour(w_->widok_main->save_button);
+    click(exam::recommendations(*w_->widok_main));
+    type(exam::recommendations(*w_->widok_main), QStringLiteral("niezapisane"));
+    const QColor pink = button_colour(exam::save_button(*w_->widok_main));
     QCOMPARE(pink, QColor(QStringLiteral("#ff66ef")));
 
     w_->settings_action->trigger();
@@ -497,9 +498,8 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
 
     // Every screen built again in English and the green scheme; the unsaved
     // recommendation is gone.
-    for (QWidget* screen :
-         {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->clients_view()),
-          static_cast<QWidget*>(w_->preparations_view()), static_cast<QWidget*>(w_->setup_view())}) {
+    for (QWidget* screen : {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->clients_view()),
+                            static_cast<QWidget*>(w_->preparations_view()), static_cast<QWidget*>(w_->setup_view())}) {
         QVERIFY2(screen->styleSheet().contains(QStringLiteral("#3fa28c")), qPrintable(screen->objectName()));
         QVERIFY2(!screen->styleSheet().contains(QStringLiteral("#ff66ef")), qPrintable(screen->objectName()));
     }
@@ -508,12 +508,12 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     w_->main_page_action->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Main window"));
     ekran_glowny& s = *w_->widok_main;
-    QCOMPARE(s.save_button->text(), QStringLiteral("Save"));
-    QCOMPARE(s.add_client_button->text(), QStringLiteral("Add client"));
-    QCOMPARE(s.save_result_button->text(), QStringLiteral("Save finding"));
-    QCOMPARE(s.client_info_label->text(), QStringLiteral("client:"));
-    QCOMPARE(s.recommendations->toPlainText(), QString());
-    QCOMPARE(button_colour(s.save_button), QColor(QStringLiteral("#3fa28c")));
+    QCOMPARE(exam::save_button(s)->text(), QStringLiteral("Save"));
+    QCOMPARE(exam::add_client_button(s)->text(), QStringLiteral("Add client"));
+    QCOMPARE(exam::save_result_button(s)->text(), QStringLiteral("Save finding"));
+    QCOMPARE(exam::client_info_label(s)->text(), QStringLiteral("client:"));
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
+    QCOMPARE(button_colour(exam::save_button(s)), QColor(QStringLiteral("#3fa28c")));
 
     w_->clients_action->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Clients"));
