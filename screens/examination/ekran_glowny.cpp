@@ -435,9 +435,9 @@ bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
 void ekran_glowny::search_client()
 {
     SearchClientDialog dialog(jl, db, setup_list, this);
-    if (run_dialog_(dialog) != QDialog::Accepted || dialog.selected_client.isEmpty())
+    if (run_dialog_(dialog) != QDialog::Accepted || dialog.selected_client().isEmpty())
         return;
-    const QVariantMap& client = dialog.selected_client;
+    const QVariantMap& client = dialog.selected_client();
     set_current_client(client.value(SearchClientDialog::ID_KEY).toLongLong(),
                        client.value(SearchClientDialog::IMIE_KEY).toString(),
                        client.value(SearchClientDialog::NAZWISKO_KEY).toString());

@@ -155,11 +155,11 @@ void TestWholeDay::addClient()
         auto& form = static_cast<AddClientDialog&>(d);
         d.show();
         dialog_title = d.windowTitle();
-        type(form.first_name, QStringLiteral("Anna"));
-        type(form.last_name, QString::fromUtf8("Wiśniewska"));
-        type(form.phone, QStringLiteral("600 100 200"));
-        type(form.email, QStringLiteral("anna@example.com"));
-        QTest::mouseClick(form.ok_button, Qt::LeftButton);
+        type(exam::first_name(form), QStringLiteral("Anna"));
+        type(exam::last_name(form), QString::fromUtf8("Wiśniewska"));
+        type(exam::phone(form), QStringLiteral("600 100 200"));
+        type(exam::email(form), QStringLiteral("anna@example.com"));
+        QTest::mouseClick(exam::ok_button(form), Qt::LeftButton);
         return d.result();
     });
     click(exam::add_client_button(s));

@@ -73,7 +73,7 @@ void drive(AddClientDialog& dialog, bool cancel)
 {
     const auto keys = [&dialog](const QString& text) { QTest::keyClicks(dialog.focusWidget(), text); };
     const auto key = [&dialog](Qt::Key k) { QTest::keyClick(dialog.focusWidget(), k); };
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.first_name));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::first_name(dialog)));
     keys(QStringLiteral("Ala"));
     if (cancel) {
         key(Qt::Key_Escape);
@@ -87,20 +87,20 @@ void drive(AddClientDialog& dialog, bool cancel)
     key(Qt::Key_Tab);
     keys(QStringLiteral("600100200"));
     key(Qt::Key_Tab);
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.gender));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::gender(dialog)));
     key(Qt::Key_Space);  // opens the list
-    const QPointer<DropdownPopup> popup = dialog.gender->popup();
+    const QPointer<DropdownPopup> popup = exam::gender(dialog)->popup();
     QVERIFY(popup && popup->isVisible());
     QTest::keyClick(popup->list_widget(), Qt::Key_Down);
     QTest::keyClick(popup->list_widget(), Qt::Key_Return);
     QTRY_VERIFY(popup.isNull());
-    QCOMPARE(dialog.gender->current_value(), QStringLiteral("kobieta"));
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.gender));
+    QCOMPARE(exam::gender(dialog)->current_value(), QStringLiteral("kobieta"));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::gender(dialog)));
     key(Qt::Key_Tab);
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.address));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::address(dialog)));
     keys(QStringLiteral("Polna 1"));
     key(Qt::Key_Tab);  // leaves the address without typing a tab
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.ok_button));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::ok_button(dialog)));
     key(Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -372,16 +372,16 @@ void TestExaminationAccess::pickClientByKeysAlone()
         dialog->show();
         if (QTest::qWaitForWindowActive(dialog)) {
             [&] {
-                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->search_input));
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(exam::search_input(*dialog)));
                 QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Now"));
                 if (cancel) {
                     QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
                     return;
                 }
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
-                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->clients_list));
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(exam::clients_list(*dialog)));
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
-                QVERIFY(dialog->accept_button->isEnabled());
+                QVERIFY(exam::accept_button(*dialog)->isEnabled());
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
             }();
         }

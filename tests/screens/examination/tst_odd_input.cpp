@@ -118,9 +118,9 @@ void TestOddInput::hugeClientFilter()
     test::insert_client(*db, "Jan", "Kowal");
     SearchClientDialog d(Translations{}, *db);
     const std::size_t cached = db->cached_statement_count();
-    d.search_input->setText(filter);
+    exam::search_input(d)->setText(filter);
     QVERIFY2(db_errors.isEmpty(), qPrintable(db_errors.join('\n').left(300)));
-    QCOMPARE(d.clients_list->count(), listed);
+    QCOMPARE(exam::clients_list(d)->count(), listed);
     QVERIFY(db->cached_statement_count() <= cached + 1);
 }
 

@@ -571,8 +571,8 @@ void TestVisits::choosingClientEndsEdit()
     QVERIFY(s->load_visit_for_edit(id));
     s->set_run_dialog([](QDialog& d) {
         auto& pick = static_cast<SearchClientDialog&>(d);
-        pick.search_input->setText(QStringLiteral("kowal jan"));
-        pick.clients_list->setCurrentRow(0);
+        exam::search_input(pick)->setText(QStringLiteral("kowal jan"));
+        exam::clients_list(pick)->setCurrentRow(0);
         pick.accept_selected();
         return pick.result();
     });
@@ -622,8 +622,8 @@ void TestVisits::searchClientSetsClient()
     QTimer::singleShot(0, this, [] {
         auto* pick = qobject_cast<SearchClientDialog*>(QApplication::activeModalWidget());
         QVERIFY(pick);
-        QCOMPARE(pick->clients_list->count(), 2);
-        QListWidget* list = pick->clients_list;
+        QCOMPARE(exam::clients_list(*pick)->count(), 2);
+        QListWidget* list = exam::clients_list(*pick);
         const QRect rect = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -645,7 +645,7 @@ void TestVisits::searchClientCancelledChangesNothing()
     QVERIFY(s->load_visit_for_edit(id));
     s->set_run_dialog([](QDialog& d) {
         auto& pick = static_cast<SearchClientDialog&>(d);
-        pick.clients_list->setCurrentRow(0);
+        exam::clients_list(pick)->setCurrentRow(0);
         pick.reject();
         return pick.result();
     });
@@ -674,7 +674,7 @@ void TestVisits::searchClientDialogGetsScreenMaps()
     s->set_run_dialog([&](QDialog& d) {
         parent = d.parentWidget();
         title = d.windowTitle();
-        colors = static_cast<SearchClientDialog&>(d).colors;
+        colors = static_cast<SearchClientDialog&>(d).colors();
         return int(QDialog::Rejected);
     });
     s->search_client();
@@ -684,7 +684,7 @@ void TestVisits::searchClientDialogGetsScreenMaps()
     s->set_run_dialog([&](QDialog& d) {
         parent = d.parentWidget();
         title = d.windowTitle();
-        colors = static_cast<AddClientDialog&>(d).colors;
+        colors = static_cast<AddClientDialog&>(d).colors();
         return int(QDialog::Rejected);
     });
     s->add_client();
@@ -700,13 +700,13 @@ std::function<int(QDialog&)> TestVisits::fill_add_form(const QString& first, con
 {
     return [first, last, gender](QDialog& d) {
         auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(first);
-        form.last_name->setText(last);
-        form.email->setText(QStringLiteral(" al@example.com "));
-        form.phone->setText(QStringLiteral(" 600 100 200 "));
-        form.address->setPlainText(QStringLiteral("  Main 1\nTown  "));
+        exam::first_name(form)->setText(first);
+        exam::last_name(form)->setText(last);
+        exam::email(form)->setText(QStringLiteral(" al@example.com "));
+        exam::phone(form)->setText(QStringLiteral(" 600 100 200 "));
+        exam::address(form)->setPlainText(QStringLiteral("  Main 1\nTown  "));
         if (!gender.isEmpty())
-            form.gender->set_current_value(gender);
+            exam::gender(form)->set_current_value(gender);
         form.accept();
         return form.result();
     };
@@ -792,8 +792,8 @@ void TestVisits::addClientCancelledStoresNothing()
     s->set_current_client(a, QStringLiteral("Anna"), QStringLiteral("Nowak"));
     s->set_run_dialog([](QDialog& d) {
         auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(QStringLiteral("Ewa"));
-        form.last_name->setText(QStringLiteral("Lis"));
+        exam::first_name(form)->setText(QStringLiteral("Ewa"));
+        exam::last_name(form)->setText(QStringLiteral("Lis"));
         form.reject();
         return form.result();
     });
@@ -813,9 +813,9 @@ void TestVisits::addClientDialogIsFixedWidth()
         auto* form = qobject_cast<AddClientDialog*>(QApplication::activeModalWidget());
         QVERIFY(form);
         width = form->width();
-        form->first_name->setText(QStringLiteral("Ola"));
-        form->last_name->setText(QStringLiteral("Lis"));
-        QTest::mouseClick(form->ok_button, Qt::LeftButton);
+        exam::first_name(*form)->setText(QStringLiteral("Ola"));
+        exam::last_name(*form)->setText(QStringLiteral("Lis"));
+        QTest::mouseClick(exam::ok_button(*form), Qt::LeftButton);
     });
     QTest::mouseClick(exam::add_client_button(*s), Qt::LeftButton);
     QCOMPARE(width, 460);
