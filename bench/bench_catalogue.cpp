@@ -78,7 +78,7 @@ void prepare_working_directory(const QString& data_dir, const StoreOptions& stor
 
 void wait_until_shown(orvenna::index& window)
 {
-    if (window.startup_exit_code() != 0 || !window.widok_main)
+    if (window.startup_exit_code() != 0 || !window.examination_view())
         fail("the main window did not start");
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

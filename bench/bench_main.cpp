@@ -115,8 +115,8 @@ int rss_probe(const QString& work_dir)
     window.repaint();
     settle();
     const double after_start = peak_rss_mb();
-    ekran_glowny& screen = *window.widok_main;
-    const LargestLevel largest = find_largest_level(*window.db, screen.table_name());
+    ekran_glowny& screen = *window.examination_view();
+    const LargestLevel largest = find_largest_level(*window.database(), screen.table_name());
     screen.load_tree_level(largest.outer_level);
     QTreeWidgetItem* group = item_with_id(bench::screen_tree(screen), largest.group_id);
     if (!group)
@@ -209,7 +209,9 @@ int main(int argc, char** argv)
         std::unique_ptr<orvenna::index> window;
         const double t = time_ms([&] {
             window = std::make_unique<orvenna::index>();
-            if (window->startup_exit_code() != 0 || window->stack->currentWidget() != window->widok_main)
+            if (window->startup_exit_code() != 0
+                || qobject_cast<QStackedWidget*>(window->centralWidget())->currentWidget()
+                    != window->examination_view())
                 fail("the main window did not start on the examination screen");
             window->repaint();
         });
@@ -223,14 +225,14 @@ int main(int argc, char** argv)
     orvenna::index window;
     wait_until_shown(window);
     settle();
-    ekran_glowny& screen = *window.widok_main;
+    ekran_glowny& screen = *window.examination_view();
     QTreeWidget* tree = bench::screen_tree(screen);
 
     // --- opening the largest level and going back ---
     const QString table = screen.table_name();
-    const LargestLevel largest = find_largest_level(*window.db, screen.table_name());
+    const LargestLevel largest = find_largest_level(*window.database(), screen.table_name());
     const qint64 group_id = largest.group_id;
-    const bench::LevelSamples level = bench::largest_level_samples(screen, *window.db, runs);
+    const bench::LevelSamples level = bench::largest_level_samples(screen, *window.database(), runs);
     const Figure open{QStringLiteral("level_open_largest_ms"), QStringLiteral("ms"), level.open_ms};
     print_figure(open);
     print_figure(Figure{QStringLiteral("level_back_ms"), QStringLiteral("ms"), level.back_ms});
@@ -241,7 +243,7 @@ int main(int argc, char** argv)
 
     // --- baseline: the same level as one widget per row, each set as its row is added ---
     Figure baseline{QStringLiteral("baseline_row_widgets_ms"), QStringLiteral("ms"), {}};
-    const QList<CatalogueItem> rows = Catalogue(*window.db, table).level(group_id);
+    const QList<CatalogueItem> rows = Catalogue(*window.database(), table).level(group_id);
     const QString row_widget_rules =
         QStringLiteral(
             "QWidget#tree_item_content { background: transparent; }"

@@ -147,7 +147,7 @@ bool save(QWidget* widget, const QString& folder, const char* name)
 // labels gathered, the findings and recommendations of a stored visit.
 bool stage_examination(orvenna::index& w)
 {
-    ekran_glowny& s = *w.widok_main;
+    ekran_glowny& s = *w.examination_view();
     auto* tree = s.findChild<QTreeWidget*>(QStringLiteral("badania_tree"));
     auto* manual_input = s.findChild<QTextEdit*>(QStringLiteral("left_manual_input"));
     if (!tree || !manual_input) {

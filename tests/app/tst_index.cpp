@@ -15,6 +15,7 @@
 #include "app/index.h"
 #include "db/backup.h"
 #include "common/testutil.h"
+#include "common/window_parts.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
@@ -22,6 +23,7 @@
 #include "core/images.h"
 
 using namespace orvenna;
+namespace win = orvenna::test::win;
 using MainWindow = orvenna::index;
 
 // The seeded database the build stores in the program, taken away and put
@@ -51,7 +53,7 @@ protected:
         auto* w = qobject_cast<MainWindow*>(watched);
         if (w && event->type() == QEvent::Show && !shown) {
             shown = true;
-            screen = w->stack->currentWidget();
+            screen = win::stack(*w)->currentWidget();
         }
         return false;
     }
@@ -66,8 +68,9 @@ public:
 
 QStringList menu_texts(const MainWindow& w)
 {
-    return {w.program_menu->title(),    w.settings_action->text(), w.exit_action->text(),
-            w.main_page_action->text(), w.clients_action->text(),  w.zavrin_suplements_action->text()};
+    return {win::program_menu(w)->title(),  win::settings_action(w)->text(),
+            win::exit_action(w)->text(),    win::main_page_action(w)->text(),
+            win::clients_action(w)->text(), win::zavrin_suplements_action(w)->text()};
 }
 
 }  // namespace
@@ -106,22 +109,22 @@ void TestIndex::startsOnExaminationScreen()
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 0);
     QCOMPARE(boxes.count(), 0);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
     QCOMPARE(w.windowTitle(), QString("Okno główne"));
     QCOMPARE(w.size(), QSize(1100, 800));
     QCOMPARE(w.minimumSize(), QSize(1080, 720));
     QVERIFY(QFile::exists("data/orvenna.db"));
     // The menu bar is the window's own, also where a desktop gathers menus.
-    QVERIFY(!w.menu_bar->isNativeMenuBar());
+    QVERIFY(!w.menuBar()->isNativeMenuBar());
 
     // The other screens are built once the examination screen has been
     // painted, without anyone asking for them, and stacked in menu order.
-    QCOMPARE(w.stack->count(), 1);
-    QVERIFY(QTest::qWaitFor([&] { return w.stack->count() == 4; }));
-    const QList<QWidget*> order{w.widok_main, w.clients_view(), w.preparations_view(), w.setup_view()};
+    QCOMPARE(win::stack(w)->count(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return win::stack(w)->count() == 4; }));
+    const QList<QWidget*> order{w.examination_view(), w.clients_view(), w.preparations_view(), w.setup_view()};
     for (int i = 0; i < order.size(); ++i)
-        QCOMPARE(w.stack->widget(i), order[i]);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+        QCOMPARE(win::stack(w)->widget(i), order[i]);
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
 }
 
 // A start that copies the database stored in the program appears once, on
@@ -138,15 +141,15 @@ void TestIndex::loadingScreenOnlyWhileCreating()
         FirstShow first;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QCOMPARE(first.screen, static_cast<QWidget*>(w.widok_main));
-        QVERIFY(!w.widok_loading);
+        QCOMPARE(first.screen, static_cast<QWidget*>(w.examination_view()));
+        QVERIFY(!win::loading_screen(w));
     }
     {
         FirstShow later;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QCOMPARE(later.screen, static_cast<QWidget*>(w.widok_main));
-        QVERIFY(!w.widok_loading);
+        QCOMPARE(later.screen, static_cast<QWidget*>(w.examination_view()));
+        QVERIFY(!win::loading_screen(w));
     }
     // Without the stored database a first start seeds, behind the loading screen.
     QVERIFY(QFile::remove("data/orvenna.db"));
@@ -155,11 +158,11 @@ void TestIndex::loadingScreenOnlyWhileCreating()
         FirstShow seeding;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QVERIFY(w.widok_loading);
-        QCOMPARE(seeding.screen, static_cast<QWidget*>(w.widok_loading));
-        QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
-        QCOMPARE(w.widok_loading->progress->value(), 100);
-        QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+        QVERIFY(win::loading_screen(w));
+        QCOMPARE(seeding.screen, static_cast<QWidget*>(win::loading_screen(w)));
+        QCOMPARE(win::loading_info(w)->text(), QString("Baza danych gotowa."));
+        QCOMPARE(win::loading_bar(w)->value(), 100);
+        QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
         QVERIFY(QFile::exists("data/orvenna.db"));
     }
     reload_stored_database();
@@ -182,16 +185,16 @@ void TestIndex::daysFirstCopyShownWhileItLasts()
         FirstShow copying;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QVERIFY(w.widok_loading);
-        QCOMPARE(copying.screen, static_cast<QWidget*>(w.widok_loading));
-        QCOMPARE(w.widok_loading->title->text(), QString("Trwa kopia zapasowa bazy danych"));
-        QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+        QVERIFY(win::loading_screen(w));
+        QCOMPARE(copying.screen, static_cast<QWidget*>(win::loading_screen(w)));
+        QCOMPARE(win::loading_title(w)->text(), QString("Trwa kopia zapasowa bazy danych"));
+        QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
         QVERIFY(QFile::exists(today));
     }
     FirstShow later;
     MainWindow w;
-    QCOMPARE(later.screen, static_cast<QWidget*>(w.widok_main));
-    QVERIFY(!w.widok_loading);
+    QCOMPARE(later.screen, static_cast<QWidget*>(w.examination_view()));
+    QVERIFY(!win::loading_screen(w));
     QCOMPARE(QDir("data/backup").entryList(QDir::Files), QStringList{QFileInfo(today).fileName()});
     QCOMPARE(boxes.count(), 0);
 }
@@ -227,12 +230,12 @@ void TestIndex::progressMessagesAreTranslated()
     MainWindow w;
     // The loading screen appears when seeding starts and then shows every message.
     w.aktualizuj_postep_bazy(25, 200, progress_messages::creating);
-    QVERIFY(w.widok_loading);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_loading));
+    QVERIFY(win::loading_screen(w));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(win::loading_screen(w)));
     w.aktualizuj_postep_bazy(42, 200, message);
-    QCOMPARE(w.widok_loading->progress->maximum(), 200);
-    QCOMPARE(w.widok_loading->progress->value(), 42);
-    QCOMPARE(w.widok_loading->info->text(), shown);
+    QCOMPARE(win::loading_bar(w)->maximum(), 200);
+    QCOMPARE(win::loading_bar(w)->value(), 42);
+    QCOMPARE(win::loading_info(w)->text(), shown);
 }
 
 void TestIndex::menuTextsWithAndWithoutKeys()
@@ -242,8 +245,8 @@ void TestIndex::menuTextsWithAndWithoutKeys()
     QCOMPARE(menu_texts(w),
              (QStringList{"Program", "Ustawienia", "Zakończ", "Strona główna", "Klienci", "Suplementy Zavrin"}));
     QCOMPARE(w.menuBar()->actions().size(), 4);
-    QCOMPARE(w.menuBar()->actions().at(0)->menu(), w.program_menu);
-    QCOMPARE(w.program_menu->actions(), (QList<QAction*>{w.settings_action, w.exit_action}));
+    QCOMPARE(w.menuBar()->actions().at(0)->menu(), win::program_menu(w));
+    QCOMPARE(win::program_menu(w)->actions(), (QList<QAction*>{win::settings_action(w), win::exit_action(w)}));
 
     // Only empty texts: a present key wins.
     dir.write("data/language/polski/language.json", R"({"menu_setting": ""})");
@@ -266,19 +269,19 @@ void TestIndex::switchesScreens()
         QWidget* screen;
         QString title;
     };
-    for (const Step& s : {Step{w.clients_action, w.clients_view(), "Klienci"},
-                          Step{w.zavrin_suplements_action, w.preparations_view(), "Preparaty"},
-                          Step{w.settings_action, w.setup_view(), "Ustawienia"},
-                          Step{w.main_page_action, w.widok_main, "Okno główne"}}) {
+    for (const Step& s : {Step{win::clients_action(w), w.clients_view(), "Klienci"},
+                          Step{win::zavrin_suplements_action(w), w.preparations_view(), "Preparaty"},
+                          Step{win::settings_action(w), w.setup_view(), "Ustawienia"},
+                          Step{win::main_page_action(w), w.examination_view(), "Okno główne"}}) {
         s.action->trigger();
-        QCOMPARE(w.stack->currentWidget(), s.screen);
+        QCOMPARE(win::stack(w)->currentWidget(), s.screen);
         QCOMPARE(w.windowTitle(), s.title);
     }
     // A visit that cannot be loaded leaves the window where it was.
     w.pokaz_klientow();
     test::BoxAnswers boxes;
     w.edytuj_wizyte(12345);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.clients_view()));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.clients_view()));
     QCOMPARE(w.windowTitle(), QString("Klienci"));
 }
 
@@ -286,19 +289,19 @@ void TestIndex::reloadRebuildsScreens()
 {
     test::WorkDir dir;
     MainWindow w;
-    QPointer<QWidget> oldMain = w.widok_main.data();
+    QPointer<QWidget> oldMain = w.examination_view();
     QPointer<QWidget> oldSetup = w.setup_view();
-    auto* dbBefore = w.db.get();
+    auto* dbBefore = w.database();
     dir.write(
         "data/setup.json",
         R"({"jezyk": {"value": "english"}, "kolor": "orvenna", "orvenna": {"first": "#123456", "second": "#3fa28c"}})");
     w.przeladuj_ustawienia();
-    QCOMPARE(w.stack->count(), 4);
-    QVERIFY(w.widok_main.data() != oldMain.data());
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.setup_view()));
+    QCOMPARE(win::stack(w)->count(), 4);
+    QVERIFY(w.examination_view() != oldMain.data());
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.setup_view()));
     QCOMPARE(w.windowTitle(), QString("Settings"));
-    QCOMPARE(w.main_page_action->text(), QString("Main Page"));
-    QCOMPARE(w.db.get(), dbBefore);
+    QCOMPARE(win::main_page_action(w)->text(), QString("Main Page"));
+    QCOMPARE(w.database(), dbBefore);
     QVERIFY(w.menuBar()->styleSheet().contains("#3fa28c"));
     QVERIFY(oldMain);  // deleted only once control is back in the event loop
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -311,7 +314,7 @@ void TestIndex::exitQuestion()
     test::WorkDir dir;
     test::BoxAnswers boxes;
     MainWindow w;
-    w.exit_action->trigger();
+    win::exit_action(w)->trigger();
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().title, QString("Zakończ"));
     QCOMPARE(boxes.last().text, QString("Czy na pewno chcesz zamknąć program?"));
@@ -365,7 +368,7 @@ void TestIndex::standardButtonsInTheInterfaceLanguage()
         dir.write("data/setup.json", setup(reloadedLanguage));
         w.przeladuj_ustawienia();
     }
-    w.exit_action->trigger();
+    win::exit_action(w)->trigger();
     QCOMPARE(boxes.count(), 1);
     const ShownBox& box = boxes.last();
     QCOMPARE(box.buttons.size(), 2);
@@ -420,10 +423,10 @@ void TestIndex::languageFileProblemsShowDefaults()
     QVERIFY(boxes.last().text.contains("data/language/polski/language.json"));
     QVERIFY(!boxes.last().text.contains("json.exception"));
     QVERIFY(boxes.last().details.contains("parse_error"));
-    QCOMPARE(w.exit_action->text(), QString("Exit"));
+    QCOMPARE(win::exit_action(w)->text(), QString("Exit"));
     w.aktualizuj_postep_bazy(25, 100, progress_messages::creating);
-    QCOMPARE(w.widok_loading->title->text(), QString("Trwa tworzenie bazy danych"));
-    QCOMPARE(w.widok_loading->info->text(), QString("Trwa tworzenie bazy danych..."));
+    QCOMPARE(win::loading_title(w)->text(), QString("Trwa tworzenie bazy danych"));
+    QCOMPARE(win::loading_info(w)->text(), QString("Trwa tworzenie bazy danych..."));
 
     // A chosen language without a file: the reload goes on with the defaults.
     QVERIFY(QDir().mkpath("data/language/nowy"));
@@ -441,7 +444,7 @@ void TestIndex::languageFileProblemsShowDefaults()
     QCOMPARE(boxes.count(), 3);
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
     QVERIFY2(boxes.last().text.contains("../../etc"), qPrintable(boxes.last().text));
-    QCOMPARE(w.exit_action->text(), QString("Exit"));
+    QCOMPARE(win::exit_action(w)->text(), QString("Exit"));
 }
 
 void TestIndex::reloadWithBrokenConfigurationKeepsScreens()
@@ -449,15 +452,15 @@ void TestIndex::reloadWithBrokenConfigurationKeepsScreens()
     test::WorkDir dir;
     MainWindow w;
     w.pokaz_ustawienia();
-    QWidget* main = w.widok_main;
+    QWidget* main = w.examination_view();
     dir.write("data/setup.json", "[]");
     test::BoxAnswers boxes;
     w.przeladuj_ustawienia();
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
-    QCOMPARE(static_cast<QWidget*>(w.widok_main), main);
-    QCOMPARE(w.main_page_action->text(), QString("Strona główna"));
-    QCOMPARE(language_code(w.setup_list), QString("polski"));
+    QCOMPARE(static_cast<QWidget*>(w.examination_view()), main);
+    QCOMPARE(win::main_page_action(w)->text(), QString("Strona główna"));
+    QCOMPARE(language_code(w.configuration()), QString("polski"));
 }
 
 void TestIndex::databaseCannotBeOpened()
@@ -518,27 +521,27 @@ void TestIndex::failedStatementShowsWarning()
     test::WorkDir dir;
     MainWindow w;
     test::BoxAnswers boxes;
-    w.db->query("INSERT INTO klienci (imie) VALUES (?)", {"Jan"});
+    w.database()->query("INSERT INTO klienci (imie) VALUES (?)", {"Jan"});
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().title, QString("Błąd"));
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
     QVERIFY(boxes.last().text.contains("NOT NULL", Qt::CaseInsensitive));
-    QCOMPARE(boxes.last().parent, w.stack->currentWidget());
-    QVERIFY(!w.db->conn.in_transaction());
+    QCOMPARE(boxes.last().parent, win::stack(w)->currentWidget());
+    QVERIFY(!w.database()->conn.in_transaction());
 }
 
 void TestIndex::backgroundFollowsWindow()
 {
     test::WorkDir dir;
     MainWindow w;
-    QVERIFY(w.bg);
+    QVERIFY(win::bg(w));
     // The greyscale picture at opacity 0.2: over a white window every pixel
     // is a fifth of the picture's grey and four fifths white.
     QImage seen(w.size(), QImage::Format_RGB32);
     seen.fill(Qt::white);
     {
         QPainter painter(&seen);
-        painter.drawPixmap(0, 0, w.bg->pixmap());
+        painter.drawPixmap(0, 0, win::bg(w)->pixmap());
     }
     const QImage grey = faded_background_image(w.size());
     for (const QPoint p : {QPoint(0, 0), QPoint(550, 400), QPoint(1099, 799), QPoint(137, 611)}) {
@@ -548,10 +551,10 @@ void TestIndex::backgroundFollowsWindow()
         QVERIFY2(qAbs(c.red() - (0.2 * qGray(grey.pixel(p)) + 0.8 * 255)) <= 1.5,
                  qPrintable(QStringLiteral("%1 against grey %2").arg(c.red()).arg(qGray(grey.pixel(p)))));
     }
-    QCOMPARE(w.bg->geometry(), QRect(QPoint(0, 0), w.size()));
+    QCOMPARE(win::bg(w)->geometry(), QRect(QPoint(0, 0), w.size()));
     w.resize(1300, 900);
-    QCOMPARE(w.bg->geometry(), QRect(0, 0, 1300, 900));
-    QCOMPARE(w.children().indexOf(w.bg) < w.children().indexOf(w.stack), true);
+    QCOMPARE(win::bg(w)->geometry(), QRect(0, 0, 1300, 900));
+    QCOMPARE(w.children().indexOf(win::bg(w)) < w.children().indexOf(win::stack(w)), true);
     QCOMPARE(w.styleSheet().contains("#ff66cc"), true);
 }
 
@@ -587,7 +590,7 @@ void TestIndex::dailyBackupAtStartUp()
     }
     const QByteArray copy = dir.read(today);
     {
-        test::insert_client(*MainWindow().db, "Anna", "Nowak");
+        test::insert_client(*MainWindow().database(), "Anna", "Nowak");
         MainWindow again;
     }
     QCOMPARE(dir.read(today), copy);
@@ -606,7 +609,7 @@ void TestIndex::dailyBackupAtStartUp()
     QVERIFY2(boxes.last().text.startsWith(opening), qPrintable(boxes.last().text));
     QVERIFY(!boxes.last().details.isEmpty());
     QCOMPARE(dir.read("data/orvenna.db"), database);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
 }
 
 QTEST_MAIN(TestIndex)

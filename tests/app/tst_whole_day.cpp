@@ -23,6 +23,7 @@
 #include "app/index.h"
 #include "common/examination_parts.h"
 #include "common/testutil.h"
+#include "common/window_parts.h"
 #include "user_actions.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/add_client_dialog.h"
@@ -87,7 +88,7 @@ void TestWholeDay::cleanup()
 
 int TestWholeDay::rows(const QString& table)
 {
-    return w_->db->query(QStringLiteral("SELECT COUNT(*) FROM ") + table).fetchone().value_or(Row())[0].toInt();
+    return w_->database()->query(QStringLiteral("SELECT COUNT(*) FROM ") + table).fetchone().value_or(Row())[0].toInt();
 }
 
 QList<QFrame*> TestWholeDay::cards() const
@@ -105,7 +106,7 @@ QPushButton* TestWholeDay::card_button(int card, int button) const
 
 Row TestWholeDay::stored_visit()
 {
-    return w_->db->query(QStringLiteral("SELECT id, wynik, zalecenia FROM wizyty")).fetchone().value_or(Row());
+    return w_->database()->query(QStringLiteral("SELECT id, wynik, zalecenia FROM wizyty")).fetchone().value_or(Row());
 }
 
 void TestWholeDay::wholeDay()
@@ -133,8 +134,8 @@ void TestWholeDay::firstStart()
 
     // The examination screen, in Polish, with the catalogue's top level.
     QCOMPARE(w_->windowTitle(), QString::fromUtf8("Okno główne"));
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->widok_main));
-    ekran_glowny& s = *w_->widok_main;
+    QCOMPARE(win::stack(*w_)->currentWidget(), static_cast<QWidget*>(w_->examination_view()));
+    ekran_glowny& s = *w_->examination_view();
     QCOMPARE(tree_labels(s),
              (QStringList{"ALERGENY", "ANATOMIA LATIN", "ANATOMIA PL", "EMOCJE", QString::fromUtf8("OGNISKA ZAKAŹNE"),
                           "OGOLNE", "PREPARATY", "STRUKTURY KOMORKOWE", "SUBSTANCJE BIOCHEMICZNE", "SZCZEPIONKI",
@@ -148,7 +149,7 @@ void TestWholeDay::firstStart()
 
 void TestWholeDay::addClient()
 {
-    ekran_glowny& s = *w_->widok_main;
+    ekran_glowny& s = *w_->examination_view();
     QString dialog_title;
     // The practitioner fills the form by keyboard and presses OK.
     s.set_run_dialog([&dialog_title](QDialog& d) {
@@ -171,7 +172,7 @@ void TestWholeDay::addClient()
 
 void TestWholeDay::browseAndSearch()
 {
-    ekran_glowny& s = *w_->widok_main;
+    ekran_glowny& s = *w_->examination_view();
 
     // Into a group by double click; a click on a row puts its label into the
     // manual input.
@@ -219,7 +220,7 @@ void TestWholeDay::browseAndSearch()
 
 void TestWholeDay::saveVisit()
 {
-    ekran_glowny& s = *w_->widok_main;
+    ekran_glowny& s = *w_->examination_view();
     click(exam::recommendations(s));
     type(exam::recommendations(s), QStringLiteral("Magnez wieczorem"));
     click(exam::save_button(s));
@@ -233,7 +234,7 @@ void TestWholeDay::saveVisit()
     QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
     QCOMPARE(rows(QStringLiteral("wizyty")), 1);
     const Row visit =
-        w_->db->query(QStringLiteral("SELECT id, data, zalecenia FROM wizyty")).fetchone().value_or(Row());
+        w_->database()->query(QStringLiteral("SELECT id, data, zalecenia FROM wizyty")).fetchone().value_or(Row());
     today_ = QDate::currentDate().toString(Qt::ISODate);
     visit_id_ = visit[0].toLongLong();
     QCOMPARE(visit[1].toString(), today_);
@@ -242,10 +243,10 @@ void TestWholeDay::saveVisit()
 
 void TestWholeDay::clientsCardPreviewAndRtf()
 {
-    w_->clients_action->trigger();
+    win::clients_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Klienci"));
     QWidget* v = w_->clients_view();
-    QCOMPARE(w_->stack->currentWidget(), v);
+    QCOMPARE(win::stack(*w_)->currentWidget(), v);
     auto* header = child<QLabel>(v, "clients_header_title");
     auto* list = child<QListWidget>(v, "clients_list");
     auto* search = child<QLineEdit>(v, "search_input");
@@ -324,9 +325,9 @@ void TestWholeDay::reopenChangeAndSaveOverSameRow()
 {
     // The card's edit button opens the visit on the examination screen.
     click(card_button(0, 0));
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->widok_main));
+    QCOMPARE(win::stack(*w_)->currentWidget(), static_cast<QWidget*>(w_->examination_view()));
     QCOMPARE(w_->windowTitle(), QString::fromUtf8("Okno główne"));
-    ekran_glowny& s = *w_->widok_main;
+    ekran_glowny& s = *w_->examination_view();
     QCOMPARE(exam::client_info_label(s)->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
     QCOMPARE(
         s.selected_entries(),
@@ -355,7 +356,7 @@ void TestWholeDay::reopenChangeAndSaveOverSameRow()
 
 void TestWholeDay::deleteVisit()
 {
-    w_->clients_action->trigger();
+    win::clients_action(*w_)->trigger();
     QWidget* v = w_->clients_view();
     QCOMPARE(list_texts(child<QListWidget>(v, "clients_list")), QStringList{QString::fromUtf8("Wiśniewska Anna")});
     QCOMPARE(cards().size(), 1);
@@ -391,10 +392,10 @@ void TestWholeDay::deleteVisit()
 
 void TestWholeDay::preparations()
 {
-    w_->zavrin_suplements_action->trigger();
+    win::zavrin_suplements_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Preparaty"));
     QWidget* v = w_->preparations_view();
-    QCOMPARE(w_->stack->currentWidget(), v);
+    QCOMPARE(win::stack(*w_)->currentWidget(), v);
     auto* list = child<QListWidget>(v, "preparaty_list");
     auto* search = child<QLineEdit>(v, "search_input");
     auto* name = child<QLineEdit>(v, "name_input");
@@ -450,16 +451,16 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
 {
     boxes_->clear();
     // Unsaved work on the examination screen, which the reload drops.
-    w_->main_page_action->trigger();
-    click(exam::recommendations(*w_->widok_main));
-    type(exam::recommendations(*w_->widok_main), QStringLiteral("niezapisane"));
-    const QColor pink = button_colour(exam::save_button(*w_->widok_main));
+    win::main_page_action(*w_)->trigger();
+    click(exam::recommendations(*w_->examination_view()));
+    type(exam::recommendations(*w_->examination_view()), QStringLiteral("niezapisane"));
+    const QColor pink = button_colour(exam::save_button(*w_->examination_view()));
     QCOMPARE(pink, QColor(QStringLiteral("#ff66ef")));
 
-    w_->settings_action->trigger();
+    win::settings_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Ustawienia"));
     SetupView* settings = w_->setup_view();
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(settings));
+    QCOMPARE(win::stack(*w_)->currentWidget(), static_cast<QWidget*>(settings));
     const QList<QLabel*> state = settings->findChildren<QLabel*>(QStringLiteral("setup_label"));
     QVERIFY(state.size() >= 2);
     QCOMPARE(state.at(0)->text(), QString::fromUtf8("aktualny język : polski"));
@@ -467,7 +468,7 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(settings->language_combo()->items(), (QStringList{"english", "polski"}));
 
     const QPointer<QWidget> old_screens[] = {
-        QPointer<QWidget>(w_->widok_main.data()), QPointer<QWidget>(w_->clients_view()),
+        QPointer<QWidget>(w_->examination_view()), QPointer<QWidget>(w_->clients_view()),
         QPointer<QWidget>(w_->preparations_view()), QPointer<QWidget>(w_->setup_view())};
     pick(settings->language_combo(), QStringLiteral("english"));
     pick(settings->color_combo(), QStringLiteral("orvenna"));
@@ -482,32 +483,32 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(stored.value("jezyk").toObject().value("value").toString(), QStringLiteral("english"));
     QCOMPARE(stored.value("kolor").toString(), QStringLiteral("orvenna"));
     QCOMPARE(w_->windowTitle(), QStringLiteral("Settings"));
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->setup_view()));
+    QCOMPARE(win::stack(*w_)->currentWidget(), static_cast<QWidget*>(w_->setup_view()));
     const QList<QLabel*> new_state = w_->setup_view()->findChildren<QLabel*>(QStringLiteral("setup_label"));
     QCOMPARE(new_state.at(0)->text(), QStringLiteral("current language : english"));
     QCOMPARE(new_state.at(1)->text(), QStringLiteral("current colour scheme : orvenna"));
     QCOMPARE(child<QPushButton>(w_->setup_view(), "setup_save_button")->text(), QStringLiteral("Save changes"));
 
     // The menu bar in English.
-    QCOMPARE(w_->program_menu->title(), QStringLiteral("Program"));
-    QCOMPARE(w_->settings_action->text(), QStringLiteral("Settings"));
-    QCOMPARE(w_->exit_action->text(), QStringLiteral("Exit"));
-    QCOMPARE(w_->main_page_action->text(), QStringLiteral("Main Page"));
-    QCOMPARE(w_->clients_action->text(), QStringLiteral("Clients"));
-    QCOMPARE(w_->zavrin_suplements_action->text(), QStringLiteral("Zavrin Supplements"));
+    QCOMPARE(win::program_menu(*w_)->title(), QStringLiteral("Program"));
+    QCOMPARE(win::settings_action(*w_)->text(), QStringLiteral("Settings"));
+    QCOMPARE(win::exit_action(*w_)->text(), QStringLiteral("Exit"));
+    QCOMPARE(win::main_page_action(*w_)->text(), QStringLiteral("Main Page"));
+    QCOMPARE(win::clients_action(*w_)->text(), QStringLiteral("Clients"));
+    QCOMPARE(win::zavrin_suplements_action(*w_)->text(), QStringLiteral("Zavrin Supplements"));
 
     // Every screen built again in English and the green scheme; the unsaved
     // recommendation is gone.
-    for (QWidget* screen : {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->clients_view()),
+    for (QWidget* screen : {static_cast<QWidget*>(w_->examination_view()), static_cast<QWidget*>(w_->clients_view()),
                             static_cast<QWidget*>(w_->preparations_view()), static_cast<QWidget*>(w_->setup_view())}) {
         QVERIFY2(screen->styleSheet().contains(QStringLiteral("#3fa28c")), qPrintable(screen->objectName()));
         QVERIFY2(!screen->styleSheet().contains(QStringLiteral("#ff66ef")), qPrintable(screen->objectName()));
     }
     QVERIFY(w_->menuBar()->styleSheet().contains(QStringLiteral("#3fa28c")));
 
-    w_->main_page_action->trigger();
+    win::main_page_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Main window"));
-    ekran_glowny& s = *w_->widok_main;
+    ekran_glowny& s = *w_->examination_view();
     QCOMPARE(exam::save_button(s)->text(), QStringLiteral("Save"));
     QCOMPARE(exam::add_client_button(s)->text(), QStringLiteral("Add client"));
     QCOMPARE(exam::save_result_button(s)->text(), QStringLiteral("Save finding"));
@@ -515,12 +516,12 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
     QCOMPARE(button_colour(exam::save_button(s)), QColor(QStringLiteral("#3fa28c")));
 
-    w_->clients_action->trigger();
+    win::clients_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Clients"));
     QCOMPARE(child<QLabel>(w_->clients_view(), "clients_header_title")->text(), QStringLiteral("Clients (2)"));
     QCOMPARE(button_colour(child<QPushButton>(w_->clients_view(), "add_button")), QColor(QStringLiteral("#3fa28c")));
 
-    w_->zavrin_suplements_action->trigger();
+    win::zavrin_suplements_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Preparations"));
     QWidget* v = w_->preparations_view();
     QCOMPARE(child<QLabel>(v, "zavrin_header_title")->text(), QStringLiteral("Preparations (66)"));
@@ -530,16 +531,16 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
 
 void TestWholeDay::exitAnsweredNo()
 {
-    QWidget* before = w_->stack->currentWidget();
+    QWidget* before = win::stack(*w_)->currentWidget();
     const QString title = w_->windowTitle();
     boxes_->clear();
-    w_->exit_action->trigger();
+    win::exit_action(*w_)->trigger();
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().title, QStringLiteral("Exit"));
     QCOMPARE(boxes_->last().text, QStringLiteral("Are you sure you want to close the program?"));
     QCOMPARE(boxes_->last().defaultButton, QMessageBox::No);
     QVERIFY(w_->isVisible());
-    QCOMPARE(w_->stack->currentWidget(), before);
+    QCOMPARE(win::stack(*w_)->currentWidget(), before);
     QCOMPARE(w_->windowTitle(), title);
 }
 

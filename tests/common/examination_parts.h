@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "common/named_child.h"
 #include "screens/examination/add_client_dialog.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/findings_list.h"
@@ -19,16 +20,6 @@
 #include "ui/setup_dropdown.h"
 
 namespace orvenna::test::exam {
-
-// The one widget of this type (and object name, when one is given) below
-// root; the test stops when there is none or more than one.
-template <typename T> T* one(const QObject& root, const char* name = nullptr)
-{
-    const QList<T*> found = name ? root.findChildren<T*>(QString::fromLatin1(name)) : root.findChildren<T*>();
-    if (found.size() != 1)
-        qFatal("%d widgets named %s", static_cast<int>(found.size()), name ? name : "(any)");
-    return found.first();
-}
 
 // --- the screen ---
 

@@ -424,7 +424,7 @@ void TestExaminationAccess::leftColumnDoesNotOverlap()
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 0);
     w.resize(size);
-    QWidget* screen = w.widok_main;
+    QWidget* screen = w.examination_view();
     QTRY_COMPARE(w.size(), size);
     auto* input = child<QTextEdit>(screen, "left_manual_input");
     for (int i = 0; i < lines; ++i)
@@ -655,7 +655,7 @@ void TestExaminationAccess::actionButtonsShowTheirTexts()
     w.resize(size);
     QTRY_COMPARE(w.size(), size);
     QApplication::processEvents();
-    ekran_glowny* screen = w.widok_main;
+    ekran_glowny* screen = w.examination_view();
     QVERIFY(screen);
     QPushButton* save = exam::save_result_button(*screen);
     QPushButton* clear = exam::clear_field_button(*screen);

@@ -16,6 +16,7 @@
 #include "common/examination_parts.h"
 #include "common/screen_fixture.h"
 #include "common/testutil.h"
+#include "common/window_parts.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
 #include "screens/examination/add_client_dialog.h"
@@ -25,6 +26,7 @@
 
 using namespace orvenna;
 namespace exam = orvenna::test::exam;
+namespace win = orvenna::test::win;
 
 class TestVisits : public QObject, private test::ScreenFixture {
     Q_OBJECT
@@ -513,7 +515,7 @@ void TestVisits::mainWindowShowsVisitOnlyWhenLoaded()
 {
     test::WorkDir data;
     orvenna::index w;
-    baza& wdb = *w.db;
+    baza& wdb = *w.database();
     wdb.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
                              "VALUES ('Anna', 'Nowak', '0000-00-00', '', '', '', 2)"));
     const qint64 client = wdb.cursor.lastrowid;
@@ -525,15 +527,15 @@ void TestVisits::mainWindowShowsVisitOnlyWhenLoaded()
     w.pokaz_klientow();
     w.edytuj_wizyte(id + 1);
     QCOMPARE(boxes->last().text, QStringLiteral("Nie znaleziono wizyty"));
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.clients_view()));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.clients_view()));
 
     boxes->clear();
     w.edytuj_wizyte(id);
     QCOMPARE(boxes->count(), 0);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main.data()));
-    QCOMPARE(w.widok_main->current_visit_id(), std::optional<qint64>(id));
-    QCOMPARE(w.widok_main->selected_entries(), (QStringList{"A", "B"}));
-    QCOMPARE(exam::client_info_label(*w.widok_main)->text(), QStringLiteral("klient: Anna Nowak"));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
+    QCOMPARE(w.examination_view()->current_visit_id(), std::optional<qint64>(id));
+    QCOMPARE(w.examination_view()->selected_entries(), (QStringList{"A", "B"}));
+    QCOMPARE(exam::client_info_label(*w.examination_view())->text(), QStringLiteral("klient: Anna Nowak"));
 }
 
 // ---------------------------------------------------------------------------
