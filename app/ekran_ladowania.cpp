@@ -28,4 +28,25 @@ ekran_ladowania::ekran_ladowania(QWidget* parent) : QWidget(parent)
     layout->addStretch();
 }
 
+void ekran_ladowania::set_title(const QString& text)
+{
+    title->setText(text);
+}
+
+void ekran_ladowania::set_info(const QString& text)
+{
+    info->setText(text);
+}
+
+void ekran_ladowania::set_progress(int current, int total)
+{
+    progress->setMaximum(total);
+    progress->setValue(current);
+}
+
+void ekran_ladowania::set_busy()
+{
+    progress->setRange(0, 0);
+}
+
 }  // namespace orvenna

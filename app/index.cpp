@@ -53,6 +53,7 @@ index::index()
     // effect would paint the whole picture offscreen at every repaint, which
     // was a fifth of the work of a start.
     bg = new QLabel(this);
+    bg->setObjectName(QStringLiteral("bg"));
     // Already at the window's first size, so the first paint does not scale it.
     bg->setPixmap(QPixmap::fromImage(faded_background_overlay(size(), kBackgroundOpacity)));
     bg->setScaledContents(true);
@@ -63,6 +64,7 @@ index::index()
     // is made before the database is open: meanwhile the font list is read
     // on its own thread (FontWarmUp), and the first text waits for it.
     stack = new QStackedWidget(this);
+    stack->setObjectName(QStringLiteral("stack"));
     setCentralWidget(stack);
     setWindowTitle(QStringLiteral("Orvenna 2.0"));
     setStyleSheet(ORVENNA_CSS);
@@ -167,8 +169,8 @@ void index::show_loading_screen()
 {
     if (!widok_loading) {
         widok_loading = new ekran_ladowania(stack);
-        widok_loading->title->setText(t(QStringLiteral("loading_title"), QStringLiteral("Trwa tworzenie bazy danych")));
-        widok_loading->info->setText(
+        widok_loading->set_title(t(QStringLiteral("loading_title"), QStringLiteral("Trwa tworzenie bazy danych")));
+        widok_loading->set_info(
             t(QStringLiteral("loading_info"), QStringLiteral("Przygotowywanie plików aplikacji...")));
         stack->insertWidget(0, widok_loading);
     }
@@ -210,10 +212,9 @@ BackupResult index::make_todays_backup(const QString& db_path)
     notice.setSingleShot(true);
     connect(&notice, &QTimer::timeout, this, [this, backup_dir, today] {
         show_loading_screen();
-        widok_loading->title->setText(
-            t(QStringLiteral("kopia_trwa"), QStringLiteral("Trwa kopia zapasowa bazy danych")));
-        widok_loading->info->setText(backup_dir + QLatin1Char('/') + daily_backup_name(today));
-        widok_loading->progress->setRange(0, 0);  // a copy has no steps to count
+        widok_loading->set_title(t(QStringLiteral("kopia_trwa"), QStringLiteral("Trwa kopia zapasowa bazy danych")));
+        widok_loading->set_info(backup_dir + QLatin1Char('/') + daily_backup_name(today));
+        widok_loading->set_busy();  // a copy has no steps to count
     });
     if (!only_checking)
         notice.start(backup_notice_delay_);
@@ -232,8 +233,7 @@ void index::aktualizuj_postep_bazy(int current, int total, const QString& messag
         show_loading_screen();
     if (!widok_loading)
         return;
-    widok_loading->progress->setMaximum(total);
-    widok_loading->progress->setValue(current);
+    widok_loading->set_progress(current, total);
     QString text = message;
     if (message == progress_messages::checking)
         text = t(QStringLiteral("db_progress_checking"), message);
@@ -243,7 +243,7 @@ void index::aktualizuj_postep_bazy(int current, int total, const QString& messag
         text = t(QStringLiteral("db_progress_preparations"), message);
     else if (message == progress_messages::ready)
         text = t(QStringLiteral("db_progress_ready"), message);
-    widok_loading->info->setText(text);
+    widok_loading->set_info(text);
     QApplication::processEvents();
 }
 
@@ -328,6 +328,14 @@ void index::zbuduj_menu()
     zavrin_suplements_action =
         menu_bar->addAction(t(QStringLiteral("menu_zavrin_suplements"), QStringLiteral("Zavrin Suplements")));
     connect(zavrin_suplements_action, &QAction::triggered, this, &index::pokaz_zavrin_suplements);
+
+    // The menu and its actions carry the names of the window's fields.
+    program_menu->setObjectName(QStringLiteral("program_menu"));
+    settings_action->setObjectName(QStringLiteral("settings_action"));
+    exit_action->setObjectName(QStringLiteral("exit_action"));
+    main_page_action->setObjectName(QStringLiteral("main_page_action"));
+    clients_action->setObjectName(QStringLiteral("clients_action"));
+    zavrin_suplements_action->setObjectName(QStringLiteral("zavrin_suplements_action"));
 }
 
 void index::_update_menu_translations()
@@ -361,6 +369,11 @@ void index::build_remaining_screens()
     stack->addWidget(widok_clients);
     stack->addWidget(widok_zavrin_suplements);
     stack->addWidget(widok_setup);
+}
+
+ekran_glowny* index::examination_view() const
+{
+    return widok_main;
 }
 
 ClientsView* index::clients_view()

@@ -41,10 +41,6 @@ public:
     // Progress of opening the database; the loading screen appears when the
     // catalogues are seeded, or at once when a server is to be reached.
     void aktualizuj_postep_bazy(int current, int total, const QString& message);
-    bool wczytaj_konfig();
-    void zbuduj_menu();
-    void _update_menu_translations();
-    void _apply_menu_style();
 
     void pokaz_ekran_glowny();
     void pokaz_klientow();
@@ -56,11 +52,39 @@ public:
 
     // The examination screen is built during start-up; the other three once
     // it has been painted, or at once when something asks for one of them.
+    ekran_glowny* examination_view() const;
     ClientsView* clients_view();
     ZavrinSuplementsView* preparations_view();
     SetupView* setup_view();
-    void build_remaining_screens();
 
+    // What the screens are built from: the database (null when start-up
+    // could not open it), the configuration and the translations.
+    baza* database() const { return db.get(); }
+    const ConfigMap& configuration() const { return setup_list; }
+    const Translations& translations() const { return jezyk_list; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString t(const QString& key, const QString& fallback) const { return jezyk_list.text(key, fallback); }
+    bool wczytaj_konfig();
+    void zbuduj_menu();
+    void _update_menu_translations();
+    void _apply_menu_style();
+    void build_screens();
+    void build_remaining_screens();
+    void show_loading_screen();
+    BackupResult make_todays_backup(const QString& db_path);
+    void show_db_error(const DbFailure& failure);
+    void report_database_repairs();
+    void warn_backup_failed(const QString& reason);
+    void warn_not_texts(const QStringList& keys);
+
+    // The window's parts are found by their object names: stack, bg,
+    // program_menu and the actions settings_action, exit_action,
+    // main_page_action, clients_action and zavrin_suplements_action.
     QStackedWidget* stack = nullptr;
     // Made only when it is shown.
     QPointer<ekran_ladowania> widok_loading;
@@ -79,20 +103,6 @@ public:
     QAction* zavrin_suplements_action = nullptr;
 
     QLabel* bg = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QString t(const QString& key, const QString& fallback) const { return jezyk_list.text(key, fallback); }
-    void build_screens();
-    void show_loading_screen();
-    BackupResult make_todays_backup(const QString& db_path);
-    void show_db_error(const DbFailure& failure);
-    void report_database_repairs();
-    void warn_backup_failed(const QString& reason);
-    void warn_not_texts(const QStringList& keys);
 
     QPointer<ClientsView> widok_clients;
     QPointer<ZavrinSuplementsView> widok_zavrin_suplements;

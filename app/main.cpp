@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
             return window.startup_exit_code();
         // --exit-after-first-paint: ends once the examination screen is painted (start-up timing).
         if (options.exit_after_first_paint)
-            new orvenna::FirstPaintExit(window.widok_main);
+            new orvenna::FirstPaintExit(window.examination_view());
         return app.exec();
     }();
     // The font thread is done before the application object goes.

@@ -39,6 +39,22 @@ QTreeWidgetItem* item_with_id(QTreeWidget* tree, qint64 id)
     return nullptr;
 }
 
+QTreeWidget* screen_tree(const ekran_glowny& screen)
+{
+    auto* tree = screen.findChild<QTreeWidget*>(QStringLiteral("badania_tree"));
+    if (!tree)
+        fail("the examination screen has no catalogue list");
+    return tree;
+}
+
+QLineEdit* screen_search_input(const ekran_glowny& screen)
+{
+    auto* search = screen.findChild<QLineEdit*>(QStringLiteral("left_search_input"));
+    if (!search)
+        fail("the examination screen has no search field");
+    return search;
+}
+
 void prepare_working_directory(const QString& data_dir, const StoreOptions& store)
 {
     FileError error;
@@ -62,7 +78,7 @@ void prepare_working_directory(const QString& data_dir, const StoreOptions& stor
 
 void wait_until_shown(orvenna::index& window)
 {
-    if (window.startup_exit_code() != 0 || !window.widok_main)
+    if (window.startup_exit_code() != 0 || !window.examination_view())
         fail("the main window did not start");
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -98,12 +114,12 @@ double time_ms(const std::function<void()>& work)
 
 }  // namespace
 
-LevelSamples largest_level_samples(ekran_glowny& screen, int runs)
+LevelSamples largest_level_samples(ekran_glowny& screen, baza& db, int runs)
 {
-    QTreeWidget* tree = screen.tree;
-    const LargestLevel largest = find_largest_level(screen.db, screen.table_name);
+    QTreeWidget* tree = screen_tree(screen);
+    const LargestLevel largest = find_largest_level(db, screen.table_name());
     std::fprintf(stderr, "largest level: %d rows under row %lld of %s\n", largest.rows,
-                 static_cast<long long>(largest.group_id), qPrintable(screen.table_name));
+                 static_cast<long long>(largest.group_id), qPrintable(screen.table_name()));
     LevelSamples samples;
     screen.load_tree_level(largest.outer_level);
     settle();
@@ -138,11 +154,11 @@ LevelSamples largest_level_samples(ekran_glowny& screen, int runs)
 
 QList<double> search_keystroke_samples(ekran_glowny& screen, int runs)
 {
-    QTreeWidget* tree = screen.tree;
+    QTreeWidget* tree = screen_tree(screen);
     QList<double> samples;
     const QStringList phrases = {QStringLiteral("brzoza brodawkowata"), QStringLiteral("C30 – dawka"),
                                  QStringLiteral("krowie"), QStringLiteral("xqzwv"), QStringLiteral("ana")};
-    QLineEdit* search = screen.search_input;
+    QLineEdit* search = screen_search_input(screen);
     search->setFocus();
     for (int pass = 0; pass < 1 + qMax(1, runs / 7); ++pass) {
         for (const QString& phrase : phrases) {

@@ -7,6 +7,7 @@
 
 #include "db/store_options.h"
 
+class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -25,6 +26,11 @@ void settle();
 void first_paint(QTreeWidget* tree);
 
 QTreeWidgetItem* item_with_id(QTreeWidget* tree, qint64 id);
+
+// The examination screen's catalogue list and search field, found by their
+// object names.
+QTreeWidget* screen_tree(const ekran_glowny& screen);
+QLineEdit* screen_search_input(const ekran_glowny& screen);
 
 // Makes the current directory a working directory with data/ copied from
 // `data_dir`: the web site points at a refused local port (the settings
@@ -51,7 +57,7 @@ struct LevelSamples {
     QList<double> open_ms;
     QList<double> back_ms;
 };
-LevelSamples largest_level_samples(ekran_glowny& screen, int runs);
+LevelSamples largest_level_samples(ekran_glowny& screen, baza& db, int runs);
 
 // Keystroke times of the catalogue search (phrases of three characters and
 // more), each until the list is painted; the first pass warms up.

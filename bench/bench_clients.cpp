@@ -128,8 +128,10 @@ QList<double> client_filter_samples(baza& db, int passes)
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog))
             fail("the pick-client dialog was not shown");
-        QLineEdit* filter = dialog.search_input;
-        QListWidget* list = dialog.clients_list;
+        auto* filter = dialog.findChild<QLineEdit*>(QStringLiteral("search_input"));
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("clients_list"));
+        if (!filter || !list)
+            fail("the pick-client dialog has no filter or list");
         filter->setFocus();
 
         const QStringList& phrases = client_search_phrases();

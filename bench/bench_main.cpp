@@ -115,10 +115,10 @@ int rss_probe(const QString& work_dir)
     window.repaint();
     settle();
     const double after_start = peak_rss_mb();
-    ekran_glowny& screen = *window.widok_main;
-    const LargestLevel largest = find_largest_level(screen.db, screen.table_name);
+    ekran_glowny& screen = *window.examination_view();
+    const LargestLevel largest = find_largest_level(*window.database(), screen.table_name());
     screen.load_tree_level(largest.outer_level);
-    QTreeWidgetItem* group = item_with_id(screen.tree, largest.group_id);
+    QTreeWidgetItem* group = item_with_id(bench::screen_tree(screen), largest.group_id);
     if (!group)
         fail("the group row of the largest level is not on show");
     screen.handle_tree_activation(group);
@@ -209,7 +209,9 @@ int main(int argc, char** argv)
         std::unique_ptr<orvenna::index> window;
         const double t = time_ms([&] {
             window = std::make_unique<orvenna::index>();
-            if (window->startup_exit_code() != 0 || window->stack->currentWidget() != window->widok_main)
+            if (window->startup_exit_code() != 0
+                || qobject_cast<QStackedWidget*>(window->centralWidget())->currentWidget()
+                    != window->examination_view())
                 fail("the main window did not start on the examination screen");
             window->repaint();
         });
@@ -223,14 +225,14 @@ int main(int argc, char** argv)
     orvenna::index window;
     wait_until_shown(window);
     settle();
-    ekran_glowny& screen = *window.widok_main;
-    QTreeWidget* tree = screen.tree;
+    ekran_glowny& screen = *window.examination_view();
+    QTreeWidget* tree = bench::screen_tree(screen);
 
     // --- opening the largest level and going back ---
-    const QString table = screen.table_name;
-    const LargestLevel largest = find_largest_level(screen.db, screen.table_name);
+    const QString table = screen.table_name();
+    const LargestLevel largest = find_largest_level(*window.database(), screen.table_name());
     const qint64 group_id = largest.group_id;
-    const bench::LevelSamples level = bench::largest_level_samples(screen, runs);
+    const bench::LevelSamples level = bench::largest_level_samples(screen, *window.database(), runs);
     const Figure open{QStringLiteral("level_open_largest_ms"), QStringLiteral("ms"), level.open_ms};
     print_figure(open);
     print_figure(Figure{QStringLiteral("level_back_ms"), QStringLiteral("ms"), level.back_ms});
@@ -241,14 +243,14 @@ int main(int argc, char** argv)
 
     // --- baseline: the same level as one widget per row, each set as its row is added ---
     Figure baseline{QStringLiteral("baseline_row_widgets_ms"), QStringLiteral("ms"), {}};
-    const QList<CatalogueItem> rows = Catalogue(screen.db, table).level(group_id);
+    const QList<CatalogueItem> rows = Catalogue(*window.database(), table).level(group_id);
     const QString row_widget_rules =
         QStringLiteral(
             "QWidget#tree_item_content { background: transparent; }"
             "QLabel#tree_item_label { color: #333333; font-size: 10pt; background: transparent; }"
             "QLabel#tree_item_arrow { min-width: 18px; max-width: 18px; min-height: 18px; max-height: 18px;"
             " border-radius: 9px; background: %1; color: %2; font-size: 10pt; font-weight: 700; padding: 0px; }")
-            .arg(screen.colors.value(QStringLiteral("second")), screen.colors.value(QStringLiteral("button_text")));
+            .arg(screen.colors().value(QStringLiteral("second")), screen.colors().value(QStringLiteral("button_text")));
     for (int run = 0; run < baseline_runs; ++run) {
         // Inside the screen, so that the screen's style sheet applies, in the list's place.
         auto* slow = new QTreeWidget(tree->parentWidget());

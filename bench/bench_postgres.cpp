@@ -130,9 +130,9 @@ void postgres_figures(const QString& data_dir, int runs, const QString& plans_pa
         orvenna::index window;
         wait_until_shown(window);
         settle();
-        ekran_glowny& screen = *window.widok_main;
-        table = screen.table_name;
-        const LevelSamples level = largest_level_samples(screen, runs);
+        ekran_glowny& screen = *window.examination_view();
+        table = screen.table_name();
+        const LevelSamples level = largest_level_samples(screen, *window.database(), runs);
         print(QStringLiteral("pg_level_open_largest_ms"), level.open_ms);
         print(QStringLiteral("pg_level_back_ms"), level.back_ms);
         print(QStringLiteral("pg_search_keystroke_ms"), search_keystroke_samples(screen, runs));

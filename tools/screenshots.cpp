@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -144,21 +145,28 @@ bool save(QWidget* widget, const QString& folder, const char* name)
 
 // The examination screen in the middle of a visit: a group opened, two
 // labels gathered, the findings and recommendations of a stored visit.
-void stage_examination(orvenna::index& w)
+bool stage_examination(orvenna::index& w)
 {
-    ekran_glowny& s = *w.widok_main;
+    ekran_glowny& s = *w.examination_view();
+    auto* tree = s.findChild<QTreeWidget*>(QStringLiteral("badania_tree"));
+    auto* manual_input = s.findChild<QTextEdit*>(QStringLiteral("left_manual_input"));
+    if (!tree || !manual_input) {
+        std::fprintf(stderr, "the examination screen has no catalogue list or manual input\n");
+        return false;
+    }
     s.load_visit_for_edit(1);
-    for (int i = 0; i < s.tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = s.tree->topLevelItem(i);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
         if (item->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed() == QStringLiteral("EMOCJE")) {
             s.handle_tree_activation(item);
             break;
         }
     }
-    if (QTreeWidgetItem* first = s.tree->topLevelItem(3)) {
-        s.tree->setCurrentItem(first);
-        s.manual_input->setPlainText(first->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed());
+    if (QTreeWidgetItem* first = tree->topLevelItem(3)) {
+        tree->setCurrentItem(first);
+        manual_input->setPlainText(first->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed());
     }
+    return true;
 }
 
 }  // namespace
@@ -205,7 +213,7 @@ int main(int argc, char** argv)
         return w.startup_exit_code();
     bool ok = true;
 
-    stage_examination(w);
+    ok &= stage_examination(w);
     ok &= save(&w, out, "examination");
 
     w.pokaz_klientow();

@@ -48,8 +48,6 @@ public:
                                             QMessageBox::StandardButton default_button = QMessageBox::Ok,
                                             const QString& details = QString());
 
-    std::function<void(qint64)> on_edit_visit;
-
     int page() const { return page_; }
     int total_pages() const { return total_pages_; }
     int total_clients() const { return total_clients_; }
@@ -79,6 +77,9 @@ private:
 
     QString t(const char* key, const char* fallback) const;
 
+    // The edit action of a visit card: the main window opens the visit on
+    // the examination screen.
+    std::function<void(qint64)> on_edit_visit;
     Translations jl_;
     ConfigMap setup_list_;
     baza& db_;

@@ -29,16 +29,16 @@ const QString AddClientDialog::STYLE_TEMPLATE =
                    "QPushButton#setup_dropdown:pressed { background: $soft_hover; }");
 
 AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap& setup_list, QWidget* parent)
-    : QDialog(parent), jl(jezyk_list), colors(theme_colors(setup_list))
+    : QDialog(parent), jl(jezyk_list), colors_(theme_colors(setup_list))
 {
-    gender_options = {
+    gender_options_ = {
         {jl.text(QStringLiteral("klienci_men"), QStringLiteral("mężczyzna")), 1},
         {jl.text(QStringLiteral("klienci_women"), QStringLiteral("kobieta")), 2},
     };
 
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowTitle(jl.text(QStringLiteral("klienci_dodaj"), QStringLiteral("Dodaj klienta")));
-    setStyleSheet(fill_template(STYLE_TEMPLATE, colors));
+    setStyleSheet(fill_template(STYLE_TEMPLATE, colors_));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -52,18 +52,23 @@ AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap
     last_name = new QLineEdit(this);
     email = new QLineEdit(this);
     phone = new QLineEdit(this);
+    first_name->setObjectName(QStringLiteral("first_name"));
+    last_name->setObjectName(QStringLiteral("last_name"));
+    email->setObjectName(QStringLiteral("email"));
+    phone->setObjectName(QStringLiteral("phone"));
 
     gender = new SetupDropdown(this);
     // Enter in a field accepts the form; it never opens the gender list.
     gender->setAutoDefault(false);
     QStringList labels;
-    for (const auto& option : gender_options)
+    for (const auto& option : gender_options_)
         labels << option.first;
-    gender->set_theme(colors);
+    gender->set_theme(colors_);
     gender->set_items(labels);
     gender->set_current_value(labels.first(), false);
 
     address = new QTextEdit(this);
+    address->setObjectName(QStringLiteral("address"));
     address->setAcceptRichText(false);
     address->setFixedHeight(90);
     // Tab goes on to OK; a tab character in an address serves nobody.
@@ -93,8 +98,10 @@ AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap
     buttons->setSpacing(10);
     buttons->addStretch();
     ok_button = new QPushButton(jl.text(QStringLiteral("ok"), QStringLiteral("OK")), this);
+    ok_button->setObjectName(QStringLiteral("ok_button"));
     ok_button->setFixedWidth(72);
     cancel_button = new QPushButton(jl.text(QStringLiteral("cancel"), QStringLiteral("Cancel")), this);
+    cancel_button->setObjectName(QStringLiteral("cancel_button"));
     cancel_button->setFixedWidth(72);
     buttons->addWidget(ok_button);
     buttons->addWidget(cancel_button);
@@ -113,7 +120,7 @@ QVariantMap AddClientDialog::get_payload() const
 {
     int plec = 1;
     const QString shown = gender->current_value();
-    for (const auto& option : gender_options) {
+    for (const auto& option : gender_options_) {
         if (option.first == shown) {
             plec = option.second;
             break;

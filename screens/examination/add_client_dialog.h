@@ -34,11 +34,18 @@ public:
     // the value of the gender label on show, 1 when none matches.
     QVariantMap get_payload() const;
 
-    Translations jl;
-    Palette colors;
+    const Palette& colors() const { return colors_; }
     // (label, value): man 1, woman 2, in this order.
-    QList<QPair<QString, int>> gender_options;
+    const QList<QPair<QString, int>>& gender_options() const { return gender_options_; }
 
+private:
+    Translations jl;
+    Palette colors_;
+    QList<QPair<QString, int>> gender_options_;
+
+    // Found by these object names: first_name, last_name, email, phone,
+    // address, ok_button, cancel_button; the gender dropdown is the form's
+    // one SetupDropdown.
     QLineEdit* first_name;
     QLineEdit* last_name;
     QLineEdit* email;

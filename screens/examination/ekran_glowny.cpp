@@ -35,12 +35,11 @@ ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap&
     , jl(jezyk_list)
     , db(db_)
     , setup_list(setup_list_)
-    , colors(theme_colors(setup_list))
-    , table_name(catalogue_table_for(language_code(setup_list)))
-    , selected_list(new FindingsList(colors.value(QStringLiteral("second")),
+    , colors_(theme_colors(setup_list))
+    , table_name_(catalogue_table_for(language_code(setup_list)))
+    , selected_list(new FindingsList(colors_.value(QStringLiteral("second")),
                                      jezyk_list.text(QStringLiteral("usun"), QString::fromUtf8("Usuń")), this))
-    , selected_entries(selected_list->entries())
-    , catalogue_(db, table_name)
+    , catalogue_(db, table_name_)
 {
     _build_ui();
     load_tree_level(0);
@@ -58,7 +57,7 @@ ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap&
 void ekran_glowny::_build_ui()
 {
     setObjectName(QStringLiteral("ekran_glowny"));
-    setStyleSheet(fill_template(EKRAN_GLOWNY_STYLE_TEMPLATE, colors));
+    setStyleSheet(fill_template(EKRAN_GLOWNY_STYLE_TEMPLATE, colors_));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(24, 10, 24, 24);
@@ -114,8 +113,8 @@ QGroupBox* ekran_glowny::_build_left_panel()
     tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tree->setFocusPolicy(Qt::StrongFocus);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree->setItemDelegate(new CatalogueRowDelegate(TREE_LABEL_ROLE, QColor(colors.value(QStringLiteral("second"))),
-                                                   QColor(colors.value(QStringLiteral("button_text"))), tree));
+    tree->setItemDelegate(new CatalogueRowDelegate(TREE_LABEL_ROLE, QColor(colors_.value(QStringLiteral("second"))),
+                                                   QColor(colors_.value(QStringLiteral("button_text"))), tree));
     catalogue->on_mouse_press = [this](QMouseEvent* event) { handle_tree_mouse_press(event); };
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { handle_tree_click(item); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
@@ -207,6 +206,7 @@ QGroupBox* ekran_glowny::_build_left_panel()
 QWidget* ekran_glowny::_build_center_panel()
 {
     auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("center_panel"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -221,6 +221,7 @@ QWidget* ekran_glowny::_build_center_panel()
     results_layout->setContentsMargins(0, 0, 0, 0);
     results_group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     selected_list->setParent(results_group);
+    selected_list->setObjectName(QStringLiteral("selected_list"));
     selected_list->setFont(QFont(font().family(), 8));
     selected_list->setAccessibleName(t(QStringLiteral("start_wyniki"), QStringLiteral("wyniki badania")));
     connect(selected_list, &QListWidget::itemDoubleClicked, this,
@@ -250,6 +251,7 @@ QWidget* ekran_glowny::_build_center_panel()
 QWidget* ekran_glowny::_build_right_panel()
 {
     auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("right_panel"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -264,6 +266,10 @@ QWidget* ekran_glowny::_build_right_panel()
     add_client_button = new QPushButton(t(QStringLiteral("klienci_dodaj"), QStringLiteral("Dodaj klienta")), panel);
     clear_button = new QPushButton(t(QStringLiteral("start_wyczysc"), QStringLiteral("Clear")), panel);
     clear_button->setStyleSheet(CLEAR_BUTTON_STYLE);
+    search_client_button->setObjectName(QStringLiteral("search_client_button"));
+    save_button->setObjectName(QStringLiteral("save_button"));
+    add_client_button->setObjectName(QStringLiteral("add_client_button"));
+    clear_button->setObjectName(QStringLiteral("clear_button"));
     for (QPushButton* b : {search_client_button, save_button, add_client_button, clear_button}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         layout->addWidget(b);
@@ -282,8 +288,8 @@ QWidget* ekran_glowny::_build_right_panel()
 
 void ekran_glowny::clear_all()
 {
-    current_client_id.reset();
-    current_visit_id.reset();
+    current_client_id_.reset();
+    current_visit_id_.reset();
     client_info_label->setText(client_label_head());
     selected_list->clear_entries();
     recommendations->clear();
@@ -293,15 +299,15 @@ void ekran_glowny::clear_all()
 void ekran_glowny::set_current_client(qint64 client_id, const QString& first_name, const QString& last_name,
                                       std::optional<qint64> visit_id)
 {
-    current_client_id = client_id;
-    current_visit_id = visit_id;
+    current_client_id_ = client_id;
+    current_visit_id_ = visit_id;
     client_info_label->setText(client_label_head() + QLatin1Char(' ') + first_name + QLatin1Char(' ') + last_name);
 }
 
 void ekran_glowny::_show_info_message(const QString& title, const QString& text, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, this);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors));
+    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
     exec_message_box(box);
 }
 
@@ -311,7 +317,7 @@ QMessageBox::StandardButton ekran_glowny::_show_confirm_message(const QString& t
     QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors));
+    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
     const QMessageBox::StandardButton answer = exec_message_box(box);
     return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
 }
@@ -325,18 +331,18 @@ void ekran_glowny::save_visit()
         _show_info_message(t(QStringLiteral("blad"), QString::fromUtf8("Błąd")), t(key, fallback),
                            QMessageBox::Warning);
     };
-    if (!current_client_id || *current_client_id == 0) {
+    if (!current_client_id_ || *current_client_id_ == 0) {
         warn(QStringLiteral("najpierw_wybierz_klienta"), QStringLiteral("najpierw wybierz klienta"));
         return;
     }
-    if (selected_entries.isEmpty()) {
+    if (selected_entries().isEmpty()) {
         warn(QStringLiteral("nie_zapisano_wynikow_badania"), QStringLiteral("nie zapisano zadnych wynikow badania"));
         return;
     }
 
-    std::optional<qint64> target = current_visit_id;
-    if (target && opened_visit && opened_visit->first == *target) {
-        const VisitSince since = visit_since_opened(db, *target, opened_visit->second);
+    std::optional<qint64> target = current_visit_id_;
+    if (target && opened_visit_ && opened_visit_->first == *target) {
+        const VisitSince since = visit_since_opened(db, *target, opened_visit_->second);
         if (since == VisitSince::Failed)
             return;  // already reported by the database
         if (since == VisitSince::Changed) {
@@ -352,7 +358,7 @@ void ekran_glowny::save_visit()
         }
     }
     const VisitWriteResult written =
-        write_visit(db, *current_client_id, selected_entries, recommendations->toPlainText(), target, today());
+        write_visit(db, *current_client_id_, selected_entries(), recommendations->toPlainText(), target, today_());
     switch (written.outcome) {
     case VisitWrite::Failed:
         // Already reported by the database; the visit stays on the screen.
@@ -360,7 +366,7 @@ void ekran_glowny::save_visit()
     case VisitWrite::Missing:
         // The visit was deleted while it was open here. Its findings stay on
         // the screen and the edit ends, so the next Save stores a new visit.
-        current_visit_id.reset();
+        current_visit_id_.reset();
         warn(QStringLiteral("wizyta_nie_znaleziona"), QStringLiteral("Nie znaleziono wizyty"));
         return;
     case VisitWrite::Inserted:
@@ -387,7 +393,7 @@ QMessageBox::StandardButton ekran_glowny::_ask_changed_visit()
     box.button(QMessageBox::Cancel)->setText(t(QStringLiteral("cancel"), QStringLiteral("Anuluj")));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors));
+    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
     return exec_message_box(box);
 }
 
@@ -414,7 +420,7 @@ bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
 
     set_current_client(client->id, client->imie, client->nazwisko, visit_id);
     if (const std::optional<VisitStamp> stamp = read_visit_stamp(db, visit_id))
-        opened_visit = qMakePair(visit_id, *stamp);
+        opened_visit_ = qMakePair(visit_id, *stamp);
     selected_list->clear_entries();
     for (const QString& finding : visit->findings)
         add_result_entry(finding);
@@ -429,9 +435,9 @@ bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
 void ekran_glowny::search_client()
 {
     SearchClientDialog dialog(jl, db, setup_list, this);
-    if (run_dialog(dialog) != QDialog::Accepted || dialog.selected_client.isEmpty())
+    if (run_dialog_(dialog) != QDialog::Accepted || dialog.selected_client().isEmpty())
         return;
-    const QVariantMap& client = dialog.selected_client;
+    const QVariantMap& client = dialog.selected_client();
     set_current_client(client.value(SearchClientDialog::ID_KEY).toLongLong(),
                        client.value(SearchClientDialog::IMIE_KEY).toString(),
                        client.value(SearchClientDialog::NAZWISKO_KEY).toString());
@@ -442,7 +448,7 @@ void ekran_glowny::add_client()
     QVariantMap payload;
     {
         AddClientDialog dialog(jl, setup_list, this);
-        if (run_dialog(dialog) != QDialog::Accepted)
+        if (run_dialog_(dialog) != QDialog::Accepted)
             return;
         payload = dialog.get_payload();
     }
@@ -478,13 +484,13 @@ QStringList ekran_glowny::_manual_lines() const
 
 void ekran_glowny::_append_manual_line(const QString& text)
 {
-    if (manual_field_active)
+    if (manual_field_active_)
         manual_input->append_line(text);
 }
 
 void ekran_glowny::remove_last_manual_line()
 {
-    if (manual_field_active)
+    if (manual_field_active_)
         manual_input->remove_last_line();
 }
 
@@ -497,7 +503,7 @@ void ekran_glowny::clear_active_field()
 
 void ekran_glowny::add_manual_result()
 {
-    if (!manual_field_active)
+    if (!manual_field_active_)
         return;
     const QStringList lines = _manual_lines();
     if (!lines.isEmpty())
@@ -538,7 +544,7 @@ void ekran_glowny::_resize_manual_input()
 
 void ekran_glowny::update_active_field_switch(bool checked)
 {
-    manual_field_active = checked;
+    manual_field_active_ = checked;
     active_field_switch->setText(checked ? QStringLiteral("ON") : QStringLiteral("OFF"));
     active_field_switch->setAccessibleDescription(active_field_switch->text());
     if (manual_input)  // not yet built during the first call

@@ -38,6 +38,12 @@ class QTreeWidgetItem;
 
 namespace orvenna {
 
+// The widgets are found by their object names: badania_tree, label_info,
+// left_search_input, active_info_label, active_field_switch,
+// left_manual_input, ghost_action_button (both buttons under the manual
+// input), client_info_box, selected_list, recommendations_box,
+// search_client_button, save_button, add_client_button, clear_button, and
+// the columns left_panel_box, center_panel and right_panel.
 class ekran_glowny : public QWidget {
     Q_OBJECT
 public:
@@ -47,44 +53,18 @@ public:
     ekran_glowny(const Translations& jezyk_list, baza& db, ConfigMap& setup_list, QWidget* parent = nullptr);
 
     // --- state ---
-    Translations jl;
-    baza& db;
-    ConfigMap& setup_list;
-
-    Palette colors;
-    QString table_name;
-    qint64 current_parent_id = 0;
-    std::optional<qint64> current_client_id;
-    std::optional<qint64> current_visit_id;
-    // The row of the visit opened for editing as it was when opened, so that
-    // a save can tell whether another room saved it in the meantime.
-    std::optional<QPair<qint64, VisitStamp>> opened_visit;
+    const Palette& colors() const { return colors_; }
+    const QString& table_name() const { return table_name_; }
+    // The nadrzedny value of the catalogue level on show; 0 is the top level.
+    qint64 current_parent_id() const { return current_parent_id_; }
+    std::optional<qint64> current_client_id() const { return current_client_id_; }
+    // Set while a stored visit is open for editing.
+    std::optional<qint64> current_visit_id() const { return current_visit_id_; }
     // (parent_id, active_id): "back" shows level parent_id with row active_id current.
-    QList<QPair<qint64, qint64>> tree_return_stack;
-    // The findings list keeps the findings; entry i belongs to its row i.
-    FindingsList* selected_list = nullptr;
-    // The findings in list order, as the findings list holds them.
-    const QStringList& selected_entries;
-    bool manual_field_active = true;
-
-    // --- widgets ---
-    QGroupBox* left_panel = nullptr;
-    QWidget* center_panel = nullptr;
-    QWidget* right_panel = nullptr;
-    QTreeWidget* tree = nullptr;
-    QLabel* path_label = nullptr;
-    QLineEdit* search_input = nullptr;
-    QLabel* active_label = nullptr;
-    QPushButton* active_field_switch = nullptr;
-    ManualInput* manual_input = nullptr;
-    QPushButton* save_result_button = nullptr;
-    QPushButton* clear_field_button = nullptr;
-    QLabel* client_info_label = nullptr;
-    QTextEdit* recommendations = nullptr;
-    QPushButton* search_client_button = nullptr;
-    QPushButton* save_button = nullptr;
-    QPushButton* add_client_button = nullptr;
-    QPushButton* clear_button = nullptr;
+    const QList<QPair<qint64, qint64>>& tree_return_stack() const { return tree_return_stack_; }
+    // The findings in list order; entry i belongs to row i of the findings list.
+    const QStringList& selected_entries() const { return selected_list->entries(); }
+    bool manual_field_active() const { return manual_field_active_; }
 
     // --- layout and state operations ---
     void clear_all();
@@ -98,9 +78,9 @@ public:
     // when the visit or its client no longer exists.
     bool load_visit_for_edit(qint64 visit_id);
     // The local calendar date that a new visit is dated with.
-    std::function<QDate()> today = [] { return QDate::currentDate(); };
+    void set_today(std::function<QDate()> today) { today_ = std::move(today); }
     // Runs the pick and add dialogs modally; tests answer them here.
-    std::function<int(QDialog&)> run_dialog = [](QDialog& dialog) { return dialog.exec(); };
+    void set_run_dialog(std::function<int(QDialog&)> run_dialog) { run_dialog_ = std::move(run_dialog); }
 
     // --- catalogue browsing ---
     void load_tree_level(qint64 parent_id, bool keep_path = false, std::optional<qint64> active_id = std::nullopt);
@@ -112,11 +92,6 @@ public:
     void add_manual_result();
     void add_result_entry(const QString& text);
     void confirm_remove_selected_entry(QListWidgetItem* item);
-
-    // --- saving ---
-    // Asked when the visit being saved was saved elsewhere since it was
-    // opened: Save (overwrite), SaveAll (as a new visit) or Cancel.
-    QMessageBox::StandardButton _ask_changed_visit();
 
 public slots:
     // Visit actions of the right column.
@@ -158,6 +133,10 @@ private:
     void _resize_manual_input();
     void update_active_field_switch(bool checked);
 
+    // Saving: asked when the visit being saved was saved elsewhere since it
+    // was opened: Save (overwrite), SaveAll (as a new visit) or Cancel.
+    QMessageBox::StandardButton _ask_changed_visit();
+
     // Keyboard and mouse.
     void _install_tree_key_filter();
     bool _handle_screen_tree_key(QKeyEvent* event);
@@ -166,9 +145,47 @@ private:
     void _move_tree_selection(int step);
     void handle_tree_mouse_press(QMouseEvent* event);
 
+    // --- state ---
+    Translations jl;
+    baza& db;
+    ConfigMap& setup_list;
+
+    Palette colors_;
+    QString table_name_;
+    qint64 current_parent_id_ = 0;
+    std::optional<qint64> current_client_id_;
+    std::optional<qint64> current_visit_id_;
+    // The row of the visit opened for editing as it was when opened, so that
+    // a save can tell whether another room saved it in the meantime.
+    std::optional<QPair<qint64, VisitStamp>> opened_visit_;
+    QList<QPair<qint64, qint64>> tree_return_stack_;
+    bool manual_field_active_ = true;
+    std::function<QDate()> today_ = [] { return QDate::currentDate(); };
+    std::function<int(QDialog&)> run_dialog_ = [](QDialog& dialog) { return dialog.exec(); };
+
+    // --- widgets ---
+    QGroupBox* left_panel = nullptr;
+    QWidget* center_panel = nullptr;
+    QWidget* right_panel = nullptr;
+    QTreeWidget* tree = nullptr;
+    QLabel* path_label = nullptr;
+    QLineEdit* search_input = nullptr;
+    QLabel* active_label = nullptr;
     QLabel* active_field_label = nullptr;
+    QPushButton* active_field_switch = nullptr;
+    ManualInput* manual_input = nullptr;
+    QPushButton* save_result_button = nullptr;
+    QPushButton* clear_field_button = nullptr;
+    QLabel* client_info_label = nullptr;
+    // The findings list keeps the findings; entry i belongs to its row i.
+    FindingsList* selected_list = nullptr;
     QGroupBox* recommendations_group = nullptr;
+    QTextEdit* recommendations = nullptr;
     QLabel* right_logo = nullptr;
+    QPushButton* search_client_button = nullptr;
+    QPushButton* save_button = nullptr;
+    QPushButton* add_client_button = nullptr;
+    QPushButton* clear_button = nullptr;
 
     // The statements on the chosen catalogue table.
     Catalogue catalogue_;

@@ -55,7 +55,7 @@ void ekran_glowny::_apply_tree_item_widget(QTreeWidgetItem* item, const QString&
 
 void ekran_glowny::load_tree_level(qint64 parent_id, bool keep_path, std::optional<qint64> active_id)
 {
-    current_parent_id = parent_id;
+    current_parent_id_ = parent_id;
     const bool updates = tree->updatesEnabled();
     tree->setUpdatesEnabled(false);
     tree->clear();
@@ -103,7 +103,7 @@ void ekran_glowny::handle_tree_activation(QTreeWidgetItem* item)
         return;
     if (catalogue_row::has_children(data)) {
         const qint64 id = catalogue_row::id(data);
-        tree_return_stack.append({current_parent_id, id});
+        tree_return_stack_.append({current_parent_id_, id});
         load_tree_level(id);
         return;
     }
@@ -112,12 +112,12 @@ void ekran_glowny::handle_tree_activation(QTreeWidgetItem* item)
 
 void ekran_glowny::go_back()
 {
-    if (!tree_return_stack.isEmpty()) {
-        const QPair<qint64, qint64> top = tree_return_stack.takeLast();
+    if (!tree_return_stack_.isEmpty()) {
+        const QPair<qint64, qint64> top = tree_return_stack_.takeLast();
         load_tree_level(top.first, false, top.second);
         return;
     }
-    const std::optional<CatalogueItem> row = catalogue_.row(current_parent_id);
+    const std::optional<CatalogueItem> row = catalogue_.row(current_parent_id_);
     load_tree_level(row ? row->nadrzedny : 0);
 }
 
@@ -137,7 +137,7 @@ void ekran_glowny::handle_search_change(const QString& text)
             make_info_row(t(QStringLiteral("click"), QStringLiteral("kliknij by załadować główną listę"))));
     } else {
         path_label->clear();
-        load_tree_level(current_parent_id, true);
+        load_tree_level(current_parent_id_, true);
     }
 }
 
@@ -241,7 +241,7 @@ void ekran_glowny::_handle_tree_navigation_key(int key)
             handle_tree_activation(current);
         break;
     case Qt::Key_Left:
-        if (is_blank(search_input->text()) && current_parent_id != 0)
+        if (is_blank(search_input->text()) && current_parent_id_ != 0)
             go_back();
         break;
     case Qt::Key_Insert:
@@ -279,7 +279,7 @@ void ekran_glowny::handle_tree_mouse_press(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (is_blank(search_input->text()) && current_parent_id != 0)
+    if (is_blank(search_input->text()) && current_parent_id_ != 0)
         go_back();
 }
 

@@ -26,18 +26,19 @@ const QString SearchClientDialog::STYLE_TEMPLATE =
 
 SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_, const ConfigMap& setup_list,
                                        QWidget* parent)
-    : QDialog(parent), jl(jezyk_list), db(db_), colors(theme_colors(setup_list))
+    : QDialog(parent), jl(jezyk_list), db(db_), colors_(theme_colors(setup_list))
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     const QString title = jl.text(QStringLiteral("start_wyszukaj_klienta"), QStringLiteral("szukaj klienta"));
     setWindowTitle(title);
-    setStyleSheet(fill_template(STYLE_TEMPLATE, colors));
+    setStyleSheet(fill_template(STYLE_TEMPLATE, colors_));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
 
     search_input = new QLineEdit(this);
+    search_input->setObjectName(QStringLiteral("search_input"));
     search_input->setPlaceholderText(title);
     search_input->setAccessibleName(title);
     search_input->setMinimumWidth(0);
@@ -46,6 +47,7 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
     layout->addWidget(search_input);
 
     clients_list = new QListWidget(this);
+    clients_list->setObjectName(QStringLiteral("clients_list"));
     clients_list->setAccessibleName(jl.text(QStringLiteral("klienci"), QStringLiteral("Klienci")));
     clients_list->setMinimumWidth(0);
     clients_list->setMaximumWidth(16777215);
@@ -55,6 +57,7 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     accept_button = new QPushButton(jl.text(QStringLiteral("accept"), QStringLiteral("accept")), this);
+    accept_button->setObjectName(QStringLiteral("accept_button"));
     accept_button->setEnabled(false);
     buttons->addWidget(accept_button);
     layout->addLayout(buttons);
@@ -102,7 +105,7 @@ void SearchClientDialog::accept_selected()
     const QListWidgetItem* item = clients_list->currentItem();
     if (!item)
         return;
-    selected_client = QVariantMap{
+    selected_client_ = QVariantMap{
         {ID_KEY, item->data(ID_ROLE)},
         {IMIE_KEY, item->data(IMIE_ROLE)},
         {NAZWISKO_KEY, item->data(NAZWISKO_ROLE)},

@@ -34,19 +34,13 @@ public:
     // The dialog's style; palette keys as $key.
     static const QString STYLE_TEMPLATE;
 
-    Translations jl;
-    baza& db;
-    Palette colors;
+    const Palette& colors() const { return colors_; }
     // id, imie and nazwisko of the accepted client, under these keys; empty
     // until accepted.
-    QVariantMap selected_client;
+    const QVariantMap& selected_client() const { return selected_client_; }
     static inline const QString ID_KEY = QStringLiteral("id");
     static inline const QString IMIE_KEY = QStringLiteral("imie");
     static inline const QString NAZWISKO_KEY = QStringLiteral("nazwisko");
-
-    QLineEdit* search_input;
-    QListWidget* clients_list;
-    QPushButton* accept_button;
 
 public slots:
     // Refills the list from the filter; afterwards no row is current.
@@ -55,6 +49,17 @@ public slots:
     void update_accept_button();
     // Takes the current row as the selected client and accepts.
     void accept_selected();
+
+private:
+    Translations jl;
+    baza& db;
+    Palette colors_;
+    QVariantMap selected_client_;
+
+    // Found by these object names: search_input, clients_list, accept_button.
+    QLineEdit* search_input;
+    QListWidget* clients_list;
+    QPushButton* accept_button;
 };
 
 }  // namespace orvenna

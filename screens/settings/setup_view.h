@@ -27,9 +27,6 @@ public:
     SetupView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db, std::function<void()> on_saved,
               QWidget* parent = nullptr);
 
-    // Called after every successful save: the main window rebuilds the screens.
-    std::function<void()> on_saved;
-
     // Installed languages that can be loaded: directories under data/language
     // holding a language.json, in code-point order.
     QStringList _installed_languages() const;
@@ -70,6 +67,8 @@ private:
     void _apply_header_gradient();
     QString capitalised(const QString& key, const QString& fallback) const;
 
+    // Called after every successful save: the main window rebuilds the screens.
+    std::function<void()> on_saved;
     Translations jl_;
     ConfigMap setup_list_;
     baza& db_;

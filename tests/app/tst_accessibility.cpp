@@ -24,6 +24,7 @@
 #include "app/index.h"
 #include "common/dropdown_pick.h"
 #include "common/testutil.h"
+#include "common/window_parts.h"
 #include "db/visit_record.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/add_client_dialog.h"
@@ -35,6 +36,7 @@
 #include "ui/setup_header.h"
 
 using namespace orvenna;
+namespace win = orvenna::test::win;
 using MainWindow = orvenna::index;
 
 namespace {
@@ -127,8 +129,8 @@ void TestAccessibility::initTestCase()
     boxes_ = std::make_unique<test::BoxAnswers>();
     window_ = std::make_unique<MainWindow>();
     QCOMPARE(window_->startup_exit_code(), 0);
-    const qint64 client = test::insert_client(*window_->db, QStringLiteral("Anna"), QStringLiteral("Nowak"));
-    QCOMPARE(write_visit(*window_->db, client, {QStringLiteral("Alergeny • Pyłki")}, QStringLiteral("Spacer"),
+    const qint64 client = test::insert_client(*window_->database(), QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    QCOMPARE(write_visit(*window_->database(), client, {QStringLiteral("Alergeny • Pyłki")}, QStringLiteral("Spacer"),
                          std::nullopt, QDate(2026, 12, 1))
                  .outcome,
              VisitWrite::Inserted);
@@ -146,19 +148,19 @@ QWidget* TestAccessibility::screen(const QString& name) const
 {
     MainWindow& w = *window_;
     if (name == QLatin1String("examination")) {
-        w.main_page_action->trigger();
-        return w.widok_main;
+        win::main_page_action(w)->trigger();
+        return w.examination_view();
     }
     if (name == QLatin1String("clients")) {
-        w.clients_action->trigger();
+        win::clients_action(w)->trigger();
         return w.clients_view();
     }
     if (name == QLatin1String("preparations")) {
-        w.zavrin_suplements_action->trigger();
+        win::zavrin_suplements_action(w)->trigger();
         return w.preparations_view();
     }
     if (name == QLatin1String("settings")) {
-        w.settings_action->trigger();
+        win::settings_action(w)->trigger();
         return w.setup_view();
     }
     return nullptr;
@@ -171,9 +173,9 @@ void TestAccessibility::everyScreenIsCovered()
     for (const char* name : {"examination", "clients", "preparations", "settings"})
         walked << screen(QString::fromLatin1(name));
     QSet<QWidget*> stacked;
-    for (int i = 0; i < window_->stack->count(); ++i)
-        if (window_->stack->widget(i) != static_cast<QWidget*>(window_->widok_loading))
-            stacked << window_->stack->widget(i);
+    for (int i = 0; i < win::stack(*window_)->count(); ++i)
+        if (win::stack(*window_)->widget(i) != static_cast<QWidget*>(win::loading_screen(*window_)))
+            stacked << win::stack(*window_)->widget(i);
     QCOMPARE(walked, stacked);
 }
 
@@ -205,9 +207,10 @@ void TestAccessibility::everyInteractiveWidgetHasAName()
     std::unique_ptr<QDialog> dialog;
     if (!root) {
         if (target == QLatin1String("pick-client dialog"))
-            dialog = std::make_unique<SearchClientDialog>(w.jezyk_list, *w.db, w.setup_list, w.widok_main);
+            dialog = std::make_unique<SearchClientDialog>(w.translations(), *w.database(), w.configuration(),
+                                                          w.examination_view());
         else if (target == QLatin1String("add-client dialog"))
-            dialog = std::make_unique<AddClientDialog>(w.jezyk_list, w.setup_list, w.widok_main);
+            dialog = std::make_unique<AddClientDialog>(w.translations(), w.configuration(), w.examination_view());
         QVERIFY2(dialog, qPrintable(target));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -215,8 +218,8 @@ void TestAccessibility::everyInteractiveWidgetHasAName()
     }
     QVERIFY(root);
     QVERIFY(root->isVisible());
-    if (root == w.widok_main)  // findings rows are walked too
-        w.widok_main->add_result_entry(QStringLiteral("Alergeny • Pyłki"));
+    if (root == w.examination_view())  // findings rows are walked too
+        w.examination_view()->add_result_entry(QStringLiteral("Alergeny • Pyłki"));
     QCoreApplication::processEvents();  // views lay their rows out
     const QStringList missing = nameless(root);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
@@ -257,7 +260,7 @@ void TestAccessibility::everyDropdownReadsItsValue()
     std::unique_ptr<QDialog> dialog;
     QWidget* root = screen(target);
     if (!root) {
-        dialog = std::make_unique<AddClientDialog>(w.jezyk_list, w.setup_list, w.widok_main);
+        dialog = std::make_unique<AddClientDialog>(w.translations(), w.configuration(), w.examination_view());
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         root = dialog.get();

@@ -20,6 +20,8 @@
 #include "app/index.h"
 #include "db/backup.h"
 #include "common/testutil.h"
+#include "common/examination_parts.h"
+#include "common/window_parts.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/manual_input.h"
@@ -32,6 +34,8 @@
 #include <sqlite3.h>
 
 using namespace orvenna;
+namespace win = orvenna::test::win;
+namespace exam = orvenna::test::exam;
 using MainWindow = orvenna::index;
 
 // The seeded database the build stores in the program, taken away and put
@@ -61,7 +65,7 @@ protected:
         auto* w = qobject_cast<MainWindow*>(watched);
         if (w && event->type() == QEvent::Show && !shown) {
             shown = true;
-            screen = w->stack->currentWidget();
+            screen = win::stack(*w)->currentWidget();
         }
         return false;
     }
@@ -92,8 +96,9 @@ QMap<QString, QByteArray> data_snapshot()
 
 QStringList menu_texts(const MainWindow& w)
 {
-    return {w.program_menu->title(),    w.settings_action->text(), w.exit_action->text(),
-            w.main_page_action->text(), w.clients_action->text(),  w.zavrin_suplements_action->text()};
+    return {win::program_menu(w)->title(),  win::settings_action(w)->text(),
+            win::exit_action(w)->text(),    win::main_page_action(w)->text(),
+            win::clients_action(w)->text(), win::zavrin_suplements_action(w)->text()};
 }
 
 }  // namespace
@@ -140,22 +145,22 @@ void TestIndex::startsOnExaminationScreen()
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 0);
     QCOMPARE(boxes.count(), 0);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
     QCOMPARE(w.windowTitle(), QString("Okno główne"));
     QCOMPARE(w.size(), QSize(1100, 800));
     QCOMPARE(w.minimumSize(), QSize(1080, 720));
     QVERIFY(QFile::exists("data/orvenna.db"));
     // The menu bar is the window's own, also where a desktop gathers menus.
-    QVERIFY(!w.menu_bar->isNativeMenuBar());
+    QVERIFY(!w.menuBar()->isNativeMenuBar());
 
     // The other screens are built once the examination screen has been
     // painted, without anyone asking for them, and stacked in menu order.
-    QCOMPARE(w.stack->count(), 1);
-    QVERIFY(QTest::qWaitFor([&] { return w.stack->count() == 4; }));
-    const QList<QWidget*> order{w.widok_main, w.clients_view(), w.preparations_view(), w.setup_view()};
+    QCOMPARE(win::stack(w)->count(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return win::stack(w)->count() == 4; }));
+    const QList<QWidget*> order{w.examination_view(), w.clients_view(), w.preparations_view(), w.setup_view()};
     for (int i = 0; i < order.size(); ++i)
-        QCOMPARE(w.stack->widget(i), order[i]);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+        QCOMPARE(win::stack(w)->widget(i), order[i]);
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
 }
 
 // A start that copies the database stored in the program appears once, on
@@ -172,15 +177,15 @@ void TestIndex::loadingScreenOnlyWhileCreating()
         FirstShow first;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QCOMPARE(first.screen, static_cast<QWidget*>(w.widok_main));
-        QVERIFY(!w.widok_loading);
+        QCOMPARE(first.screen, static_cast<QWidget*>(w.examination_view()));
+        QVERIFY(!win::loading_screen(w));
     }
     {
         FirstShow later;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QCOMPARE(later.screen, static_cast<QWidget*>(w.widok_main));
-        QVERIFY(!w.widok_loading);
+        QCOMPARE(later.screen, static_cast<QWidget*>(w.examination_view()));
+        QVERIFY(!win::loading_screen(w));
     }
     // Without the stored database a first start seeds, behind the loading screen.
     QVERIFY(QFile::remove("data/orvenna.db"));
@@ -189,11 +194,11 @@ void TestIndex::loadingScreenOnlyWhileCreating()
         FirstShow seeding;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QVERIFY(w.widok_loading);
-        QCOMPARE(seeding.screen, static_cast<QWidget*>(w.widok_loading));
-        QCOMPARE(w.widok_loading->info->text(), QString("Baza danych gotowa."));
-        QCOMPARE(w.widok_loading->progress->value(), 100);
-        QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+        QVERIFY(win::loading_screen(w));
+        QCOMPARE(seeding.screen, static_cast<QWidget*>(win::loading_screen(w)));
+        QCOMPARE(win::loading_info(w)->text(), QString("Baza danych gotowa."));
+        QCOMPARE(win::loading_bar(w)->value(), 100);
+        QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
         QVERIFY(QFile::exists("data/orvenna.db"));
     }
     reload_stored_database();
@@ -216,16 +221,16 @@ void TestIndex::daysFirstCopyShownWhileItLasts()
         FirstShow copying;
         MainWindow w;
         QCOMPARE(w.startup_exit_code(), 0);
-        QVERIFY(w.widok_loading);
-        QCOMPARE(copying.screen, static_cast<QWidget*>(w.widok_loading));
-        QCOMPARE(w.widok_loading->title->text(), QString("Trwa kopia zapasowa bazy danych"));
-        QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+        QVERIFY(win::loading_screen(w));
+        QCOMPARE(copying.screen, static_cast<QWidget*>(win::loading_screen(w)));
+        QCOMPARE(win::loading_title(w)->text(), QString("Trwa kopia zapasowa bazy danych"));
+        QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
         QVERIFY(QFile::exists(today));
     }
     FirstShow later;
     MainWindow w;
-    QCOMPARE(later.screen, static_cast<QWidget*>(w.widok_main));
-    QVERIFY(!w.widok_loading);
+    QCOMPARE(later.screen, static_cast<QWidget*>(w.examination_view()));
+    QVERIFY(!win::loading_screen(w));
     QCOMPARE(QDir("data/backup").entryList(QDir::Files), QStringList{QFileInfo(today).fileName()});
     QCOMPARE(boxes.count(), 0);
 }
@@ -261,12 +266,12 @@ void TestIndex::progressMessagesAreTranslated()
     MainWindow w;
     // The loading screen appears when seeding starts and then shows every message.
     w.aktualizuj_postep_bazy(25, 200, progress_messages::creating);
-    QVERIFY(w.widok_loading);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_loading));
+    QVERIFY(win::loading_screen(w));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(win::loading_screen(w)));
     w.aktualizuj_postep_bazy(42, 200, message);
-    QCOMPARE(w.widok_loading->progress->maximum(), 200);
-    QCOMPARE(w.widok_loading->progress->value(), 42);
-    QCOMPARE(w.widok_loading->info->text(), shown);
+    QCOMPARE(win::loading_bar(w)->maximum(), 200);
+    QCOMPARE(win::loading_bar(w)->value(), 42);
+    QCOMPARE(win::loading_info(w)->text(), shown);
 }
 
 void TestIndex::menuTextsWithAndWithoutKeys()
@@ -276,8 +281,8 @@ void TestIndex::menuTextsWithAndWithoutKeys()
     QCOMPARE(menu_texts(w),
              (QStringList{"Program", "Ustawienia", "Zakończ", "Strona główna", "Klienci", "Suplementy Zavrin"}));
     QCOMPARE(w.menuBar()->actions().size(), 4);
-    QCOMPARE(w.menuBar()->actions().at(0)->menu(), w.program_menu);
-    QCOMPARE(w.program_menu->actions(), (QList<QAction*>{w.settings_action, w.exit_action}));
+    QCOMPARE(w.menuBar()->actions().at(0)->menu(), win::program_menu(w));
+    QCOMPARE(win::program_menu(w)->actions(), (QList<QAction*>{win::settings_action(w), win::exit_action(w)}));
 
     // Only empty texts: a present key wins.
     dir.write("data/language/polski/language.json", R"({"menu_setting": ""})");
@@ -300,19 +305,19 @@ void TestIndex::switchesScreens()
         QWidget* screen;
         QString title;
     };
-    for (const Step& s : {Step{w.clients_action, w.clients_view(), "Klienci"},
-                          Step{w.zavrin_suplements_action, w.preparations_view(), "Preparaty"},
-                          Step{w.settings_action, w.setup_view(), "Ustawienia"},
-                          Step{w.main_page_action, w.widok_main, "Okno główne"}}) {
+    for (const Step& s : {Step{win::clients_action(w), w.clients_view(), "Klienci"},
+                          Step{win::zavrin_suplements_action(w), w.preparations_view(), "Preparaty"},
+                          Step{win::settings_action(w), w.setup_view(), "Ustawienia"},
+                          Step{win::main_page_action(w), w.examination_view(), "Okno główne"}}) {
         s.action->trigger();
-        QCOMPARE(w.stack->currentWidget(), s.screen);
+        QCOMPARE(win::stack(w)->currentWidget(), s.screen);
         QCOMPARE(w.windowTitle(), s.title);
     }
     // A visit that cannot be loaded leaves the window where it was.
     w.pokaz_klientow();
     test::BoxAnswers boxes;
     w.edytuj_wizyte(12345);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.clients_view()));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.clients_view()));
     QCOMPARE(w.windowTitle(), QString("Klienci"));
 }
 
@@ -320,19 +325,19 @@ void TestIndex::reloadRebuildsScreens()
 {
     test::WorkDir dir;
     MainWindow w;
-    QPointer<QWidget> oldMain = w.widok_main.data();
+    QPointer<QWidget> oldMain = w.examination_view();
     QPointer<QWidget> oldSetup = w.setup_view();
-    auto* dbBefore = w.db.get();
+    auto* dbBefore = w.database();
     dir.write(
         "data/setup.json",
         R"({"jezyk": {"value": "english"}, "kolor": "orvenna", "orvenna": {"first": "#123456", "second": "#3fa28c"}})");
     w.przeladuj_ustawienia();
-    QCOMPARE(w.stack->count(), 4);
-    QVERIFY(w.widok_main.data() != oldMain.data());
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.setup_view()));
+    QCOMPARE(win::stack(w)->count(), 4);
+    QVERIFY(w.examination_view() != oldMain.data());
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.setup_view()));
     QCOMPARE(w.windowTitle(), QString("Settings"));
-    QCOMPARE(w.main_page_action->text(), QString("Main Page"));
-    QCOMPARE(w.db.get(), dbBefore);
+    QCOMPARE(win::main_page_action(w)->text(), QString("Main Page"));
+    QCOMPARE(w.database(), dbBefore);
     QVERIFY(w.menuBar()->styleSheet().contains("#3fa28c"));
     QVERIFY(oldMain);  // deleted only once control is back in the event loop
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -345,7 +350,7 @@ void TestIndex::exitQuestion()
     test::WorkDir dir;
     test::BoxAnswers boxes;
     MainWindow w;
-    w.exit_action->trigger();
+    win::exit_action(w)->trigger();
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().title, QString("Zakończ"));
     QCOMPARE(boxes.last().text, QString("Czy na pewno chcesz zamknąć program?"));
@@ -399,7 +404,7 @@ void TestIndex::standardButtonsInTheInterfaceLanguage()
         dir.write("data/setup.json", setup(reloadedLanguage));
         w.przeladuj_ustawienia();
     }
-    w.exit_action->trigger();
+    win::exit_action(w)->trigger();
     QCOMPARE(boxes.count(), 1);
     const ShownBox& box = boxes.last();
     QCOMPARE(box.buttons.size(), 2);
@@ -456,10 +461,10 @@ void TestIndex::languageFileProblemsShowDefaults()
     QVERIFY(boxes.last().text.contains("data/language/polski/language.json"));
     QVERIFY(!boxes.last().text.contains("json.exception"));
     QVERIFY(boxes.last().details.contains("parse_error"));
-    QCOMPARE(w.exit_action->text(), QString("Exit"));
+    QCOMPARE(win::exit_action(w)->text(), QString("Exit"));
     w.aktualizuj_postep_bazy(25, 100, progress_messages::creating);
-    QCOMPARE(w.widok_loading->title->text(), QString("Trwa tworzenie bazy danych"));
-    QCOMPARE(w.widok_loading->info->text(), QString("Trwa tworzenie bazy danych..."));
+    QCOMPARE(win::loading_title(w)->text(), QString("Trwa tworzenie bazy danych"));
+    QCOMPARE(win::loading_info(w)->text(), QString("Trwa tworzenie bazy danych..."));
 
     // A chosen language without a file: the reload goes on with the defaults.
     QVERIFY(QDir().mkpath("data/language/nowy"));
@@ -477,7 +482,7 @@ void TestIndex::languageFileProblemsShowDefaults()
     QCOMPARE(boxes.count(), 3);
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
     QVERIFY2(boxes.last().text.contains("../../etc"), qPrintable(boxes.last().text));
-    QCOMPARE(w.exit_action->text(), QString("Exit"));
+    QCOMPARE(win::exit_action(w)->text(), QString("Exit"));
 }
 
 void TestIndex::boxesBeforeTheLanguageIsKnownArePolish_data()
@@ -509,7 +514,7 @@ void TestIndex::boxesBeforeTheLanguageIsKnownArePolish()
     QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
     if (w.startup_exit_code() == 0) {
         // The interface stays in the built-in Polish, and Qt's texts with it.
-        w.exit_action->trigger();
+        win::exit_action(w)->trigger();
         const QStringList exit_buttons = boxes.last().buttonTexts;
         QVERIFY2(exit_buttons.contains(QStringLiteral("&Tak")) || exit_buttons.contains(QStringLiteral("Tak")),
                  qPrintable(exit_buttons.join(" | ")));
@@ -542,11 +547,11 @@ void TestIndex::languageValuesThatAreNotTexts()
     QVERIFY2(box.details.contains("data/language/polski/language.json"), qPrintable(box.details));
     QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
     // Each counts as missing: the built-in default shows; the other texts are the file's.
-    QCOMPARE(w.exit_action->text(), QString("Exit"));
-    QCOMPARE(w.clients_action->text(), QString("Clients"));
+    QCOMPARE(win::exit_action(w)->text(), QString("Exit"));
+    QCOMPARE(win::clients_action(w)->text(), QString("Clients"));
     QCOMPARE(w.windowTitle(), QString("Okno główne"));
-    QCOMPARE(w.main_page_action->text(), polish.text("menu_main_page", "Main Page"));
-    w.exit_action->trigger();
+    QCOMPARE(win::main_page_action(w)->text(), polish.text("menu_main_page", "Main Page"));
+    win::exit_action(w)->trigger();
     QCOMPARE(boxes.last().text, QString("Czy na pewno chcesz zamknąć program?"));
 }
 
@@ -555,15 +560,15 @@ void TestIndex::reloadWithBrokenConfigurationKeepsScreens()
     test::WorkDir dir;
     MainWindow w;
     w.pokaz_ustawienia();
-    QWidget* main = w.widok_main;
+    QWidget* main = w.examination_view();
     dir.write("data/setup.json", "[]");
     test::BoxAnswers boxes;
     w.przeladuj_ustawienia();
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
-    QCOMPARE(static_cast<QWidget*>(w.widok_main), main);
-    QCOMPARE(w.main_page_action->text(), QString("Strona główna"));
-    QCOMPARE(language_code(w.setup_list), QString("polski"));
+    QCOMPARE(static_cast<QWidget*>(w.examination_view()), main);
+    QCOMPARE(win::main_page_action(w)->text(), QString("Strona główna"));
+    QCOMPARE(language_code(w.configuration()), QString("polski"));
 }
 
 void TestIndex::databaseCannotBeOpened()
@@ -698,7 +703,7 @@ void TestIndex::failedStatementShowsWarning()
     MainWindow w;
     test::BoxAnswers boxes;
     const QString sql = QStringLiteral("INSERT INTO klienci (imie) VALUES (?)");
-    w.db->query(sql, {"Jan-Tajny"});
+    w.database()->query(sql, {"Jan-Tajny"});
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().title, title);
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
@@ -706,8 +711,8 @@ void TestIndex::failedStatementShowsWarning()
     QVERIFY2(boxes.last().details.contains("NOT NULL constraint failed"), qPrintable(boxes.last().details));
     QVERIFY(boxes.last().details.contains("klienci: " + sql));
     QVERIFY(!boxes.last().details.contains("Tajny"));
-    QCOMPARE(boxes.last().parent, w.stack->currentWidget());
-    QVERIFY(!w.db->conn.in_transaction());
+    QCOMPARE(boxes.last().parent, win::stack(w)->currentWidget());
+    QVERIFY(!w.database()->conn.in_transaction());
 }
 
 // A disk that fills up while a visit is saved: one sentence that says what
@@ -717,33 +722,33 @@ void TestIndex::fullDiskWhileSavingVisit()
     test::WorkDir dir;
     MainWindow w;
     test::BoxAnswers boxes;
-    ekran_glowny& screen = *w.widok_main;
+    ekran_glowny& screen = *w.examination_view();
     Client c;
     c.imie = QStringLiteral("Anna");
     c.nazwisko = QStringLiteral("Nowak");
-    const qint64 id = write_client(*w.db, c).client_id;
+    const qint64 id = write_client(*w.database(), c).client_id;
     screen.set_current_client(id, c.imie, c.nazwisko);
-    screen.manual_input->setPlainText(QString::fromUtf8("Ból głowy ").repeated(3000));
-    QTest::mouseClick(screen.save_result_button, Qt::LeftButton);
-    const int pages = w.db->query("PRAGMA page_count").fetchone().value_or(Row())[0].toInt();
-    QVERIFY(w.db->query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)).ok);
+    exam::manual_input(screen)->setPlainText(QString::fromUtf8("Ból głowy ").repeated(3000));
+    QTest::mouseClick(exam::save_result_button(screen), Qt::LeftButton);
+    const int pages = w.database()->query("PRAGMA page_count").fetchone().value_or(Row())[0].toInt();
+    QVERIFY(w.database()->query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)).ok);
 
-    QTest::mouseClick(screen.save_button, Qt::LeftButton);
+    QTest::mouseClick(exam::save_button(screen), Qt::LeftButton);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text,
              QString("Brak miejsca na dysku: zwolnij miejsce i zapisz ponownie; wizyta pozostaje na ekranie."));
     QVERIFY2(boxes.last().details.contains("database or disk is full"), qPrintable(boxes.last().details));
     QVERIFY(boxes.last().details.contains("wizyty"));
     QVERIFY(!boxes.last().details.contains(QString::fromUtf8("Ból")));
-    QCOMPARE(screen.selected_entries.size(), 1);
-    QCOMPARE(screen.current_client_id, std::optional<qint64>(id));
+    QCOMPARE(screen.selected_entries().size(), 1);
+    QCOMPARE(screen.current_client_id(), std::optional<qint64>(id));
 
     // Space again: the same Save stores it.
-    QVERIFY(w.db->query("PRAGMA max_page_count = 1073741823").ok);
-    QTest::mouseClick(screen.save_button, Qt::LeftButton);
+    QVERIFY(w.database()->query("PRAGMA max_page_count = 1073741823").ok);
+    QTest::mouseClick(exam::save_button(screen), Qt::LeftButton);
     QCOMPARE(boxes.count(), 2);
     QCOMPARE(boxes.last().text, QString("Wyniki badania zapisano."));
-    QCOMPARE(w.db->query("SELECT count(*) FROM wizyty").fetchone().value_or(Row())[0].toInt(), 1);
+    QCOMPARE(w.database()->query("SELECT count(*) FROM wizyty").fetchone().value_or(Row())[0].toInt(), 1);
 }
 
 // Another program holds the database locked: the start waits for it once
@@ -785,7 +790,7 @@ void TestIndex::damagedSchemaToldOnceAtStart()
     test::WorkDir dir;
     {
         MainWindow first;
-        QVERIFY(first.db->query("ALTER TABLE klienci DROP COLUMN email").ok);
+        QVERIFY(first.database()->query("ALTER TABLE klienci DROP COLUMN email").ok);
     }
     test::BoxAnswers boxes;
     MainWindow w;
@@ -797,8 +802,8 @@ void TestIndex::damagedSchemaToldOnceAtStart()
     Client c;
     c.imie = QStringLiteral("Jan");
     c.nazwisko = QStringLiteral("Nowak");
-    QCOMPARE(write_client(*w.db, c).outcome, ClientWrite::Failed);
-    QCOMPARE(write_client(*w.db, c).outcome, ClientWrite::Failed);
+    QCOMPARE(write_client(*w.database(), c).outcome, ClientWrite::Failed);
+    QCOMPARE(write_client(*w.database(), c).outcome, ClientWrite::Failed);
     QCOMPARE(boxes.count(), 1);
 }
 
@@ -809,9 +814,9 @@ void TestIndex::emptyCatalogueFilledAgainWithOneNote()
     test::WorkDir dir;
     {
         MainWindow first;
-        test::insert_client(*first.db, "Anna", "Nowak");
-        QVERIFY(first.db->query("DELETE FROM lista_badan_polski").ok);
-        QVERIFY(first.db->conn.commit());
+        test::insert_client(*first.database(), "Anna", "Nowak");
+        QVERIFY(first.database()->query("DELETE FROM lista_badan_polski").ok);
+        QVERIFY(first.database()->conn.commit());
     }
     test::BoxAnswers boxes;
     {
@@ -820,9 +825,9 @@ void TestIndex::emptyCatalogueFilledAgainWithOneNote()
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().icon, QMessageBox::Information);
         QVERIFY2(boxes.last().text.contains("lista_badan_polski"), qPrintable(boxes.last().text));
-        QCOMPARE(w.db->query("SELECT count(*) FROM lista_badan_polski").fetchone().value_or(Row())[0].toInt(), 10988);
-        QCOMPARE(w.db->query("SELECT count(*) FROM klienci").fetchone().value_or(Row())[0].toInt(), 1);
-        QCOMPARE(w.widok_main->tree->topLevelItemCount(), 11);
+        QCOMPARE(w.database()->query("SELECT count(*) FROM lista_badan_polski").fetchone().value_or(Row())[0].toInt(), 10988);
+        QCOMPARE(w.database()->query("SELECT count(*) FROM klienci").fetchone().value_or(Row())[0].toInt(), 1);
+        QCOMPARE(exam::tree(*w.examination_view())->topLevelItemCount(), 11);
     }
     MainWindow again;
     QCOMPARE(boxes.count(), 1);
@@ -832,14 +837,14 @@ void TestIndex::backgroundFollowsWindow()
 {
     test::WorkDir dir;
     MainWindow w;
-    QVERIFY(w.bg);
+    QVERIFY(win::bg(w));
     // The greyscale picture at opacity 0.2: over a white window every pixel
     // is a fifth of the picture's grey and four fifths white.
     QImage seen(w.size(), QImage::Format_RGB32);
     seen.fill(Qt::white);
     {
         QPainter painter(&seen);
-        painter.drawPixmap(0, 0, w.bg->pixmap());
+        painter.drawPixmap(0, 0, win::bg(w)->pixmap());
     }
     const QImage grey = faded_background_image(w.size());
     for (const QPoint p : {QPoint(0, 0), QPoint(550, 400), QPoint(1099, 799), QPoint(137, 611)}) {
@@ -849,10 +854,10 @@ void TestIndex::backgroundFollowsWindow()
         QVERIFY2(qAbs(c.red() - (0.2 * qGray(grey.pixel(p)) + 0.8 * 255)) <= 1.5,
                  qPrintable(QStringLiteral("%1 against grey %2").arg(c.red()).arg(qGray(grey.pixel(p)))));
     }
-    QCOMPARE(w.bg->geometry(), QRect(QPoint(0, 0), w.size()));
+    QCOMPARE(win::bg(w)->geometry(), QRect(QPoint(0, 0), w.size()));
     w.resize(1300, 900);
-    QCOMPARE(w.bg->geometry(), QRect(0, 0, 1300, 900));
-    QCOMPARE(w.children().indexOf(w.bg) < w.children().indexOf(w.stack), true);
+    QCOMPARE(win::bg(w)->geometry(), QRect(0, 0, 1300, 900));
+    QCOMPARE(w.children().indexOf(win::bg(w)) < w.children().indexOf(win::stack(w)), true);
     QCOMPARE(w.styleSheet().contains("#ff66cc"), true);
 }
 
@@ -888,7 +893,7 @@ void TestIndex::dailyBackupAtStartUp()
     }
     const QByteArray copy = dir.read(today);
     {
-        test::insert_client(*MainWindow().db, "Anna", "Nowak");
+        test::insert_client(*MainWindow().database(), "Anna", "Nowak");
         MainWindow again;
     }
     QCOMPARE(dir.read(today), copy);
@@ -907,7 +912,7 @@ void TestIndex::dailyBackupAtStartUp()
     QVERIFY2(boxes.last().text.startsWith(opening), qPrintable(boxes.last().text));
     QVERIFY(!boxes.last().details.isEmpty());
     QCOMPARE(dir.read("data/orvenna.db"), database);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
 }
 
 QTEST_MAIN(TestIndex)

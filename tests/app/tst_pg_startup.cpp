@@ -10,10 +10,12 @@
 #include "app/index.h"
 #include "common/pg_server.h"
 #include "common/testutil.h"
+#include "common/window_parts.h"
 #include "screens/examination/ekran_glowny.h"
 #include "core/config.h"
 
 using namespace orvenna;
+namespace win = orvenna::test::win;
 using MainWindow = orvenna::index;
 
 namespace {
@@ -97,8 +99,8 @@ void TestPgStartup::startsOnServer()
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 0);
     QCOMPARE(boxes.count(), 0);
-    QVERIFY(w.db->is_postgres());
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main));
+    QVERIFY(w.database()->is_postgres());
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
     QVERIFY(nothing_local());
     QCOMPARE(test::PgServer::instance().scalar(o.name, "SELECT count(*) FROM lista_badan_polski").toInt(), 10988);
     QCOMPARE(dir.read("data/setup.json"), setup);
@@ -184,7 +186,7 @@ void TestPgStartup::explicitSqlite()
     test::BoxAnswers boxes;
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 0);
-    QVERIFY(!w.db->is_postgres());
+    QVERIFY(!w.database()->is_postgres());
     QVERIFY(QFileInfo::exists("data/orvenna.db"));
 }
 

@@ -21,7 +21,9 @@
 #include <QTreeWidget>
 
 #include "app/index.h"
+#include "common/examination_parts.h"
 #include "common/testutil.h"
+#include "common/window_parts.h"
 #include "user_actions.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/add_client_dialog.h"
@@ -86,7 +88,7 @@ void TestWholeDay::cleanup()
 
 int TestWholeDay::rows(const QString& table)
 {
-    return w_->db->query(QStringLiteral("SELECT COUNT(*) FROM ") + table).fetchone().value_or(Row())[0].toInt();
+    return w_->database()->query(QStringLiteral("SELECT COUNT(*) FROM ") + table).fetchone().value_or(Row())[0].toInt();
 }
 
 QList<QFrame*> TestWholeDay::cards() const
@@ -104,7 +106,7 @@ QPushButton* TestWholeDay::card_button(int card, int button) const
 
 Row TestWholeDay::stored_visit()
 {
-    return w_->db->query(QStringLiteral("SELECT id, wynik, zalecenia FROM wizyty")).fetchone().value_or(Row());
+    return w_->database()->query(QStringLiteral("SELECT id, wynik, zalecenia FROM wizyty")).fetchone().value_or(Row());
 }
 
 void TestWholeDay::wholeDay()
@@ -132,107 +134,107 @@ void TestWholeDay::firstStart()
 
     // The examination screen, in Polish, with the catalogue's top level.
     QCOMPARE(w_->windowTitle(), QString::fromUtf8("Okno główne"));
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->widok_main));
-    ekran_glowny& s = *w_->widok_main;
+    QCOMPARE(win::stack(*w_)->currentWidget(), static_cast<QWidget*>(w_->examination_view()));
+    ekran_glowny& s = *w_->examination_view();
     QCOMPARE(tree_labels(s),
              (QStringList{"ALERGENY", "ANATOMIA LATIN", "ANATOMIA PL", "EMOCJE", QString::fromUtf8("OGNISKA ZAKAŹNE"),
                           "OGOLNE", "PREPARATY", "STRUKTURY KOMORKOWE", "SUBSTANCJE BIOCHEMICZNE", "SZCZEPIONKI",
                           "TOKSYNY"}));
-    QCOMPARE(s.client_info_label->text(), QStringLiteral("klient:"));
-    QCOMPARE(s.selected_list->count(), 0);
-    QCOMPARE(s.save_button->text(), QStringLiteral("Zapisz"));
+    QCOMPARE(exam::client_info_label(s)->text(), QStringLiteral("klient:"));
+    QCOMPARE(exam::selected_list(s)->count(), 0);
+    QCOMPARE(exam::save_button(s)->text(), QStringLiteral("Zapisz"));
     QCOMPARE(rows(QStringLiteral("klienci")), 0);
     QCOMPARE(rows(QStringLiteral("preparaty")), 66);
 }
 
 void TestWholeDay::addClient()
 {
-    ekran_glowny& s = *w_->widok_main;
+    ekran_glowny& s = *w_->examination_view();
     QString dialog_title;
     // The practitioner fills the form by keyboard and presses OK.
-    s.run_dialog = [&dialog_title](QDialog& d) {
+    s.set_run_dialog([&dialog_title](QDialog& d) {
         auto& form = static_cast<AddClientDialog&>(d);
         d.show();
         dialog_title = d.windowTitle();
-        type(form.first_name, QStringLiteral("Anna"));
-        type(form.last_name, QString::fromUtf8("Wiśniewska"));
-        type(form.phone, QStringLiteral("600 100 200"));
-        type(form.email, QStringLiteral("anna@example.com"));
-        QTest::mouseClick(form.ok_button, Qt::LeftButton);
+        type(exam::first_name(form), QStringLiteral("Anna"));
+        type(exam::last_name(form), QString::fromUtf8("Wiśniewska"));
+        type(exam::phone(form), QStringLiteral("600 100 200"));
+        type(exam::email(form), QStringLiteral("anna@example.com"));
+        QTest::mouseClick(exam::ok_button(form), Qt::LeftButton);
         return d.result();
-    };
-    click(s.add_client_button);
+    });
+    click(exam::add_client_button(s));
     QCOMPARE(dialog_title, QStringLiteral("Dodaj klienta"));
     QCOMPARE(boxes_->count(), 0);
-    QCOMPARE(s.client_info_label->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
+    QCOMPARE(exam::client_info_label(s)->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
     QCOMPARE(rows(QStringLiteral("klienci")), 1);
 }
 
 void TestWholeDay::browseAndSearch()
 {
-    ekran_glowny& s = *w_->widok_main;
+    ekran_glowny& s = *w_->examination_view();
 
     // Into a group by double click; a click on a row puts its label into the
     // manual input.
-    double_click_row(s.tree, tree_row(s, QStringLiteral("EMOCJE")));
+    double_click_row(exam::tree(s), tree_row(s, QStringLiteral("EMOCJE")));
     QCOMPARE(tree_labels(s), (QStringList{"Gniew", QString::fromUtf8("Radość"), "Smutek", "Strach", "Troska"}));
     // The double click's first click took the group's label too; the
     // practitioner clears the field.
-    QCOMPARE(s.manual_input->toPlainText().trimmed(), QStringLiteral("EMOCJE"));
-    click(s.clear_field_button);
-    QCOMPARE(s.manual_input->toPlainText(), QString());
-    click_row(s.tree, tree_row(s, QStringLiteral("Strach")));
-    QCOMPARE(s.manual_input->toPlainText().trimmed(), QStringLiteral("Strach"));
+    QCOMPARE(exam::manual_input(s)->toPlainText().trimmed(), QStringLiteral("EMOCJE"));
+    click(exam::clear_field_button(s));
+    QCOMPARE(exam::manual_input(s)->toPlainText(), QString());
+    click_row(exam::tree(s), tree_row(s, QStringLiteral("Strach")));
+    QCOMPARE(exam::manual_input(s)->toPlainText().trimmed(), QStringLiteral("Strach"));
 
     // Back to the top level with the Left key, the group row current again.
-    s.tree->setFocus();
-    QTest::keyClick(s.tree, Qt::Key_Left);
+    exam::tree(s)->setFocus();
+    QTest::keyClick(exam::tree(s), Qt::Key_Left);
     QCOMPARE(tree_labels(s).size(), 11);
-    QVERIFY(s.tree->currentItem());
-    QCOMPARE(s.tree->currentItem()->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed(),
+    QVERIFY(exam::tree(s)->currentItem());
+    QCOMPARE(exam::tree(s)->currentItem()->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed(),
              QStringLiteral("EMOCJE"));
 
     // Search from three characters on; a found row is clicked like any other.
-    click(s.search_input);
-    type(s.search_input, QString::fromUtf8("Płat prawy wą"));
+    click(exam::search_input(s));
+    type(exam::search_input(s), QString::fromUtf8("Płat prawy wą"));
     QCOMPARE(tree_labels(s), QStringList{QString::fromUtf8("Płat prawy wątroby")});
-    click_row(s.tree, s.tree->topLevelItem(0));
-    QCOMPARE(s.manual_input->toPlainText().trimmed(), QString::fromUtf8("Strach\nPłat prawy wątroby"));
+    click_row(exam::tree(s), exam::tree(s)->topLevelItem(0));
+    QCOMPARE(exam::manual_input(s)->toPlainText().trimmed(), QString::fromUtf8("Strach\nPłat prawy wątroby"));
 
     // The gathered labels become one finding.
-    click(s.save_result_button);
-    QCOMPARE(s.selected_entries, QStringList{QString::fromUtf8("Strach • Płat prawy wątroby")});
-    QCOMPARE(s.manual_input->toPlainText().trimmed(), QString::fromUtf8("Strach\nPłat prawy wątroby"));
-    click(s.clear_field_button);
-    QCOMPARE(s.manual_input->toPlainText(), QString());
+    click(exam::save_result_button(s));
+    QCOMPARE(s.selected_entries(), QStringList{QString::fromUtf8("Strach • Płat prawy wątroby")});
+    QCOMPARE(exam::manual_input(s)->toPlainText().trimmed(), QString::fromUtf8("Strach\nPłat prawy wątroby"));
+    click(exam::clear_field_button(s));
+    QCOMPARE(exam::manual_input(s)->toPlainText(), QString());
 
     // Typed text becomes a finding of its own.
-    click(s.manual_input);
-    type(s.manual_input, QString::fromUtf8("zmęczenie po południu"));
-    click(s.save_result_button);
+    click(exam::manual_input(s));
+    type(exam::manual_input(s), QString::fromUtf8("zmęczenie po południu"));
+    click(exam::save_result_button(s));
     QCOMPARE(
-        s.selected_entries,
+        s.selected_entries(),
         (QStringList{QString::fromUtf8("Strach • Płat prawy wątroby"), QString::fromUtf8("zmęczenie po południu")}));
-    QCOMPARE(list_texts(s.selected_list).size(), 2);
+    QCOMPARE(list_texts(exam::selected_list(s)).size(), 2);
 }
 
 void TestWholeDay::saveVisit()
 {
-    ekran_glowny& s = *w_->widok_main;
-    click(s.recommendations);
-    type(s.recommendations, QStringLiteral("Magnez wieczorem"));
-    click(s.save_button);
+    ekran_glowny& s = *w_->examination_view();
+    click(exam::recommendations(s));
+    type(exam::recommendations(s), QStringLiteral("Magnez wieczorem"));
+    click(exam::save_button(s));
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().text, QStringLiteral("Wyniki badania zapisano."));
     QCOMPARE(boxes_->last().icon, QMessageBox::Information);
 
     // The screen is ready for the next visit; the visit is one stored row.
-    QCOMPARE(s.client_info_label->text(), QStringLiteral("klient:"));
-    QCOMPARE(s.selected_list->count(), 0);
-    QCOMPARE(s.recommendations->toPlainText(), QString());
+    QCOMPARE(exam::client_info_label(s)->text(), QStringLiteral("klient:"));
+    QCOMPARE(exam::selected_list(s)->count(), 0);
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
     QCOMPARE(rows(QStringLiteral("wizyty")), 1);
     const Row visit =
-        w_->db->query(QStringLiteral("SELECT id, data, zalecenia FROM wizyty")).fetchone().value_or(Row());
+        w_->database()->query(QStringLiteral("SELECT id, data, zalecenia FROM wizyty")).fetchone().value_or(Row());
     today_ = QDate::currentDate().toString(Qt::ISODate);
     visit_id_ = visit[0].toLongLong();
     QCOMPARE(visit[1].toString(), today_);
@@ -241,10 +243,10 @@ void TestWholeDay::saveVisit()
 
 void TestWholeDay::clientsCardPreviewAndRtf()
 {
-    w_->clients_action->trigger();
+    win::clients_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Klienci"));
     QWidget* v = w_->clients_view();
-    QCOMPARE(w_->stack->currentWidget(), v);
+    QCOMPARE(win::stack(*w_)->currentWidget(), v);
     auto* header = child<QLabel>(v, "clients_header_title");
     auto* list = child<QListWidget>(v, "clients_list");
     auto* search = child<QLineEdit>(v, "search_input");
@@ -323,24 +325,24 @@ void TestWholeDay::reopenChangeAndSaveOverSameRow()
 {
     // The card's edit button opens the visit on the examination screen.
     click(card_button(0, 0));
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->widok_main));
+    QCOMPARE(win::stack(*w_)->currentWidget(), static_cast<QWidget*>(w_->examination_view()));
     QCOMPARE(w_->windowTitle(), QString::fromUtf8("Okno główne"));
-    ekran_glowny& s = *w_->widok_main;
-    QCOMPARE(s.client_info_label->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
+    ekran_glowny& s = *w_->examination_view();
+    QCOMPARE(exam::client_info_label(s)->text(), QString::fromUtf8("klient: Anna Wiśniewska"));
     QCOMPARE(
-        s.selected_entries,
+        s.selected_entries(),
         (QStringList{QString::fromUtf8("Strach • Płat prawy wątroby"), QString::fromUtf8("zmęczenie po południu")}));
-    QCOMPARE(s.recommendations->toPlainText(), QStringLiteral("Magnez wieczorem"));
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QStringLiteral("Magnez wieczorem"));
 
     // One more finding typed in, the recommendations extended.
-    click(s.manual_input);
-    type(s.manual_input, QString::fromUtf8("ból głowy"));
-    click(s.save_result_button);
-    click(s.recommendations);
-    QTest::keyClick(s.recommendations, Qt::Key_End, Qt::ControlModifier);
-    type(s.recommendations, QStringLiteral(", woda"));
+    click(exam::manual_input(s));
+    type(exam::manual_input(s), QString::fromUtf8("ból głowy"));
+    click(exam::save_result_button(s));
+    click(exam::recommendations(s));
+    QTest::keyClick(exam::recommendations(s), Qt::Key_End, Qt::ControlModifier);
+    type(exam::recommendations(s), QStringLiteral(", woda"));
     boxes_->clear();
-    click(s.save_button);
+    click(exam::save_button(s));
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().text, QStringLiteral("Wyniki badania zapisano."));
 
@@ -354,7 +356,7 @@ void TestWholeDay::reopenChangeAndSaveOverSameRow()
 
 void TestWholeDay::deleteVisit()
 {
-    w_->clients_action->trigger();
+    win::clients_action(*w_)->trigger();
     QWidget* v = w_->clients_view();
     QCOMPARE(list_texts(child<QListWidget>(v, "clients_list")), QStringList{QString::fromUtf8("Wiśniewska Anna")});
     QCOMPARE(cards().size(), 1);
@@ -390,10 +392,10 @@ void TestWholeDay::deleteVisit()
 
 void TestWholeDay::preparations()
 {
-    w_->zavrin_suplements_action->trigger();
+    win::zavrin_suplements_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Preparaty"));
     QWidget* v = w_->preparations_view();
-    QCOMPARE(w_->stack->currentWidget(), v);
+    QCOMPARE(win::stack(*w_)->currentWidget(), v);
     auto* list = child<QListWidget>(v, "preparaty_list");
     auto* search = child<QLineEdit>(v, "search_input");
     auto* name = child<QLineEdit>(v, "name_input");
@@ -449,16 +451,16 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
 {
     boxes_->clear();
     // Unsaved work on the examination screen, which the reload drops.
-    w_->main_page_action->trigger();
-    click(w_->widok_main->recommendations);
-    type(w_->widok_main->recommendations, QStringLiteral("niezapisane"));
-    const QColor pink = button_colour(w_->widok_main->save_button);
+    win::main_page_action(*w_)->trigger();
+    click(exam::recommendations(*w_->examination_view()));
+    type(exam::recommendations(*w_->examination_view()), QStringLiteral("niezapisane"));
+    const QColor pink = button_colour(exam::save_button(*w_->examination_view()));
     QCOMPARE(pink, QColor(QStringLiteral("#ff66ef")));
 
-    w_->settings_action->trigger();
+    win::settings_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Ustawienia"));
     SetupView* settings = w_->setup_view();
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(settings));
+    QCOMPARE(win::stack(*w_)->currentWidget(), static_cast<QWidget*>(settings));
     const QList<QLabel*> state = settings->findChildren<QLabel*>(QStringLiteral("setup_label"));
     QVERIFY(state.size() >= 2);
     QCOMPARE(state.at(0)->text(), QString::fromUtf8("aktualny język : polski"));
@@ -466,7 +468,7 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(settings->language_combo()->items(), (QStringList{"english", "polski"}));
 
     const QPointer<QWidget> old_screens[] = {
-        QPointer<QWidget>(w_->widok_main.data()), QPointer<QWidget>(w_->clients_view()),
+        QPointer<QWidget>(w_->examination_view()), QPointer<QWidget>(w_->clients_view()),
         QPointer<QWidget>(w_->preparations_view()), QPointer<QWidget>(w_->setup_view())};
     pick(settings->language_combo(), QStringLiteral("english"));
     pick(settings->color_combo(), QStringLiteral("orvenna"));
@@ -481,46 +483,45 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(stored.value("jezyk").toObject().value("value").toString(), QStringLiteral("english"));
     QCOMPARE(stored.value("kolor").toString(), QStringLiteral("orvenna"));
     QCOMPARE(w_->windowTitle(), QStringLiteral("Settings"));
-    QCOMPARE(w_->stack->currentWidget(), static_cast<QWidget*>(w_->setup_view()));
+    QCOMPARE(win::stack(*w_)->currentWidget(), static_cast<QWidget*>(w_->setup_view()));
     const QList<QLabel*> new_state = w_->setup_view()->findChildren<QLabel*>(QStringLiteral("setup_label"));
     QCOMPARE(new_state.at(0)->text(), QStringLiteral("current language : english"));
     QCOMPARE(new_state.at(1)->text(), QStringLiteral("current colour scheme : orvenna"));
     QCOMPARE(child<QPushButton>(w_->setup_view(), "setup_save_button")->text(), QStringLiteral("Save changes"));
 
     // The menu bar in English.
-    QCOMPARE(w_->program_menu->title(), QStringLiteral("Program"));
-    QCOMPARE(w_->settings_action->text(), QStringLiteral("Settings"));
-    QCOMPARE(w_->exit_action->text(), QStringLiteral("Exit"));
-    QCOMPARE(w_->main_page_action->text(), QStringLiteral("Main Page"));
-    QCOMPARE(w_->clients_action->text(), QStringLiteral("Clients"));
-    QCOMPARE(w_->zavrin_suplements_action->text(), QStringLiteral("Zavrin Supplements"));
+    QCOMPARE(win::program_menu(*w_)->title(), QStringLiteral("Program"));
+    QCOMPARE(win::settings_action(*w_)->text(), QStringLiteral("Settings"));
+    QCOMPARE(win::exit_action(*w_)->text(), QStringLiteral("Exit"));
+    QCOMPARE(win::main_page_action(*w_)->text(), QStringLiteral("Main Page"));
+    QCOMPARE(win::clients_action(*w_)->text(), QStringLiteral("Clients"));
+    QCOMPARE(win::zavrin_suplements_action(*w_)->text(), QStringLiteral("Zavrin Supplements"));
 
     // Every screen built again in English and the green scheme; the unsaved
     // recommendation is gone.
-    for (QWidget* screen :
-         {static_cast<QWidget*>(w_->widok_main), static_cast<QWidget*>(w_->clients_view()),
-          static_cast<QWidget*>(w_->preparations_view()), static_cast<QWidget*>(w_->setup_view())}) {
+    for (QWidget* screen : {static_cast<QWidget*>(w_->examination_view()), static_cast<QWidget*>(w_->clients_view()),
+                            static_cast<QWidget*>(w_->preparations_view()), static_cast<QWidget*>(w_->setup_view())}) {
         QVERIFY2(screen->styleSheet().contains(QStringLiteral("#3fa28c")), qPrintable(screen->objectName()));
         QVERIFY2(!screen->styleSheet().contains(QStringLiteral("#ff66ef")), qPrintable(screen->objectName()));
     }
     QVERIFY(w_->menuBar()->styleSheet().contains(QStringLiteral("#3fa28c")));
 
-    w_->main_page_action->trigger();
+    win::main_page_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Main window"));
-    ekran_glowny& s = *w_->widok_main;
-    QCOMPARE(s.save_button->text(), QStringLiteral("Save"));
-    QCOMPARE(s.add_client_button->text(), QStringLiteral("Add client"));
-    QCOMPARE(s.save_result_button->text(), QStringLiteral("Save finding"));
-    QCOMPARE(s.client_info_label->text(), QStringLiteral("client:"));
-    QCOMPARE(s.recommendations->toPlainText(), QString());
-    QCOMPARE(button_colour(s.save_button), QColor(QStringLiteral("#3fa28c")));
+    ekran_glowny& s = *w_->examination_view();
+    QCOMPARE(exam::save_button(s)->text(), QStringLiteral("Save"));
+    QCOMPARE(exam::add_client_button(s)->text(), QStringLiteral("Add client"));
+    QCOMPARE(exam::save_result_button(s)->text(), QStringLiteral("Save finding"));
+    QCOMPARE(exam::client_info_label(s)->text(), QStringLiteral("client:"));
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
+    QCOMPARE(button_colour(exam::save_button(s)), QColor(QStringLiteral("#3fa28c")));
 
-    w_->clients_action->trigger();
+    win::clients_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Clients"));
     QCOMPARE(child<QLabel>(w_->clients_view(), "clients_header_title")->text(), QStringLiteral("Clients (2)"));
     QCOMPARE(button_colour(child<QPushButton>(w_->clients_view(), "add_button")), QColor(QStringLiteral("#3fa28c")));
 
-    w_->zavrin_suplements_action->trigger();
+    win::zavrin_suplements_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Preparations"));
     QWidget* v = w_->preparations_view();
     QCOMPARE(child<QLabel>(v, "zavrin_header_title")->text(), QStringLiteral("Preparations (66)"));
@@ -530,16 +531,16 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
 
 void TestWholeDay::exitAnsweredNo()
 {
-    QWidget* before = w_->stack->currentWidget();
+    QWidget* before = win::stack(*w_)->currentWidget();
     const QString title = w_->windowTitle();
     boxes_->clear();
-    w_->exit_action->trigger();
+    win::exit_action(*w_)->trigger();
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().title, QStringLiteral("Exit"));
     QCOMPARE(boxes_->last().text, QStringLiteral("Are you sure you want to close the program?"));
     QCOMPARE(boxes_->last().defaultButton, QMessageBox::No);
     QVERIFY(w_->isVisible());
-    QCOMPARE(w_->stack->currentWidget(), before);
+    QCOMPARE(win::stack(*w_)->currentWidget(), before);
     QCOMPARE(w_->windowTitle(), title);
 }
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "common/dropdown_pick.h"
+#include "common/examination_parts.h"
 #include "screens/examination/ekran_glowny.h"
 #include "ui/setup_dropdown.h"
 
@@ -40,15 +41,15 @@ template <typename T> T* child(QWidget* screen, const char* name)
 inline QStringList tree_labels(const ekran_glowny& s)
 {
     QStringList out;
-    for (int i = 0; i < s.tree->topLevelItemCount(); ++i)
-        out << s.tree->topLevelItem(i)->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed();
+    for (int i = 0; i < exam::tree(s)->topLevelItemCount(); ++i)
+        out << exam::tree(s)->topLevelItem(i)->data(0, ekran_glowny::TREE_LABEL_ROLE).toString().trimmed();
     return out;
 }
 
 inline QTreeWidgetItem* tree_row(const ekran_glowny& s, const QString& label)
 {
     const int row = tree_labels(s).indexOf(label);
-    return row < 0 ? nullptr : s.tree->topLevelItem(row);
+    return row < 0 ? nullptr : exam::tree(s)->topLevelItem(row);
 }
 
 inline void click_row(QTreeWidget* tree, QTreeWidgetItem* item)

@@ -15,9 +15,11 @@
 #include <QtTest>
 
 #include "app/index.h"
+#include "common/examination_parts.h"
 #include "common/filling_device.h"
 #include "common/screen_fixture.h"
 #include "common/testutil.h"
+#include "common/window_parts.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
 #include "screens/clients/clients_view.h"
@@ -29,6 +31,8 @@
 #include "ui/setup_header.h"
 
 using namespace orvenna;
+namespace exam = orvenna::test::exam;
+namespace win = orvenna::test::win;
 
 namespace {
 
@@ -395,7 +399,7 @@ void TestVisitCards::editPathThroughMainWindow()
 {
     test::WorkDir data;
     orvenna::index w;
-    baza& wdb = *w.db;
+    baza& wdb = *w.database();
     const qint64 c = test::insert_client(wdb, QStringLiteral("Anna"), QStringLiteral("Nowak"));
     wdb.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, '2022-02-02', ?, 'r')"),
               {c, QStringLiteral("A") + SEP + "B"});
@@ -406,10 +410,10 @@ void TestVisitCards::editPathThroughMainWindow()
     QCOMPARE(cards(v).size(), 1);
 
     QTest::mouseClick(card_button(v, 0, 0), Qt::LeftButton);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main.data()));
-    QCOMPARE(w.widok_main->current_visit_id, std::optional<qint64>(id));
-    w.widok_main->recommendations->setPlainText(QStringLiteral("changed"));
-    QTest::mouseClick(w.widok_main->save_button, Qt::LeftButton);
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
+    QCOMPARE(w.examination_view()->current_visit_id(), std::optional<qint64>(id));
+    exam::recommendations(*w.examination_view())->setPlainText(QStringLiteral("changed"));
+    QTest::mouseClick(exam::save_button(*w.examination_view()), Qt::LeftButton);
     const Row row = wdb.query(QStringLiteral("SELECT * FROM wizyty")).fetchone().value();
     QCOMPARE(row["id"].toLongLong(), id);  // saved over the same row
     QCOMPARE(row["zalecenia"].toString(), QStringLiteral("changed"));
@@ -418,17 +422,18 @@ void TestVisitCards::editPathThroughMainWindow()
     // Deleted on the clients screen while open for editing: stored anew.
     w.pokaz_klientow();
     QTest::mouseClick(card_button(*w.clients_view(), 0, 0), Qt::LeftButton);
-    QCOMPARE(w.widok_main->current_visit_id, std::optional<qint64>(id));
+    QCOMPARE(w.examination_view()->current_visit_id(), std::optional<qint64>(id));
     w.pokaz_klientow();
     boxes->push(QMessageBox::Yes);
     QTest::mouseClick(card_button(*w.clients_view(), 0, 2), Qt::LeftButton);
     QCOMPARE(cards(*w.clients_view()).size(), 0);
-    w.widok_main->recommendations->setPlainText(QStringLiteral("again"));
+    exam::recommendations(*w.examination_view())->setPlainText(QStringLiteral("again"));
     boxes->clear();
-    QTest::mouseClick(w.widok_main->save_button, Qt::LeftButton);  // told the visit is gone; findings kept
+    QTest::mouseClick(exam::save_button(*w.examination_view()),
+                      Qt::LeftButton);  // told the visit is gone; findings kept
     QCOMPARE(boxes->last().text, QStringLiteral("Nie znaleziono wizyty"));
     QCOMPARE(wdb.query(QStringLiteral("SELECT COUNT(*) FROM wizyty")).fetchone().value()[0].toInt(), 0);
-    QTest::mouseClick(w.widok_main->save_button, Qt::LeftButton);  // stored anew
+    QTest::mouseClick(exam::save_button(*w.examination_view()), Qt::LeftButton);  // stored anew
     const QList<Row> rows = wdb.query(QStringLiteral("SELECT * FROM wizyty")).fetchall();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0]["zalecenia"].toString(), QStringLiteral("again"));

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "common/other_connection.h"
+#include "common/examination_parts.h"
 #include "common/fold_cases.h"
 #include "common/testutil.h"
 #include "db/baza.h"
@@ -19,6 +20,7 @@
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;
+namespace exam = orvenna::test::exam;
 
 class TestClientDialogs : public QObject {
     Q_OBJECT
@@ -83,8 +85,8 @@ qint64 TestClientDialogs::add(const QString& imie, const QString& nazwisko)
 QStringList TestClientDialogs::shown(const SearchClientDialog& d) const
 {
     QStringList out;
-    for (int i = 0; i < d.clients_list->count(); ++i)
-        out << d.clients_list->item(i)->text();
+    for (int i = 0; i < exam::clients_list(d)->count(); ++i)
+        out << exam::clients_list(d)->item(i)->text();
     return out;
 }
 
@@ -104,17 +106,17 @@ void TestClientDialogs::pickBuildsItsWindow()
 {
     SearchClientDialog d(Translations{}, *db);
     QCOMPARE(d.windowTitle(), QStringLiteral("szukaj klienta"));
-    QCOMPARE(d.search_input->placeholderText(), QStringLiteral("szukaj klienta"));
-    QCOMPARE(d.accept_button->text(), QStringLiteral("accept"));
-    QVERIFY(!d.accept_button->isEnabled());
+    QCOMPARE(exam::search_input(d)->placeholderText(), QStringLiteral("szukaj klienta"));
+    QCOMPARE(exam::accept_button(d)->text(), QStringLiteral("accept"));
+    QVERIFY(!exam::accept_button(d)->isEnabled());
     QCOMPARE(d.size(), QSize(380, 420));
     QCOMPARE(d.minimumSize(), QSize(380, 420));
     QCOMPARE(d.maximumSize(), QSize(380, 420));
     QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(d.selected_client.isEmpty());
-    QCOMPARE(d.search_input->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-    QCOMPARE(d.search_input->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-    QCOMPARE(d.clients_list->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    QVERIFY(d.selected_client().isEmpty());
+    QCOMPARE(exam::search_input(d)->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(exam::search_input(d)->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(exam::clients_list(d)->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
     const QMargins m = d.layout()->contentsMargins();
     QCOMPARE(m, QMargins(16, 16, 16, 16));
     QCOMPARE(d.layout()->spacing(), 10);
@@ -129,8 +131,8 @@ void TestClientDialogs::listsAllOrderedBySurnameThenName()
     SearchClientDialog d(Translations{}, *db);
     QCOMPARE(shown(d),
              (QStringList{"Kowalski Piotr", "Nowak Anna", "Nowak Zofia", QString::fromUtf8("Wiśniewski Adam")}));
-    QCOMPARE(d.clients_list->currentRow(), -1);
-    QVERIFY(!d.accept_button->isEnabled());
+    QCOMPARE(exam::clients_list(d)->currentRow(), -1);
+    QVERIFY(!exam::accept_button(d)->isEnabled());
 }
 
 void TestClientDialogs::listsAtMostFifty()
@@ -139,14 +141,14 @@ void TestClientDialogs::listsAtMostFifty()
         add(QStringLiteral("Imie%1").arg(i, 2, 10, QLatin1Char('0')),
             QStringLiteral("Nazwisko%1").arg(i % 30, 2, 10, QLatin1Char('0')));
     SearchClientDialog d(Translations{}, *db);
-    QCOMPARE(d.clients_list->count(), 50);
-    QCOMPARE(d.clients_list->item(0)->text(), QStringLiteral("Nazwisko00 Imie00"));
-    QCOMPARE(d.clients_list->item(1)->text(), QStringLiteral("Nazwisko00 Imie30"));
-    QCOMPARE(d.clients_list->item(49)->text(), QStringLiteral("Nazwisko24 Imie54"));
-    d.search_input->setText(QStringLiteral("imie"));
-    QCOMPARE(d.clients_list->count(), 50);
-    d.search_input->setText(QStringLiteral("Nazwisko2"));
-    QCOMPARE(d.clients_list->count(), 20);
+    QCOMPARE(exam::clients_list(d)->count(), 50);
+    QCOMPARE(exam::clients_list(d)->item(0)->text(), QStringLiteral("Nazwisko00 Imie00"));
+    QCOMPARE(exam::clients_list(d)->item(1)->text(), QStringLiteral("Nazwisko00 Imie30"));
+    QCOMPARE(exam::clients_list(d)->item(49)->text(), QStringLiteral("Nazwisko24 Imie54"));
+    exam::search_input(d)->setText(QStringLiteral("imie"));
+    QCOMPARE(exam::clients_list(d)->count(), 50);
+    exam::search_input(d)->setText(QStringLiteral("Nazwisko2"));
+    QCOMPARE(exam::clients_list(d)->count(), 20);
 }
 
 void TestClientDialogs::blanksOnlyListsAll()
@@ -154,9 +156,9 @@ void TestClientDialogs::blanksOnlyListsAll()
     add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     add(QStringLiteral("Jan"), QStringLiteral("Kowal"));
     SearchClientDialog d(Translations{}, *db);
-    d.search_input->setText(QStringLiteral("x"));
-    QCOMPARE(d.clients_list->count(), 0);
-    d.search_input->setText(QStringLiteral("   \t  "));
+    exam::search_input(d)->setText(QStringLiteral("x"));
+    QCOMPARE(exam::clients_list(d)->count(), 0);
+    exam::search_input(d)->setText(QStringLiteral("   \t  "));
     QCOMPARE(shown(d), (QStringList{"Kowal Jan", "Nowak Anna"}));
 }
 
@@ -192,9 +194,9 @@ void TestClientDialogs::filter()
     add(QStringLiteral("Anna Maria"), QStringLiteral("Nowak"));
     add(QStringLiteral("Ewa"), QStringLiteral("Annowska"));
     SearchClientDialog d(Translations{}, *db);
-    d.search_input->setText(filter);
+    exam::search_input(d)->setText(filter);
     QCOMPARE(shown(d), listed);
-    QVERIFY(!d.accept_button->isEnabled());
+    QVERIFY(!exam::accept_button(d)->isEnabled());
 }
 
 void TestClientDialogs::filterFoldsCaseAndMarks_data()
@@ -209,7 +211,7 @@ void TestClientDialogs::filterFoldsCaseAndMarks()
     for (const auto& [imie, nazwisko] : test::fold_clients())
         add(imie, nazwisko);
     SearchClientDialog d(Translations{}, *db);
-    d.search_input->setText(phrase);
+    exam::search_input(d)->setText(phrase);
     QCOMPARE(shown(d), listed);
 }
 
@@ -282,7 +284,7 @@ void TestClientDialogs::sameClientsAsLiteralRule()
         expected << r[0].toString();
 
     SearchClientDialog d(Translations{}, *db);
-    d.search_input->setText(filter);
+    exam::search_input(d)->setText(filter);
     QCOMPARE(shown(d), expected);
 }
 
@@ -292,12 +294,12 @@ void TestClientDialogs::filterWithQuoteFindsClient()
     add(QStringLiteral("Robert'); DROP TABLE klienci; --"), QStringLiteral("Tables"));
     test::BoxAnswers boxes;
     SearchClientDialog d(Translations{}, *db);
-    d.search_input->setText(QStringLiteral("o'hara liam"));
+    exam::search_input(d)->setText(QStringLiteral("o'hara liam"));
     QCOMPARE(shown(d), QStringList{"O'Hara Liam"});
-    d.search_input->setText(QStringLiteral("'); DROP"));
-    QCOMPARE(d.clients_list->count(), 1);
-    d.search_input->clear();
-    QCOMPARE(d.clients_list->count(), 2);
+    exam::search_input(d)->setText(QStringLiteral("'); DROP"));
+    QCOMPARE(exam::clients_list(d)->count(), 1);
+    exam::search_input(d)->clear();
+    QCOMPARE(exam::clients_list(d)->count(), 2);
     QCOMPARE(boxes.count(), 0);
 }
 
@@ -305,8 +307,8 @@ void TestClientDialogs::rowCarriesIdAndNames()
 {
     const qint64 id = add(QStringLiteral("Łucja"), QStringLiteral("Żak"));
     SearchClientDialog d(Translations{}, *db);
-    QCOMPARE(d.clients_list->count(), 1);
-    const QListWidgetItem* item = d.clients_list->item(0);
+    QCOMPARE(exam::clients_list(d)->count(), 1);
+    const QListWidgetItem* item = exam::clients_list(d)->item(0);
     QCOMPARE(item->text(), QString::fromUtf8("Żak Łucja"));
     QCOMPARE(item->data(Qt::UserRole).toLongLong(), id);
     QCOMPARE(item->data(Qt::UserRole + 1).toString(), QString::fromUtf8("Łucja"));
@@ -318,13 +320,13 @@ void TestClientDialogs::acceptEnabledOnlyWithCurrentRow()
     add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     add(QStringLiteral("Jan"), QStringLiteral("Kowal"));
     SearchClientDialog d(Translations{}, *db);
-    QVERIFY(!d.accept_button->isEnabled());
-    d.clients_list->setCurrentRow(1);
-    QVERIFY(d.accept_button->isEnabled());
-    d.clients_list->setCurrentItem(nullptr);
-    QVERIFY(!d.accept_button->isEnabled());
-    d.clients_list->setCurrentRow(0);
-    QVERIFY(d.accept_button->isEnabled());
+    QVERIFY(!exam::accept_button(d)->isEnabled());
+    exam::clients_list(d)->setCurrentRow(1);
+    QVERIFY(exam::accept_button(d)->isEnabled());
+    exam::clients_list(d)->setCurrentItem(nullptr);
+    QVERIFY(!exam::accept_button(d)->isEnabled());
+    exam::clients_list(d)->setCurrentRow(0);
+    QVERIFY(exam::accept_button(d)->isEnabled());
 }
 
 void TestClientDialogs::refillLeavesNoCurrentRow()
@@ -332,12 +334,12 @@ void TestClientDialogs::refillLeavesNoCurrentRow()
     add(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     add(QStringLiteral("Jan"), QStringLiteral("Nowak"));
     SearchClientDialog d(Translations{}, *db);
-    d.clients_list->setCurrentRow(0);
-    QVERIFY(d.accept_button->isEnabled());
-    d.search_input->setText(QStringLiteral("Nowak"));
-    QCOMPARE(d.clients_list->count(), 2);
-    QCOMPARE(d.clients_list->currentRow(), -1);
-    QVERIFY(!d.accept_button->isEnabled());
+    exam::clients_list(d)->setCurrentRow(0);
+    QVERIFY(exam::accept_button(d)->isEnabled());
+    exam::search_input(d)->setText(QStringLiteral("Nowak"));
+    QCOMPARE(exam::clients_list(d)->count(), 2);
+    QCOMPARE(exam::clients_list(d)->currentRow(), -1);
+    QVERIFY(!exam::accept_button(d)->isEnabled());
 }
 
 void TestClientDialogs::acceptWithoutRowDoesNothing()
@@ -348,7 +350,7 @@ void TestClientDialogs::acceptWithoutRowDoesNothing()
     d.accept_selected();
     QVERIFY(d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Rejected));
-    QVERIFY(d.selected_client.isEmpty());
+    QVERIFY(d.selected_client().isEmpty());
 }
 
 void TestClientDialogs::acceptButtonTakesCurrentRow()
@@ -358,14 +360,14 @@ void TestClientDialogs::acceptButtonTakesCurrentRow()
     SearchClientDialog d(Translations{}, *db);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    d.clients_list->setCurrentRow(0);
-    QTest::mouseClick(d.accept_button, Qt::LeftButton);
+    exam::clients_list(d)->setCurrentRow(0);
+    QTest::mouseClick(exam::accept_button(d), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(!d.isVisible());
-    QCOMPARE(d.selected_client.value("id").toLongLong(), jan);
-    QCOMPARE(d.selected_client.value("imie").toString(), QStringLiteral("Jan"));
-    QCOMPARE(d.selected_client.value("nazwisko").toString(), QStringLiteral("Kowal"));
-    QCOMPARE(d.selected_client.size(), 3);
+    QCOMPARE(d.selected_client().value("id").toLongLong(), jan);
+    QCOMPARE(d.selected_client().value("imie").toString(), QStringLiteral("Jan"));
+    QCOMPARE(d.selected_client().value("nazwisko").toString(), QStringLiteral("Kowal"));
+    QCOMPARE(d.selected_client().size(), 3);
 }
 
 void TestClientDialogs::doubleClickAccepts()
@@ -375,14 +377,14 @@ void TestClientDialogs::doubleClickAccepts()
     SearchClientDialog d(Translations{}, *db);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    const QRect rect = d.clients_list->visualItemRect(d.clients_list->item(1));
+    const QRect rect = exam::clients_list(d)->visualItemRect(exam::clients_list(d)->item(1));
     // A real double click: press and release, then the second press.
-    QTest::mouseClick(d.clients_list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(d.clients_list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseClick(exam::clients_list(d)->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(exam::clients_list(d)->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(d.selected_client.value("id").toLongLong(), anna);
-    QCOMPARE(d.selected_client.value("imie").toString(), QStringLiteral("Anna"));
-    QCOMPARE(d.selected_client.value("nazwisko").toString(), QStringLiteral("Nowak"));
+    QCOMPARE(d.selected_client().value("id").toLongLong(), anna);
+    QCOMPARE(d.selected_client().value("imie").toString(), QStringLiteral("Anna"));
+    QCOMPARE(d.selected_client().value("nazwisko").toString(), QStringLiteral("Nowak"));
 }
 
 void TestClientDialogs::pickStyleFollowsPalette()
@@ -390,13 +392,13 @@ void TestClientDialogs::pickStyleFollowsPalette()
     const ConfigMap config = orvenna_scheme();
     SearchClientDialog d(Translations{}, *db, config);
     const Palette p = theme_colors(config);
-    QCOMPARE(d.colors, p);
+    QCOMPARE(d.colors(), p);
     QCOMPARE(d.styleSheet(), fill_template(SearchClientDialog::STYLE_TEMPLATE, p));
     QVERIFY(!d.styleSheet().contains(QLatin1Char('$')));
     QVERIFY(d.styleSheet().contains(p["soft"]));
     QVERIFY(d.styleSheet().contains(QStringLiteral("#d3d3d3")));
     SearchClientDialog plain(Translations{}, *db);
-    QCOMPARE(plain.colors, theme_colors(ConfigMap::object()));
+    QCOMPARE(plain.colors(), theme_colors(ConfigMap::object()));
 }
 
 void TestClientDialogs::addBuildsItsForm()
@@ -410,26 +412,27 @@ void TestClientDialogs::addBuildsItsForm()
     QCOMPARE(grid->horizontalSpacing(), 10);
     QCOMPARE(grid->verticalSpacing(), 10);
     const QStringList captions{"Imie", "Nazwisko", "Email", "Telefon", QString::fromUtf8("Płeć"), "Adres"};
-    const QList<QWidget*> fields{d.first_name, d.last_name, d.email, d.phone, d.gender, d.address};
+    const QList<QWidget*> fields{exam::first_name(d), exam::last_name(d), exam::email(d),
+                                 exam::phone(d),      exam::gender(d),    exam::address(d)};
     for (int i = 0; i < 6; ++i) {
         auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(i, 0)->widget());
         QVERIFY(caption);
         QCOMPARE(caption->text(), captions.at(i));
         QCOMPARE(grid->itemAtPosition(i, 1)->widget(), fields.at(i));
     }
-    QCOMPARE(d.address->height(), 90);
-    QCOMPARE(d.address->minimumHeight(), 90);
-    QCOMPARE(d.address->maximumHeight(), 90);
-    QCOMPARE(d.ok_button->text(), QStringLiteral("OK"));
-    QCOMPARE(d.cancel_button->text(), QStringLiteral("Cancel"));
+    QCOMPARE(exam::address(d)->height(), 90);
+    QCOMPARE(exam::address(d)->minimumHeight(), 90);
+    QCOMPARE(exam::address(d)->maximumHeight(), 90);
+    QCOMPARE(exam::ok_button(d)->text(), QStringLiteral("OK"));
+    QCOMPARE(exam::cancel_button(d)->text(), QStringLiteral("Cancel"));
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     // 72 px wide; the style's minimum width of 72 px counts without padding
     // and border, so Qt may widen both buttons alike.
-    QCOMPARE(d.ok_button->width(), d.cancel_button->width());
-    QVERIFY(d.ok_button->width() >= 72);
-    QVERIFY(d.ok_button->width() < 100);
-    QCOMPARE(d.gender->objectName(), QStringLiteral("setup_dropdown"));
+    QCOMPARE(exam::ok_button(d)->width(), exam::cancel_button(d)->width());
+    QVERIFY(exam::ok_button(d)->width() >= 72);
+    QVERIFY(exam::ok_button(d)->width() < 100);
+    QCOMPARE(exam::gender(d)->objectName(), QStringLiteral("setup_dropdown"));
     QCOMPARE(d.layout()->contentsMargins(), QMargins(16, 16, 16, 16));
     QCOMPARE(d.layout()->spacing(), 10);
 }
@@ -449,24 +452,24 @@ void TestClientDialogs::addFixedWidth()
 void TestClientDialogs::addGenderStartsWithFirstLabel()
 {
     AddClientDialog d(Translations{});
-    QCOMPARE(d.gender_options.size(), 2);
-    QCOMPARE(d.gender_options.at(0), qMakePair(QString::fromUtf8("mężczyzna"), 1));
-    QCOMPARE(d.gender_options.at(1), qMakePair(QStringLiteral("kobieta"), 2));
-    QCOMPARE(d.gender->items(), (QStringList{QString::fromUtf8("mężczyzna"), "kobieta"}));
-    QCOMPARE(d.gender->current_value(), QString::fromUtf8("mężczyzna"));
-    QCOMPARE(d.gender->text(), QString::fromUtf8("mężczyzna"));
-    QCOMPARE(d.gender->theme(), d.colors);
+    QCOMPARE(d.gender_options().size(), 2);
+    QCOMPARE(d.gender_options().at(0), qMakePair(QString::fromUtf8("mężczyzna"), 1));
+    QCOMPARE(d.gender_options().at(1), qMakePair(QStringLiteral("kobieta"), 2));
+    QCOMPARE(exam::gender(d)->items(), (QStringList{QString::fromUtf8("mężczyzna"), "kobieta"}));
+    QCOMPARE(exam::gender(d)->current_value(), QString::fromUtf8("mężczyzna"));
+    QCOMPARE(exam::gender(d)->text(), QString::fromUtf8("mężczyzna"));
+    QCOMPARE(exam::gender(d)->theme(), d.colors());
     QCOMPARE(d.get_payload().value("plec").toInt(), 1);
 }
 
 void TestClientDialogs::addPayloadTrimmed()
 {
     AddClientDialog d(Translations{});
-    d.first_name->setText(QStringLiteral("  Anna "));
-    d.last_name->setText(QStringLiteral("\tNowak  "));
-    d.email->setText(QStringLiteral(" a@b.pl "));
-    d.phone->setText(QStringLiteral(" 123 456 "));
-    d.address->setPlainText(QStringLiteral("\n  ul. Długa 1\n00-001 Warszawa \n\n"));
+    exam::first_name(d)->setText(QStringLiteral("  Anna "));
+    exam::last_name(d)->setText(QStringLiteral("\tNowak  "));
+    exam::email(d)->setText(QStringLiteral(" a@b.pl "));
+    exam::phone(d)->setText(QStringLiteral(" 123 456 "));
+    exam::address(d)->setPlainText(QStringLiteral("\n  ul. Długa 1\n00-001 Warszawa \n\n"));
     const QVariantMap p = d.get_payload();
     QCOMPARE(p.size(), 6);
     QCOMPARE(p.value("imie").toString(), QStringLiteral("Anna"));
@@ -480,11 +483,11 @@ void TestClientDialogs::addPayloadTrimmed()
 void TestClientDialogs::addGenderValues()
 {
     AddClientDialog d(Translations{});
-    d.gender->set_current_value(QStringLiteral("kobieta"), false);
+    exam::gender(d)->set_current_value(QStringLiteral("kobieta"), false);
     QCOMPARE(d.get_payload().value("plec").toInt(), 2);
-    d.gender->set_current_value(QString::fromUtf8("mężczyzna"), false);
+    exam::gender(d)->set_current_value(QString::fromUtf8("mężczyzna"), false);
     QCOMPARE(d.get_payload().value("plec").toInt(), 1);
-    d.gender->set_current_value(QStringLiteral("inna"), false);
+    exam::gender(d)->set_current_value(QStringLiteral("inna"), false);
     QCOMPARE(d.get_payload().value("plec").toInt(), 1);
 }
 
@@ -498,10 +501,10 @@ void TestClientDialogs::addTranslatedTexts()
                                                   {"cancel", ""}});
     AddClientDialog d(jl);
     QCOMPARE(d.windowTitle(), QStringLiteral("Add client"));
-    QCOMPARE(d.ok_button->text(), QStringLiteral("Ok!"));
-    QCOMPARE(d.cancel_button->text(), QString());
-    QCOMPARE(d.gender->current_value(), QStringLiteral("man"));
-    d.gender->set_current_value(QStringLiteral("woman"), false);
+    QCOMPARE(exam::ok_button(d)->text(), QStringLiteral("Ok!"));
+    QCOMPARE(exam::cancel_button(d)->text(), QString());
+    QCOMPARE(exam::gender(d)->current_value(), QStringLiteral("man"));
+    exam::gender(d)->set_current_value(QStringLiteral("woman"), false);
     QCOMPARE(d.get_payload().value("plec").toInt(), 2);
     auto* grid = d.findChild<QGridLayout*>();
     QCOMPARE(qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget())->text(), QStringLiteral("First name"));
@@ -510,8 +513,8 @@ void TestClientDialogs::addTranslatedTexts()
     const Translations pick(QHash<QString, QString>{{"start_wyszukaj_klienta", "find client"}, {"accept", "take"}});
     SearchClientDialog s(pick, *db);
     QCOMPARE(s.windowTitle(), QStringLiteral("find client"));
-    QCOMPARE(s.search_input->placeholderText(), QStringLiteral("find client"));
-    QCOMPARE(s.accept_button->text(), QStringLiteral("take"));
+    QCOMPARE(exam::search_input(s)->placeholderText(), QStringLiteral("find client"));
+    QCOMPARE(exam::accept_button(s)->text(), QStringLiteral("take"));
 }
 
 void TestClientDialogs::addButtonsAcceptAndReject()
@@ -519,13 +522,13 @@ void TestClientDialogs::addButtonsAcceptAndReject()
     {
         AddClientDialog d(Translations{});
         d.show();
-        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QTest::mouseClick(exam::ok_button(d), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
     {
         AddClientDialog d(Translations{});
         d.show();
-        QTest::mouseClick(d.cancel_button, Qt::LeftButton);
+        QTest::mouseClick(exam::cancel_button(d), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
     {
@@ -533,11 +536,11 @@ void TestClientDialogs::addButtonsAcceptAndReject()
         AddClientDialog d(Translations{});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        d.first_name->setFocus();
-        QVERIFY(!d.gender->autoDefault());
-        QTest::keyClick(d.first_name, Qt::Key_Return);
+        exam::first_name(d)->setFocus();
+        QVERIFY(!exam::gender(d)->autoDefault());
+        QTest::keyClick(exam::first_name(d), Qt::Key_Return);
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QVERIFY(!d.gender->popup());
+        QVERIFY(!exam::gender(d)->popup());
     }
 }
 
@@ -546,12 +549,12 @@ void TestClientDialogs::addStyleFollowsPalette()
     const ConfigMap config = orvenna_scheme();
     AddClientDialog d(Translations{}, config);
     const Palette p = theme_colors(config);
-    QCOMPARE(d.colors, p);
+    QCOMPARE(d.colors(), p);
     QCOMPARE(d.styleSheet(), fill_template(AddClientDialog::STYLE_TEMPLATE, p));
     QVERIFY(!d.styleSheet().contains(QLatin1Char('$')));
     QVERIFY(d.styleSheet().contains(QStringLiteral("QPushButton#setup_dropdown")));
     AddClientDialog plain(Translations{});
-    QCOMPARE(plain.colors, theme_colors(ConfigMap::object()));
+    QCOMPARE(plain.colors(), theme_colors(ConfigMap::object()));
 }
 
 void TestClientDialogs::pickSeesOtherConnectionsClients_data()
@@ -566,28 +569,28 @@ void TestClientDialogs::pickSeesOtherConnectionsClients()
     ORVENNA_FETCH_WRITER(writer);
     add(QStringLiteral("Adam"), QStringLiteral("Zielny"));
     SearchClientDialog d(Translations{}, *db);
-    QTest::keyClicks(d.search_input, QStringLiteral("Ewa Zieln"));
+    QTest::keyClicks(exam::search_input(d), QStringLiteral("Ewa Zieln"));
     QCOMPARE(shown(d), QStringList{});
 
     test::OtherConnection other(test::OtherConnection::kind_of(writer), test::small_catalogue());
     QVERIFY(other.write(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
                                        "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
                         {QStringLiteral("Ewa"), QStringLiteral("Zielna")}));
-    QTest::keyClick(d.search_input, Qt::Key_A);
+    QTest::keyClick(exam::search_input(d), Qt::Key_A);
     QCOMPARE(shown(d), QStringList{"Zielna Ewa"});
 
     QVERIFY(other.write(QStringLiteral("UPDATE klienci SET imie = ? WHERE imie = ?"),
                         {QStringLiteral("Ola"), QStringLiteral("Ewa")}));
-    QTest::keyClick(d.search_input, Qt::Key_Backspace);
+    QTest::keyClick(exam::search_input(d), Qt::Key_Backspace);
     QCOMPARE(shown(d), QStringList{});
-    d.search_input->clear();
-    QTest::keyClicks(d.search_input, QStringLiteral("ola"));
+    exam::search_input(d)->clear();
+    QTest::keyClicks(exam::search_input(d), QStringLiteral("ola"));
     QCOMPARE(shown(d), QStringList{"Zielna Ola"});
 
     QVERIFY(other.write(QStringLiteral("DELETE FROM klienci WHERE imie = ?"), {QStringLiteral("Ola")}));
-    QTest::keyClick(d.search_input, Qt::Key_Space);
+    QTest::keyClick(exam::search_input(d), Qt::Key_Space);
     QCOMPARE(shown(d), QStringList{});
-    d.search_input->clear();
+    exam::search_input(d)->clear();
     QCOMPARE(shown(d), QStringList{"Zielny Adam"});
 }
 

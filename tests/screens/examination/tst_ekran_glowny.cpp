@@ -17,12 +17,14 @@
 #include <memory>
 
 #include "common/other_connection.h"
+#include "common/examination_parts.h"
 #include "common/testutil.h"
 #include "screens/examination/catalogue_row.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/trash_icon_label.h"
 
 using namespace orvenna;
+namespace exam = orvenna::test::exam;
 
 class TestEkranGlowny : public QObject {
     Q_OBJECT
@@ -153,7 +155,7 @@ void type_into(QWidget* widget, const QString& text)
 
 QString manual_text(const ekran_glowny& s)
 {
-    return s.manual_input->toPlainText();
+    return exam::manual_input(s)->toPlainText();
 }
 
 }  // namespace
@@ -184,7 +186,7 @@ void TestEkranGlowny::cleanup()
 
 QTreeWidgetItem* TestEkranGlowny::row_labelled(const QString& label) const
 {
-    QTreeWidget* tree = screen_->tree;
+    QTreeWidget* tree = exam::tree(*screen_);
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         if (tree->topLevelItem(i)->data(0, ekran_glowny::TREE_LABEL_ROLE).toString() == label)
             return tree->topLevelItem(i);
@@ -194,7 +196,7 @@ QTreeWidgetItem* TestEkranGlowny::row_labelled(const QString& label) const
 QStringList TestEkranGlowny::row_labels() const
 {
     QStringList out;
-    QTreeWidget* tree = screen_->tree;
+    QTreeWidget* tree = exam::tree(*screen_);
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = tree->topLevelItem(i);
         const QVariant label = item->data(0, ekran_glowny::TREE_LABEL_ROLE);
@@ -205,7 +207,7 @@ QStringList TestEkranGlowny::row_labels() const
 
 QString TestEkranGlowny::current_label() const
 {
-    QTreeWidgetItem* item = screen_->tree->currentItem();
+    QTreeWidgetItem* item = exam::tree(*screen_)->currentItem();
     if (!item)
         return QStringLiteral("[none]");
     if (!item->isSelected())
@@ -216,7 +218,7 @@ QString TestEkranGlowny::current_label() const
 void TestEkranGlowny::click_row(QTreeWidgetItem* item, Qt::MouseButton button)
 {
     QVERIFY(item);
-    QTreeWidget* tree = screen_->tree;
+    QTreeWidget* tree = exam::tree(*screen_);
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
 }
@@ -225,7 +227,7 @@ void TestEkranGlowny::click_row(QTreeWidgetItem* item, Qt::MouseButton button)
 void TestEkranGlowny::double_click_row(QTreeWidgetItem* item)
 {
     QVERIFY(item);
-    QTreeWidget* tree = screen_->tree;
+    QTreeWidget* tree = exam::tree(*screen_);
     tree->scrollToItem(item);
     const QPoint at = tree->visualItemRect(item).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
@@ -247,9 +249,9 @@ void TestEkranGlowny::press(Qt::Key key)
 
 void TestEkranGlowny::type_search(const QString& text)
 {
-    screen().search_input->setFocus();
-    screen().search_input->clear();
-    type_into(screen().search_input, text);
+    exam::search_input(screen())->setFocus();
+    exam::search_input(screen())->clear();
+    type_into(exam::search_input(screen()), text);
 }
 
 // ---------------------------------------------------------------------------
@@ -259,23 +261,23 @@ void TestEkranGlowny::freshScreen()
     ekran_glowny& s = screen();
     QCOMPARE(row_labels(), QStringList({"Alergeny", "Anatomia", "Zapachy", "Zioła", "apteka", "Źródła"}));
     QCOMPARE(current_label(), QString("Alergeny"));
-    QCOMPARE(s.current_parent_id, qint64(0));
-    QVERIFY(s.tree_return_stack.isEmpty());
-    QCOMPARE(s.path_label->text(), QString());
-    QCOMPARE(s.active_label->text(), INFO_LINE);
-    QCOMPARE(s.active_field_switch->text(), QString("ON"));
-    QVERIFY(s.active_field_switch->isChecked());
-    QVERIFY(s.manual_field_active);
+    QCOMPARE(s.current_parent_id(), qint64(0));
+    QVERIFY(s.tree_return_stack().isEmpty());
+    QCOMPARE(exam::path_label(s)->text(), QString());
+    QCOMPARE(exam::active_label(s)->text(), INFO_LINE);
+    QCOMPARE(exam::active_field_switch(s)->text(), QString("ON"));
+    QVERIFY(exam::active_field_switch(s)->isChecked());
+    QVERIFY(s.manual_field_active());
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.manual_input->height(), 44);
-    QCOMPARE(s.selected_list->count(), 0);
-    QVERIFY(s.selected_entries.isEmpty());
-    QCOMPARE(s.recommendations->toPlainText(), QString());
-    QCOMPARE(s.client_info_label->text(), QString("klient:"));
-    QVERIFY(!s.current_client_id);
-    QVERIFY(!s.current_visit_id);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
-    QCOMPARE(s.table_name, QString("lista_badan_polski"));
+    QCOMPARE(exam::manual_input(s)->height(), 44);
+    QCOMPARE(exam::selected_list(s)->count(), 0);
+    QVERIFY(s.selected_entries().isEmpty());
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
+    QCOMPARE(exam::client_info_label(s)->text(), QString("klient:"));
+    QVERIFY(!s.current_client_id());
+    QVERIFY(!s.current_visit_id());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exam::tree(s)));
+    QCOMPARE(s.table_name(), QString("lista_badan_polski"));
 
     // Catalogue rows carry their data; the label is not item text.
     QTreeWidgetItem* group_row = row_labelled("Alergeny");
@@ -293,7 +295,8 @@ void TestEkranGlowny::columnsStayEqualThirds()
     for (int width : {1100, 1400, 1080}) {
         s.resize(width, 760);
         QCoreApplication::processEvents();
-        const int l = s.left_panel->width(), c = s.center_panel->width(), r = s.right_panel->width();
+        const int l = exam::left_panel(s)->width(), c = exam::center_panel(s)->width(),
+                  r = exam::right_panel(s)->width();
         QVERIFY2(qAbs(l - c) <= 1 && qAbs(c - r) <= 1, qPrintable(QString("%1 %2 %3").arg(l).arg(c).arg(r)));
     }
 }
@@ -325,8 +328,8 @@ void TestEkranGlowny::catalogueTableFollowsLanguage()
     ConfigMap setup = setup_;
     setup["jezyk"]["value"] = code.toStdString();
     ekran_glowny other(jl_, *db_, setup);
-    QCOMPARE(other.table_name, table);
-    QCOMPARE(other.tree->topLevelItem(0)->data(0, ekran_glowny::TREE_LABEL_ROLE).toString(), first_row);
+    QCOMPARE(other.table_name(), table);
+    QCOMPARE(exam::tree(other)->topLevelItem(0)->data(0, ekran_glowny::TREE_LABEL_ROLE).toString(), first_row);
 }
 
 void TestEkranGlowny::threeLevelsDownAndBack()
@@ -339,19 +342,20 @@ void TestEkranGlowny::threeLevelsDownAndBack()
     open("Nerwowy");
     QCOMPARE(row_labels(), QStringList({"Mózg", "Nerwy"}));
     QCOMPARE(current_label(), QString("Mózg"));
-    QCOMPARE(s.tree_return_stack.size(), 3);
+    QCOMPARE(s.tree_return_stack().size(), 3);
 
     const QStringList back_to = {"Nerwowy", "Układy", "Anatomia"};
     for (const QString& expected : back_to) {
         press(Qt::Key_Left);
         QCOMPARE(current_label(), expected);
-        QVERIFY(s.tree->visualItemRect(s.tree->currentItem()).intersects(s.tree->viewport()->rect()));
+        QVERIFY(
+            exam::tree(s)->visualItemRect(exam::tree(s)->currentItem()).intersects(exam::tree(s)->viewport()->rect()));
     }
-    QCOMPARE(s.current_parent_id, qint64(0));
-    QVERIFY(s.tree_return_stack.isEmpty());
+    QCOMPARE(s.current_parent_id(), qint64(0));
+    QVERIFY(s.tree_return_stack().isEmpty());
     press(Qt::Key_Left);  // the top level has no back
     QCOMPARE(current_label(), QString("Anatomia"));
-    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(s.current_parent_id(), qint64(0));
 }
 
 void TestEkranGlowny::rightButtonGoesBack()
@@ -361,7 +365,7 @@ void TestEkranGlowny::rightButtonGoesBack()
     const QString manual_before = manual_text(s);
     QTreeWidgetItem* under_pointer = row_labelled("Roztocza");
     click_row(under_pointer, Qt::RightButton);
-    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(s.current_parent_id(), qint64(0));
     QCOMPARE(current_label(), QString("Alergeny"));
     QCOMPARE(manual_text(s), manual_before);  // the row under the pointer was not clicked
 }
@@ -371,7 +375,7 @@ void TestEkranGlowny::singleClickOnGroupRowTakesLabel()
     ekran_glowny& s = screen();
     click_row(row_labelled("Anatomia"));
     QCOMPARE(manual_text(s), QString("Anatomia"));
-    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(s.current_parent_id(), qint64(0));
     QCOMPARE(row_labels().size(), 6);
     QCOMPARE(current_label(), QString("Anatomia"));
 }
@@ -390,13 +394,13 @@ void TestEkranGlowny::doubleClickOnLeafRowAddsOnce()
     ekran_glowny& s = screen();
     double_click_row(row_labelled("Zioła"));
     QCOMPARE(manual_text(s), QString("Zioła"));
-    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(s.current_parent_id(), qint64(0));
 }
 
 void TestEkranGlowny::doubleClickWithSwitchOffOpensOnly()
 {
     ekran_glowny& s = screen();
-    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
+    QTest::mouseClick(exam::active_field_switch(s), Qt::LeftButton);
     open("Alergeny");
     QCOMPARE(row_labels(), QStringList({"Pyłki", "Roztocza"}));
     QCOMPARE(manual_text(s), QString());
@@ -406,7 +410,7 @@ void TestEkranGlowny::labelsShownAsStoredAndEnteredTrimmed()
 {
     ekran_glowny& s = screen();
     open("Anatomia");
-    QTest::mouseClick(s.clear_field_button, Qt::LeftButton);
+    QTest::mouseClick(exam::clear_field_button(s), Qt::LeftButton);
     QTreeWidgetItem* liver = row_labelled("  Wątroba  ");
     QVERIFY(liver);
     click_row(liver);
@@ -421,10 +425,10 @@ void TestEkranGlowny::rowsInByteOrder()
     // Capitals before small letters, a leading blank before any letter,
     // letters with diacritics after every unaccented letter.
     ekran_glowny& s = screen();
-    s.db.query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {"zioła", 0});
-    s.db.query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {" Zioła", 0});
-    s.db.query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {"ZIOŁA", 0});
-    s.db.conn.commit();
+    db_->query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {"zioła", 0});
+    db_->query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {" Zioła", 0});
+    db_->query("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)", {"ZIOŁA", 0});
+    db_->conn.commit();
     s.load_tree_level(0);
     QCOMPARE(row_labels(),
              QStringList({" Zioła", "Alergeny", "Anatomia", "ZIOŁA", "Zapachy", "Zioła", "apteka", "zioła", "Źródła"}));
@@ -439,14 +443,14 @@ void TestEkranGlowny::rowsInByteOrder()
 void TestEkranGlowny::catalogueRowsLookLikeRowWidgets()
 {
     ekran_glowny& s = screen();
-    QTreeWidget* tree = s.tree;
-    QTest::mouseMove(s.search_input);  // no row under the mouse
+    QTreeWidget* tree = exam::tree(s);
+    QTest::mouseMove(exam::search_input(s));  // no row under the mouse
     tree->setStyleSheet(QString("QWidget#tree_item_content { background: transparent; }"
                                 "QLabel#tree_item_label { color: #333333; font-size: 10pt; background: transparent; }"
                                 "QLabel#tree_item_arrow { min-width: 18px; max-width: 18px; min-height: 18px;"
                                 " max-height: 18px; border-radius: 9px; background: %1; color: %2; font-size: 10pt;"
                                 " font-weight: 700; padding: 0px; }")
-                            .arg(s.colors["second"], s.colors["button_text"]));
+                            .arg(s.colors()["second"], s.colors()["button_text"]));
     QCoreApplication::processEvents();
     auto row_image = [tree](int row) {
         return tree->viewport()->grab(tree->visualItemRect(tree->topLevelItem(row))).toImage();
@@ -487,13 +491,13 @@ void TestEkranGlowny::emptyLevelShowsInfoRow()
     ekran_glowny& s = screen();
     s.load_tree_level(987654);
     QCOMPARE(row_labels(), QStringList({"[info] brak wyników"}));
-    QTreeWidgetItem* info = s.tree->topLevelItem(0);
+    QTreeWidgetItem* info = exam::tree(s)->topLevelItem(0);
     QVERIFY(!(info->flags() & Qt::ItemIsEnabled));
     QVERIFY(!info->data(0, Qt::UserRole).isValid());
     click_row(info);
     double_click_row(info);
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.current_parent_id, qint64(987654));
+    QCOMPARE(s.current_parent_id(), qint64(987654));
 }
 
 void TestEkranGlowny::shortSearchShowsClickRow_data()
@@ -511,47 +515,47 @@ void TestEkranGlowny::shortSearchShowsClickRow()
     ekran_glowny& s = screen();
     type_search(typed);
     QCOMPARE(row_labels(), QStringList({"[info] " + CLICK_ROW}));
-    QVERIFY(!(s.tree->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
-    QCOMPARE(s.path_label->text(), QString());
-    click_row(s.tree->topLevelItem(0));
+    QVERIFY(!(exam::tree(s)->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(exam::path_label(s)->text(), QString());
+    click_row(exam::tree(s)->topLevelItem(0));
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(s.current_parent_id(), qint64(0));
 }
 
 void TestEkranGlowny::searchWithoutHits()
 {
     ekran_glowny& s = screen();
     type_search("Brzoz");
-    QCOMPARE(s.path_label->text(), QString("Alergeny / Pyłki / Drzewa / Brzoza"));
+    QCOMPARE(exam::path_label(s)->text(), QString("Alergeny / Pyłki / Drzewa / Brzoza"));
     type_search("xyzq");
     QCOMPARE(row_labels(), QStringList({"[info] " + NO_HITS}));
-    QCOMPARE(s.path_label->text(), QString());
+    QCOMPARE(exam::path_label(s)->text(), QString());
 }
 
 void TestEkranGlowny::searchWithOneHitShowsPath()
 {
     ekran_glowny& s = screen();
     type_search("Mó");
-    QCOMPARE(s.path_label->text(), QString());
-    QTest::keyClick(s.search_input, Qt::Key_Z);
+    QCOMPARE(exam::path_label(s)->text(), QString());
+    QTest::keyClick(exam::search_input(s), Qt::Key_Z);
     QCOMPARE(row_labels(), QStringList({"Mózg"}));
     QCOMPARE(current_label(), QString("Mózg"));
-    QCOMPARE(s.path_label->text(), QString("Anatomia / Układy / Nerwowy / Mózg"));
+    QCOMPARE(exam::path_label(s)->text(), QString("Anatomia / Układy / Nerwowy / Mózg"));
     // A blank after the phrase does not count; two hits leave the path empty.
-    QTest::keyClick(s.search_input, Qt::Key_Space);
-    QCOMPARE(s.path_label->text(), QString("Anatomia / Układy / Nerwowy / Mózg"));
+    QTest::keyClick(exam::search_input(s), Qt::Key_Space);
+    QCOMPARE(exam::path_label(s)->text(), QString("Anatomia / Układy / Nerwowy / Mózg"));
     type_search("Nerw");
     QCOMPARE(row_labels(), QStringList({"Nerwowy", "Nerwy"}));
-    QCOMPARE(s.path_label->text(), QString());
+    QCOMPARE(exam::path_label(s)->text(), QString());
     // Going back to a single hit and then to a short text clears the path.
     type_search("Brzoza");
-    QVERIFY(!s.path_label->text().isEmpty());
-    QTest::keyClick(s.search_input, Qt::Key_Backspace);
-    QTest::keyClick(s.search_input, Qt::Key_Backspace);
-    QTest::keyClick(s.search_input, Qt::Key_Backspace);
-    QTest::keyClick(s.search_input, Qt::Key_Backspace);
-    QCOMPARE(s.search_input->text(), QString("Br"));
-    QCOMPARE(s.path_label->text(), QString());
+    QVERIFY(!exam::path_label(s)->text().isEmpty());
+    QTest::keyClick(exam::search_input(s), Qt::Key_Backspace);
+    QTest::keyClick(exam::search_input(s), Qt::Key_Backspace);
+    QTest::keyClick(exam::search_input(s), Qt::Key_Backspace);
+    QTest::keyClick(exam::search_input(s), Qt::Key_Backspace);
+    QCOMPARE(exam::search_input(s)->text(), QString("Br"));
+    QCOMPARE(exam::path_label(s)->text(), QString());
     // A hit clicked gives its label to the manual input.
     type_search("apte");
     click_row(row_labelled("apteka"));
@@ -565,7 +569,7 @@ void TestEkranGlowny::searchShowsAtMostTenHits()
              QStringList({"Kość 01", "Kość 02", "Kość 03", "Kość 04", "Kość 05", "Kość 06", "Kość 07", "Kość 08",
                           "Kość 09", "Kość 10"}));
     QCOMPARE(current_label(), QString("Kość 01"));
-    QCOMPARE(screen().path_label->text(), QString());
+    QCOMPARE(exam::path_label(screen())->text(), QString());
 }
 
 void TestEkranGlowny::searchIgnoresCaseAndMarks_data()
@@ -608,19 +612,19 @@ void TestEkranGlowny::searchSeesOtherConnectionsRows()
     test::OtherConnection other(test::OtherConnection::kind_of(writer), options);
     QVERIFY(other.write(QStringLiteral("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, 0)"),
                         {QStringLiteral("Ziele lecznicze")}));
-    type_into(screen().search_input, QStringLiteral("e"));
+    type_into(exam::search_input(screen()), QStringLiteral("e"));
     QCOMPARE(row_labels(), QStringList{"Ziele lecznicze"});
 
     QVERIFY(other.write(QStringLiteral("UPDATE lista_badan_polski SET nazwa = ? WHERE nazwa = ?"),
                         {QString::fromUtf8("Mięta"), QStringLiteral("Ziele lecznicze")}));
-    QTest::keyClick(screen().search_input, Qt::Key_Backspace);
+    QTest::keyClick(exam::search_input(screen()), Qt::Key_Backspace);
     QCOMPARE(row_labels(), QStringList{"[info] " + NO_HITS});
     type_search(QStringLiteral("miet"));
     QCOMPARE(row_labels(), QStringList{QString::fromUtf8("Mięta")});
 
     QVERIFY(
         other.write(QStringLiteral("DELETE FROM lista_badan_polski WHERE nazwa = ?"), {QString::fromUtf8("Mięta")}));
-    type_into(screen().search_input, QStringLiteral("a"));
+    type_into(exam::search_input(screen()), QStringLiteral("a"));
     QCOMPARE(row_labels(), QStringList{"[info] " + NO_HITS});
 }
 
@@ -631,15 +635,15 @@ void TestEkranGlowny::emptyingSearchReloadsLevel()
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     type_search("Brzoza");
-    QCOMPARE(s.current_parent_id, s.tree_return_stack.last().second);
-    s.search_input->selectAll();
-    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    QCOMPARE(s.current_parent_id(), s.tree_return_stack().last().second);
+    exam::search_input(s)->selectAll();
+    QTest::keyClick(exam::search_input(s), Qt::Key_Backspace);
     QCOMPARE(row_labels().size(), 15);
     QCOMPARE(current_label(), QString("  Wątroba  "));
-    QCOMPARE(s.path_label->text(), QString());
-    QCOMPARE(s.tree_return_stack.size(), 1);
+    QCOMPARE(exam::path_label(s)->text(), QString());
+    QCOMPARE(s.tree_return_stack().size(), 1);
     // Blanks alone count as empty.
-    type_into(s.search_input, "   ");
+    type_into(exam::search_input(s), "   ");
     QCOMPARE(row_labels().size(), 15);
 }
 
@@ -648,16 +652,16 @@ void TestEkranGlowny::openingGroupHitThenBack()
     ekran_glowny& s = screen();
     open("Alergeny");
     type_search("Układ");
-    QCOMPARE(s.path_label->text(), QString("Anatomia / Układy"));
+    QCOMPARE(exam::path_label(s)->text(), QString("Anatomia / Układy"));
     press(Qt::Key_Right);
     QCOMPARE(row_labels(), QStringList({"Krążenie", "Nerwowy"}));
-    QCOMPARE(s.path_label->text(), QString());
-    QCOMPARE(s.search_input->text(), QString("Układ"));
-    QCOMPARE(s.tree_return_stack.size(), 2);
+    QCOMPARE(exam::path_label(s)->text(), QString());
+    QCOMPARE(exam::search_input(s)->text(), QString("Układ"));
+    QCOMPARE(s.tree_return_stack().size(), 2);
     press(Qt::Key_Left);  // no back while the field holds text
     QCOMPARE(row_labels(), QStringList({"Krążenie", "Nerwowy"}));
 
-    s.search_input->clear();
+    exam::search_input(s)->clear();
     QCOMPARE(row_labels(), QStringList({"Krążenie", "Nerwowy"}));
     press(Qt::Key_Left);  // back to the level shown before the search, first row current
     QCOMPARE(row_labels(), QStringList({"Pyłki", "Roztocza"}));
@@ -670,7 +674,7 @@ void TestEkranGlowny::manualLinesNeverRepeatTheLast()
     for (const char* label : {"Zioła", "Zioła", "apteka", "Zioła"})
         click_row(row_labelled(label));
     QCOMPARE(manual_text(s), QString("Zioła\napteka\nZioła"));
-    QCOMPARE(s.manual_input->textCursor().position(), manual_text(s).size());
+    QCOMPARE(exam::manual_input(s)->textCursor().position(), manual_text(s).size());
 }
 
 void TestEkranGlowny::saveResultTwice()
@@ -678,13 +682,13 @@ void TestEkranGlowny::saveResultTwice()
     ekran_glowny& s = screen();
     for (const char* label : {"Zioła", "apteka", "Zapachy"})
         click_row(row_labelled(label));
-    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
-    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
+    QTest::mouseClick(exam::save_result_button(s), Qt::LeftButton);
+    QTest::mouseClick(exam::save_result_button(s), Qt::LeftButton);
     const QString finding = QString::fromUtf8("Zioła • apteka • Zapachy");
-    QCOMPARE(s.selected_entries, QStringList({finding, finding}));
-    QCOMPARE(s.selected_list->count(), 2);
-    QCOMPARE(s.selected_list->item(0)->text(), QString());
-    auto* label = s.selected_list->itemWidget(s.selected_list->item(1))->findChild<QLabel*>();
+    QCOMPARE(s.selected_entries(), QStringList({finding, finding}));
+    QCOMPARE(exam::selected_list(s)->count(), 2);
+    QCOMPARE(exam::selected_list(s)->item(0)->text(), QString());
+    auto* label = exam::selected_list(s)->itemWidget(exam::selected_list(s)->item(1))->findChild<QLabel*>();
     QVERIFY(label && !qobject_cast<TrashIconLabel*>(label));
     QCOMPARE(label->text(), finding);
     QCOMPARE(manual_text(s), QString("Zioła\napteka\nZapachy"));
@@ -695,26 +699,27 @@ void TestEkranGlowny::longFindingWrapsInItsRow()
     ekran_glowny& s = screen();
     s.add_result_entry("short");
     s.add_result_entry(QString("very long finding ").repeated(20).trimmed());
-    const int viewport_width = s.selected_list->viewport()->width();
+    const int viewport_width = exam::selected_list(s)->viewport()->width();
     for (int row = 0; row < 2; ++row) {
-        QListWidgetItem* item = s.selected_list->item(row);
-        QWidget* content = s.selected_list->itemWidget(item);
+        QListWidgetItem* item = exam::selected_list(s)->item(row);
+        QWidget* content = exam::selected_list(s)->itemWidget(item);
         auto* label = content->findChild<QLabel*>();
         QCOMPARE(label->width(), qMax(viewport_width - 24, 120) - 36);
         QCOMPARE(item->sizeHint(), QSize(viewport_width - 2, qMax(label->heightForWidth(label->width()), 16) + 13));
         QCOMPARE(content->size(), item->sizeHint());
     }
-    QVERIFY(s.selected_list->item(1)->sizeHint().height() > 3 * s.selected_list->item(0)->sizeHint().height());
+    QVERIFY(exam::selected_list(s)->item(1)->sizeHint().height()
+            > 3 * exam::selected_list(s)->item(0)->sizeHint().height());
 }
 
 void TestEkranGlowny::nothingToSaveFromBlankLines()
 {
     ekran_glowny& s = screen();
-    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
-    s.manual_input->setPlainText("  \n\n \t");
-    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
+    QTest::mouseClick(exam::save_result_button(s), Qt::LeftButton);
+    exam::manual_input(s)->setPlainText("  \n\n \t");
+    QTest::mouseClick(exam::save_result_button(s), Qt::LeftButton);
     press(Qt::Key_Insert);
-    QCOMPARE(s.selected_list->count(), 0);
+    QCOMPARE(exam::selected_list(s)->count(), 0);
     // A row clicked into blank-only content replaces it.
     click_row(row_labelled("Zioła"));
     QCOMPARE(manual_text(s), QString("Zioła"));
@@ -723,13 +728,13 @@ void TestEkranGlowny::nothingToSaveFromBlankLines()
 void TestEkranGlowny::deleteDropsTrailingBlankLinesAndOneLine()
 {
     ekran_glowny& s = screen();
-    s.manual_input->setPlainText("A\n  B  x\n\nC\n   \n");
-    s.manual_input->setFocus();
+    exam::manual_input(s)->setPlainText("A\n  B  x\n\nC\n   \n");
+    exam::manual_input(s)->setFocus();
     press(Qt::Key_Delete);
     QCOMPARE(manual_text(s), QString("A\n  B  x\n"));
     press(Qt::Key_Delete);
     QCOMPARE(manual_text(s), QString("A"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exam::tree(s)));
     press(Qt::Key_Delete);
     press(Qt::Key_Delete);
     QCOMPARE(manual_text(s), QString());
@@ -738,14 +743,14 @@ void TestEkranGlowny::deleteDropsTrailingBlankLinesAndOneLine()
 void TestEkranGlowny::manualInputGrowsUpToItsLimit()
 {
     ekran_glowny& s = screen();
-    QCOMPARE(s.manual_input->height(), 44);
+    QCOMPARE(exam::manual_input(s)->height(), 44);
     QStringList labels;
     int previous = 44;
     for (int i = 0; i < 14; ++i) {
-        s.manual_input->setPlainText(labels.join('\n'));
+        exam::manual_input(s)->setPlainText(labels.join('\n'));
         labels << QString("line %1").arg(i);
-        QVERIFY(s.manual_input->height() >= previous);
-        previous = s.manual_input->height();
+        QVERIFY(exam::manual_input(s)->height() >= previous);
+        previous = exam::manual_input(s)->height();
     }
     QVERIFY(previous > 44);
     QCOMPARE(previous, 180);
@@ -756,40 +761,40 @@ void TestEkranGlowny::switchOffLocksAllButClearField()
     ekran_glowny& s = screen();
     click_row(row_labelled("Zioła"));
     s.add_result_entry(QString::fromUtf8("X • Y"));
-    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
-    QCOMPARE(s.active_field_switch->text(), QString("OFF"));
-    QVERIFY(!s.manual_field_active);
-    QVERIFY(s.manual_input->isReadOnly());
-    QVERIFY(!s.manual_input->isEnabled());
-    QVERIFY(s.manual_input->styleSheet().contains("#f8d7da"));
-    QVERIFY(s.manual_input->styleSheet().contains("#842029"));
-    QVERIFY(s.manual_input->styleSheet().contains("1px solid #dc3545"));
+    QTest::mouseClick(exam::active_field_switch(s), Qt::LeftButton);
+    QCOMPARE(exam::active_field_switch(s)->text(), QString("OFF"));
+    QVERIFY(!s.manual_field_active());
+    QVERIFY(exam::manual_input(s)->isReadOnly());
+    QVERIFY(!exam::manual_input(s)->isEnabled());
+    QVERIFY(exam::manual_input(s)->styleSheet().contains("#f8d7da"));
+    QVERIFY(exam::manual_input(s)->styleSheet().contains("#842029"));
+    QVERIFY(exam::manual_input(s)->styleSheet().contains("1px solid #dc3545"));
 
     click_row(row_labelled("apteka"));
     press(Qt::Key_Return);
     press(Qt::Key_Insert);
     press(Qt::Key_Delete);
-    QTest::mouseClick(s.save_result_button, Qt::LeftButton);
-    QListWidgetItem* finding = s.selected_list->item(0);
-    const QPoint at = s.selected_list->visualItemRect(finding).center();
-    QTest::mouseClick(s.selected_list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(s.selected_list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(exam::save_result_button(s), Qt::LeftButton);
+    QListWidgetItem* finding = exam::selected_list(s)->item(0);
+    const QPoint at = exam::selected_list(s)->visualItemRect(finding).center();
+    QTest::mouseClick(exam::selected_list(s)->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(exam::selected_list(s)->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(manual_text(s), QString("Zioła"));
-    QCOMPARE(s.selected_entries.size(), 1);
+    QCOMPARE(s.selected_entries().size(), 1);
     press(Qt::Key_Down);  // the arrows still walk the catalogue
     QCOMPARE(current_label(), QString("Źródła"));
 
-    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
-    QCOMPARE(s.active_field_switch->text(), QString("ON"));
-    QVERIFY(s.manual_input->isEnabled() && !s.manual_input->isReadOnly());
-    QCOMPARE(s.manual_input->styleSheet(), QString());
+    QTest::mouseClick(exam::active_field_switch(s), Qt::LeftButton);
+    QCOMPARE(exam::active_field_switch(s)->text(), QString("ON"));
+    QVERIFY(exam::manual_input(s)->isEnabled() && !exam::manual_input(s)->isReadOnly());
+    QCOMPARE(exam::manual_input(s)->styleSheet(), QString());
     QCOMPARE(manual_text(s), QString("Zioła"));
 
-    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
-    s.active_label->setText("something else");
-    QTest::mouseClick(s.clear_field_button, Qt::LeftButton);
+    QTest::mouseClick(exam::active_field_switch(s), Qt::LeftButton);
+    exam::active_label(s)->setText("something else");
+    QTest::mouseClick(exam::clear_field_button(s), Qt::LeftButton);
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.active_label->text(), INFO_LINE);
+    QCOMPARE(exam::active_label(s)->text(), INFO_LINE);
 }
 
 void TestEkranGlowny::trashQuestionNoAndYesOnDuplicates()
@@ -797,10 +802,10 @@ void TestEkranGlowny::trashQuestionNoAndYesOnDuplicates()
     ekran_glowny& s = screen();
     for (const char* text : {"A", "A", "B"})
         s.add_result_entry(text);
-    QListWidgetItem* first = s.selected_list->item(0);
-    QListWidgetItem* last = s.selected_list->item(2);
+    QListWidgetItem* first = exam::selected_list(s)->item(0);
+    QListWidgetItem* last = exam::selected_list(s)->item(2);
     auto trash_of = [&](int row) {
-        return s.selected_list->itemWidget(s.selected_list->item(row))->findChild<TrashIconLabel*>();
+        return exam::selected_list(s)->itemWidget(exam::selected_list(s)->item(row))->findChild<TrashIconLabel*>();
     };
     test::BoxAnswers boxes;
     boxes.push(QMessageBox::No);
@@ -812,14 +817,14 @@ void TestEkranGlowny::trashQuestionNoAndYesOnDuplicates()
     QCOMPARE(boxes.last().buttons, QList<QMessageBox::StandardButton>({QMessageBox::Yes, QMessageBox::No}));
     QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
     QCOMPARE(boxes.last().parent, static_cast<QWidget*>(&s));
-    QCOMPARE(s.selected_entries, QStringList({"A", "A", "B"}));
+    QCOMPARE(s.selected_entries(), QStringList({"A", "A", "B"}));
 
     boxes.push(QMessageBox::Yes);
     QTest::mouseClick(trash_of(1), Qt::LeftButton);
-    QCOMPARE(s.selected_entries, QStringList({"A", "B"}));
-    QCOMPARE(s.selected_list->count(), 2);
-    QCOMPARE(s.selected_list->item(0), first);
-    QCOMPARE(s.selected_list->item(1), last);
+    QCOMPARE(s.selected_entries(), QStringList({"A", "B"}));
+    QCOMPARE(exam::selected_list(s)->count(), 2);
+    QCOMPARE(exam::selected_list(s)->item(0), first);
+    QCOMPARE(exam::selected_list(s)->item(1), last);
 
     // An item no longer in the list asks nothing.
     s.confirm_remove_selected_entry(nullptr);
@@ -830,14 +835,14 @@ void TestEkranGlowny::copyingFindingBackSkipsRepeatedLine()
 {
     ekran_glowny& s = screen();
     s.add_result_entry(QString::fromUtf8("A •  B  • "));
-    s.manual_input->setPlainText("X\nA");
-    QListWidgetItem* finding = s.selected_list->item(0);
-    const QPoint at = s.selected_list->visualItemRect(finding).center();
-    QTest::mouseClick(s.selected_list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(s.selected_list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(s.selected_list->viewport(), Qt::LeftButton, {}, at);
+    exam::manual_input(s)->setPlainText("X\nA");
+    QListWidgetItem* finding = exam::selected_list(s)->item(0);
+    const QPoint at = exam::selected_list(s)->visualItemRect(finding).center();
+    QTest::mouseClick(exam::selected_list(s)->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(exam::selected_list(s)->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(exam::selected_list(s)->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(manual_text(s), QString("X\nA\nB"));
-    QCOMPARE(s.selected_entries.size(), 1);
+    QCOMPARE(s.selected_entries().size(), 1);
 }
 
 void TestEkranGlowny::clearAllKeepsCatalogueState()
@@ -847,79 +852,79 @@ void TestEkranGlowny::clearAllKeepsCatalogueState()
     type_search("Tra");
     s.set_current_client(7, "Anna", "Nowak", 3);
     s.add_result_entry("A");
-    s.recommendations->setPlainText("rest");
-    s.manual_input->setPlainText("line");
-    QTest::mouseClick(s.active_field_switch, Qt::LeftButton);
-    QTest::mouseClick(s.clear_button, Qt::LeftButton);
-    QVERIFY(!s.current_client_id);
-    QVERIFY(!s.current_visit_id);
-    QCOMPARE(s.client_info_label->text(), QString("klient:"));
-    QVERIFY(s.selected_entries.isEmpty());
-    QCOMPARE(s.selected_list->count(), 0);
-    QCOMPARE(s.recommendations->toPlainText(), QString());
+    exam::recommendations(s)->setPlainText("rest");
+    exam::manual_input(s)->setPlainText("line");
+    QTest::mouseClick(exam::active_field_switch(s), Qt::LeftButton);
+    QTest::mouseClick(exam::clear_button(s), Qt::LeftButton);
+    QVERIFY(!s.current_client_id());
+    QVERIFY(!s.current_visit_id());
+    QCOMPARE(exam::client_info_label(s)->text(), QString("klient:"));
+    QVERIFY(s.selected_entries().isEmpty());
+    QCOMPARE(exam::selected_list(s)->count(), 0);
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.search_input->text(), QString("Tra"));
-    QCOMPARE(s.tree_return_stack.size(), 1);
+    QCOMPARE(exam::search_input(s)->text(), QString("Tra"));
+    QCOMPARE(s.tree_return_stack().size(), 1);
     QCOMPARE(row_labels(), QStringList({"Trawy"}));
-    QVERIFY(!s.active_field_switch->isChecked());
+    QVERIFY(!exam::active_field_switch(s)->isChecked());
 }
 
 void TestEkranGlowny::setCurrentClientLabel()
 {
     ekran_glowny& s = screen();
     s.set_current_client(5, "Jan", "Kowalski", 9);
-    QCOMPARE(s.client_info_label->text(), QString("klient: Jan Kowalski"));
-    QCOMPARE(*s.current_visit_id, qint64(9));
+    QCOMPARE(exam::client_info_label(s)->text(), QString("klient: Jan Kowalski"));
+    QCOMPARE(*s.current_visit_id(), qint64(9));
     s.set_current_client(6, "Ewa", "Lis");
-    QCOMPARE(*s.current_client_id, qint64(6));
-    QVERIFY(!s.current_visit_id);
+    QCOMPARE(*s.current_client_id(), qint64(6));
+    QVERIFY(!s.current_visit_id());
 }
 
 void TestEkranGlowny::keysInSearchField()
 {
     ekran_glowny& s = screen();
-    s.manual_input->setPlainText("A\nB");
+    exam::manual_input(s)->setPlainText("A\nB");
     type_search("Aler");
-    QTest::keyClick(s.search_input, Qt::Key_Backspace);
-    type_into(s.search_input, "r1");
-    QCOMPARE(s.search_input->text(), QString("Aler1"));
-    QTest::keyClick(s.search_input, Qt::Key_Backspace);
+    QTest::keyClick(exam::search_input(s), Qt::Key_Backspace);
+    type_into(exam::search_input(s), "r1");
+    QCOMPARE(exam::search_input(s)->text(), QString("Aler1"));
+    QTest::keyClick(exam::search_input(s), Qt::Key_Backspace);
     QCOMPARE(current_label(), QString("Alergeny"));
 
-    s.search_input->setCursorPosition(2);
-    QTest::keyClick(s.search_input, Qt::Key_Left);
-    QCOMPARE(s.search_input->cursorPosition(), 2);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    exam::search_input(s)->setCursorPosition(2);
+    QTest::keyClick(exam::search_input(s), Qt::Key_Left);
+    QCOMPARE(exam::search_input(s)->cursorPosition(), 2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exam::tree(s)));
 
-    s.search_input->setFocus();
+    exam::search_input(s)->setFocus();
     press(Qt::Key_Delete);
-    QCOMPARE(s.search_input->text(), QString("Aler"));
+    QCOMPARE(exam::search_input(s)->text(), QString("Aler"));
     QCOMPARE(manual_text(s), QString("A"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exam::tree(s)));
 
-    s.search_input->setFocus();
+    exam::search_input(s)->setFocus();
     press(Qt::Key_Right);  // opens the current hit
-    QCOMPARE(s.search_input->cursorPosition(), 2);
+    QCOMPARE(exam::search_input(s)->cursorPosition(), 2);
     QCOMPARE(row_labels(), QStringList({"Pyłki", "Roztocza"}));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exam::tree(s)));
 }
 
 void TestEkranGlowny::keysInManualInput()
 {
     ekran_glowny& s = screen();
-    s.manual_input->setFocus();
-    type_into(s.manual_input, "typed text");
+    exam::manual_input(s)->setFocus();
+    type_into(exam::manual_input(s), "typed text");
     QCOMPARE(manual_text(s), QString("typed text"));
     press(Qt::Key_Return);  // takes the current row's label instead of a new line
     QCOMPARE(manual_text(s), QString("typed text\nAlergeny"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
-    s.manual_input->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exam::tree(s)));
+    exam::manual_input(s)->setFocus();
     press(Qt::Key_Enter);  // keypad Enter: the same, and the same label is not repeated
     QCOMPARE(manual_text(s), QString("typed text\nAlergeny"));
-    s.manual_input->setFocus();
+    exam::manual_input(s)->setFocus();
     press(Qt::Key_Insert);
-    QCOMPARE(s.selected_entries, QStringList({QString::fromUtf8("typed text • Alergeny")}));
-    s.manual_input->setFocus();
+    QCOMPARE(s.selected_entries(), QStringList({QString::fromUtf8("typed text • Alergeny")}));
+    exam::manual_input(s)->setFocus();
     press(Qt::Key_Delete);
     QCOMPARE(manual_text(s), QString("typed text"));
 }
@@ -927,25 +932,25 @@ void TestEkranGlowny::keysInManualInput()
 void TestEkranGlowny::keysInRecommendations()
 {
     ekran_glowny& s = screen();
-    s.recommendations->setFocus();
-    type_into(s.recommendations, "one");
+    exam::recommendations(s)->setFocus();
+    type_into(exam::recommendations(s), "one");
     press(Qt::Key_Return);
-    type_into(s.recommendations, "two");
-    QCOMPARE(s.recommendations->toPlainText(), QString("one\ntwo"));
+    type_into(exam::recommendations(s), "two");
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QString("one\ntwo"));
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.recommendations));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exam::recommendations(s)));
 
     press(Qt::Key_Down);
     QCOMPARE(current_label(), QString("Anatomia"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.tree));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exam::tree(s)));
     press(Qt::Key_Return);  // the list has the focus now
-    s.recommendations->setFocus();
+    exam::recommendations(s)->setFocus();
     press(Qt::Key_Insert);
-    QCOMPARE(s.selected_entries, QStringList({"Anatomia"}));
-    s.recommendations->setFocus();
+    QCOMPARE(s.selected_entries(), QStringList({"Anatomia"}));
+    exam::recommendations(s)->setFocus();
     press(Qt::Key_Delete);
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.recommendations->toPlainText(), QString("one\ntwo"));
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QString("one\ntwo"));
 }
 
 void TestEkranGlowny::enterAndRightOnGroupAndLeaf()
@@ -953,17 +958,17 @@ void TestEkranGlowny::enterAndRightOnGroupAndLeaf()
     ekran_glowny& s = screen();
     press(Qt::Key_Return);  // group row: label taken, not opened
     QCOMPARE(manual_text(s), QString("Alergeny"));
-    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(s.current_parent_id(), qint64(0));
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     QCOMPARE(current_label(), QString("Zapachy"));
     press(Qt::Key_Right);  // leaf row: nothing
-    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(s.current_parent_id(), qint64(0));
     QCOMPARE(manual_text(s), QString("Alergeny"));
     press(Qt::Key_Up);
     press(Qt::Key_Right);
     QCOMPARE(row_labels().first(), QString("  Wątroba  "));
-    QCOMPARE(s.tree_return_stack.size(), 1);
+    QCOMPARE(s.tree_return_stack().size(), 1);
 }
 
 void TestEkranGlowny::upDownStopAtEnds()
@@ -974,14 +979,14 @@ void TestEkranGlowny::upDownStopAtEnds()
     for (int i = 0; i < 10; ++i)
         press(Qt::Key_Down);
     QCOMPARE(current_label(), QString("Źródła"));
-    QCOMPARE(s.tree->selectedItems().size(), 1);
+    QCOMPARE(exam::tree(s)->selectedItems().size(), 1);
 
     // In a level taller than the list, the current row stays in view.
     open("Anatomia");
     for (int i = 0; i < 20; ++i)
         press(Qt::Key_Down);
     QCOMPARE(current_label(), QString("Układy"));
-    QVERIFY(s.tree->viewport()->rect().contains(s.tree->visualItemRect(s.tree->currentItem())));
+    QVERIFY(exam::tree(s)->viewport()->rect().contains(exam::tree(s)->visualItemRect(exam::tree(s)->currentItem())));
 }
 
 void TestEkranGlowny::keysOnInfoRowChangeNothing()
@@ -998,7 +1003,7 @@ void TestEkranGlowny::keysOnInfoRowChangeNothing()
         press(key);
     QCOMPARE(row_labels(), QStringList({"[info] " + CLICK_ROW}));
     QCOMPARE(manual_text(s), QString());
-    QCOMPARE(s.current_parent_id, qint64(0));
+    QCOMPARE(s.current_parent_id(), qint64(0));
 }
 
 void TestEkranGlowny::leftAndRightButtonAtTopAndDuringSearch_data()
@@ -1024,16 +1029,16 @@ void TestEkranGlowny::leftAndRightButtonAtTopAndDuringSearch()
     if (!search.isEmpty())
         type_search(search);
     const QStringList rows = row_labels();
-    const qint64 parent = s.current_parent_id;
-    const int stack = s.tree_return_stack.size();
+    const qint64 parent = s.current_parent_id();
+    const int stack = s.tree_return_stack().size();
     const QString manual = manual_text(s);
     if (right_button)
-        click_row(s.tree->topLevelItem(0), Qt::RightButton);
+        click_row(exam::tree(s)->topLevelItem(0), Qt::RightButton);
     else
         press(Qt::Key_Left);
     QCOMPARE(row_labels(), rows);
-    QCOMPARE(s.current_parent_id, parent);
-    QCOMPARE(s.tree_return_stack.size(), stack);
+    QCOMPARE(s.current_parent_id(), parent);
+    QCOMPARE(s.tree_return_stack().size(), stack);
     QCOMPARE(manual_text(s), manual);
 }
 

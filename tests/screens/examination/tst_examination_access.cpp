@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/index.h"
+#include "common/examination_parts.h"
 #include "common/testutil.h"
 #include "db/visit_record.h"
 #include "screens/examination/add_client_dialog.h"
@@ -28,6 +29,7 @@
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;
+namespace exam = orvenna::test::exam;
 using MainWindow = orvenna::index;
 
 namespace {
@@ -71,7 +73,7 @@ void drive(AddClientDialog& dialog, bool cancel)
 {
     const auto keys = [&dialog](const QString& text) { QTest::keyClicks(dialog.focusWidget(), text); };
     const auto key = [&dialog](Qt::Key k) { QTest::keyClick(dialog.focusWidget(), k); };
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.first_name));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::first_name(dialog)));
     keys(QStringLiteral("Ala"));
     if (cancel) {
         key(Qt::Key_Escape);
@@ -85,20 +87,20 @@ void drive(AddClientDialog& dialog, bool cancel)
     key(Qt::Key_Tab);
     keys(QStringLiteral("600100200"));
     key(Qt::Key_Tab);
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.gender));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::gender(dialog)));
     key(Qt::Key_Space);  // opens the list
-    const QPointer<DropdownPopup> popup = dialog.gender->popup();
+    const QPointer<DropdownPopup> popup = exam::gender(dialog)->popup();
     QVERIFY(popup && popup->isVisible());
     QTest::keyClick(popup->list_widget(), Qt::Key_Down);
     QTest::keyClick(popup->list_widget(), Qt::Key_Return);
     QTRY_VERIFY(popup.isNull());
-    QCOMPARE(dialog.gender->current_value(), QStringLiteral("kobieta"));
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.gender));
+    QCOMPARE(exam::gender(dialog)->current_value(), QStringLiteral("kobieta"));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::gender(dialog)));
     key(Qt::Key_Tab);
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.address));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::address(dialog)));
     keys(QStringLiteral("Polna 1"));
     key(Qt::Key_Tab);  // leaves the address without typing a tab
-    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.ok_button));
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(exam::ok_button(dialog)));
     key(Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -313,7 +315,7 @@ void TestExaminationAccess::addClientByKeysAlone()
     test::BoxAnswers boxes;
     bool driven = false;
     // The dialog is shown as exec would show it, and answered by keys alone.
-    screen_->run_dialog = [&](QDialog& d) {
+    screen_->set_run_dialog([&](QDialog& d) {
         auto* dialog = qobject_cast<AddClientDialog*>(&d);
         if (!dialog)
             return int(QDialog::Rejected);
@@ -324,8 +326,8 @@ void TestExaminationAccess::addClientByKeysAlone()
         if (dialog->isVisible())  // a failed step leaves it open
             dialog->reject();
         return dialog->result();
-    };
-    QPushButton* add = screen_->add_client_button;
+    });
+    QPushButton* add = exam::add_client_button(*screen_);
     add->setFocus();
     QTest::keyClick(add, Qt::Key_Space);
     QVERIFY(driven);
@@ -363,23 +365,23 @@ void TestExaminationAccess::pickClientByKeysAlone()
     test::insert_client(*db_, QStringLiteral("Adam"), QStringLiteral("Kowal"));
     test::insert_client(*db_, QStringLiteral("Ewa"), QStringLiteral("Nowak"));
     bool driven = false;
-    screen_->run_dialog = [&](QDialog& d) {
+    screen_->set_run_dialog([&](QDialog& d) {
         auto* dialog = qobject_cast<SearchClientDialog*>(&d);
         if (!dialog)
             return int(QDialog::Rejected);
         dialog->show();
         if (QTest::qWaitForWindowActive(dialog)) {
             [&] {
-                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->search_input));
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(exam::search_input(*dialog)));
                 QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Now"));
                 if (cancel) {
                     QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
                     return;
                 }
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
-                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->clients_list));
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(exam::clients_list(*dialog)));
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
-                QVERIFY(dialog->accept_button->isEnabled());
+                QVERIFY(exam::accept_button(*dialog)->isEnabled());
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
             }();
         }
@@ -387,9 +389,9 @@ void TestExaminationAccess::pickClientByKeysAlone()
         if (dialog->isVisible())
             dialog->reject();
         return dialog->result();
-    };
-    screen_->search_client_button->setFocus();
-    QTest::keyClick(screen_->search_client_button, Qt::Key_Space);
+    });
+    exam::search_client_button(*screen_)->setFocus();
+    QTest::keyClick(exam::search_client_button(*screen_), Qt::Key_Space);
     QVERIFY(driven);
     QCOMPARE(child<QLabel>(screen_.get(), "client_info_box")->text(), label);
 }
@@ -422,7 +424,7 @@ void TestExaminationAccess::leftColumnDoesNotOverlap()
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 0);
     w.resize(size);
-    QWidget* screen = w.widok_main;
+    QWidget* screen = w.examination_view();
     QTRY_COMPARE(w.size(), size);
     auto* input = child<QTextEdit>(screen, "left_manual_input");
     for (int i = 0; i < lines; ++i)
@@ -500,7 +502,7 @@ void TestExaminationAccess::wasteBinsAreKeyboardButtons()
     iface = access(bin(1));
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(screen_->selected_entries, (QStringList{QStringLiteral("Alergeny • Pyłki"), QStringLiteral("Zioła")}));
+    QCOMPARE(screen_->selected_entries(), (QStringList{QStringLiteral("Alergeny • Pyłki"), QStringLiteral("Zioła")}));
 }
 
 void TestExaminationAccess::removeFindingByKeys_data()
@@ -545,12 +547,12 @@ void TestExaminationAccess::removeFindingByKeys()
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, QStringLiteral("Usunąć wynik?"));
-    QCOMPARE(screen_->selected_entries, left);
+    QCOMPARE(screen_->selected_entries(), left);
     QCOMPARE(findings()->count(), left.size());
     QWidget* expected = focusRow < 0 ? static_cast<QWidget*>(findings()) : bin(focusRow);
     QTRY_COMPARE(QApplication::focusWidget(), expected);
     QVERIFY(tree()->topLevelItemCount() > 0);
-    QVERIFY(screen_->manual_input->toPlainText().isEmpty());  // Enter took no catalogue label
+    QVERIFY(exam::manual_input(*screen_)->toPlainText().isEmpty());  // Enter took no catalogue label
 
     // What is saved is what the list shows.
     if (left.isEmpty())
@@ -571,18 +573,18 @@ void TestExaminationAccess::wasteBinLeavesTheScreenKeys()
     test::BoxAnswers boxes;
     screen_->add_result_entry(QStringLiteral("A"));
     screen_->add_result_entry(QStringLiteral("B"));
-    screen_->manual_input->setPlainText(QStringLiteral("X\nY"));
+    exam::manual_input(*screen_)->setPlainText(QStringLiteral("X\nY"));
     QCoreApplication::processEvents();
     bin(1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(bin(1), Qt::Key_Delete);
-    QCOMPARE(screen_->manual_input->toPlainText(), QStringLiteral("X"));
+    QCOMPARE(exam::manual_input(*screen_)->toPlainText(), QStringLiteral("X"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree()));
     bin(1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(bin(1), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree()));
     QCOMPARE(tree()->currentItem(), tree()->topLevelItem(1));
     QCOMPARE(boxes.count(), 0);
-    QCOMPARE(screen_->selected_entries, (QStringList{"A", "B"}));
+    QCOMPARE(screen_->selected_entries(), (QStringList{"A", "B"}));
 }
 
 void TestExaminationAccess::wasteBinClickKeepsTheFocus()
@@ -597,12 +599,12 @@ void TestExaminationAccess::wasteBinClickKeepsTheFocus()
     boxes.push(QMessageBox::Yes);
     QTest::mouseClick(bin(0), Qt::LeftButton);
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(screen_->selected_entries, QStringList{"B"});
+    QCOMPARE(screen_->selected_entries(), QStringList{"B"});
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(findings()));
     tree()->setFocus();
     QTest::mouseClick(bin(0), Qt::RightButton);
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(screen_->selected_entries, QStringList{"B"});
+    QCOMPARE(screen_->selected_entries(), QStringList{"B"});
     QVERIFY(!bin(0)->hasFocus());
 }
 
@@ -653,10 +655,10 @@ void TestExaminationAccess::actionButtonsShowTheirTexts()
     w.resize(size);
     QTRY_COMPARE(w.size(), size);
     QApplication::processEvents();
-    ekran_glowny* screen = w.widok_main;
+    ekran_glowny* screen = w.examination_view();
     QVERIFY(screen);
-    QPushButton* save = screen->save_result_button;
-    QPushButton* clear = screen->clear_field_button;
+    QPushButton* save = exam::save_result_button(*screen);
+    QPushButton* clear = exam::clear_field_button(*screen);
     QVERIFY(save->text() != QStringLiteral("Zapisz wynik") || code == QStringLiteral("polski"));
 
     // 12 px padding and a 1 px border each side.

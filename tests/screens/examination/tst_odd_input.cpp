@@ -9,12 +9,14 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "common/examination_parts.h"
 #include "common/testutil.h"
 #include "db/baza.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/examination/search_client_dialog.h"
 
 using namespace orvenna;
+namespace exam = orvenna::test::exam;
 
 class TestOddInput : public QObject {
     Q_OBJECT
@@ -70,29 +72,29 @@ void TestOddInput::findingsReopenUnchanged()
     ekran_glowny s(Translations{}, *db, config);
     const qint64 client = test::insert_client(*db, "Jan", "Kowal");
     s.set_current_client(client, "Jan", "Kowal");
-    s.manual_input->setPlainText(typed);
+    exam::manual_input(s)->setPlainText(typed);
     s.add_manual_result();
-    QCOMPARE(s.selected_entries, findings);
+    QCOMPARE(s.selected_entries(), findings);
     if (findings.isEmpty())
         return;
     s.save_visit();
-    QVERIFY(s.selected_entries.isEmpty());  // saved and cleared
+    QVERIFY(s.selected_entries().isEmpty());  // saved and cleared
     const qint64 id = db->query("SELECT max(id) FROM wizyty").fetchone().value_or(Row())[0].toLongLong();
     QVERIFY(s.load_visit_for_edit(id));
-    QCOMPARE(s.selected_entries, findings);
+    QCOMPARE(s.selected_entries(), findings);
     QVERIFY(db_errors.isEmpty());
 }
 
 void TestOddInput::hugeCatalogueSearch()
 {
     ekran_glowny s(Translations{}, *db, config);
-    s.search_input->setText(QString(1000000, QLatin1Char('a')));
+    exam::search_input(s)->setText(QString(1000000, QLatin1Char('a')));
     QVERIFY2(db_errors.isEmpty(), qPrintable(db_errors.join('\n')));
     QCOMPARE(boxes->count(), 0);
-    QCOMPARE(s.tree->topLevelItemCount(), 1);  // the "no hits" row
+    QCOMPARE(exam::tree(s)->topLevelItemCount(), 1);  // the "no hits" row
     // A long phrase still finds what its first 200 characters hold.
-    s.search_input->setText("Serce" + QString(300, QLatin1Char(' ')) + "x");
-    QCOMPARE(s.tree->topLevelItemCount(), 1);
+    exam::search_input(s)->setText("Serce" + QString(300, QLatin1Char(' ')) + "x");
+    QCOMPARE(exam::tree(s)->topLevelItemCount(), 1);
     QVERIFY(db_errors.isEmpty());
 }
 
@@ -116,9 +118,9 @@ void TestOddInput::hugeClientFilter()
     test::insert_client(*db, "Jan", "Kowal");
     SearchClientDialog d(Translations{}, *db);
     const std::size_t cached = db->cached_statement_count();
-    d.search_input->setText(filter);
+    exam::search_input(d)->setText(filter);
     QVERIFY2(db_errors.isEmpty(), qPrintable(db_errors.join('\n').left(300)));
-    QCOMPARE(d.clients_list->count(), listed);
+    QCOMPARE(exam::clients_list(d)->count(), listed);
     QVERIFY(db->cached_statement_count() <= cached + 1);
 }
 

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTextEdit>
 
+#include "common/examination_parts.h"
 #include "common/pg_server.h"
 #include "common/testutil.h"
 #include "db/baza.h"
@@ -15,6 +16,7 @@
 #include "screens/examination/ekran_glowny.h"
 
 using namespace orvenna;
+namespace exam = orvenna::test::exam;
 
 class TestVisitRooms : public QObject {
     Q_OBJECT
@@ -35,10 +37,10 @@ const ConfigMap kConfig = ConfigMap::parse(R"({"jezyk": {"value": "polski"}})");
 void edit(ekran_glowny& s, qint64 id, const QStringList& findings, const QString& recommendations)
 {
     QVERIFY(s.load_visit_for_edit(id));
-    s.selected_list->clear_entries();
+    exam::selected_list(s)->clear_entries();
     for (const QString& f : findings)
         s.add_result_entry(f);
-    s.recommendations->setPlainText(recommendations);
+    exam::recommendations(s)->setPlainText(recommendations);
 }
 
 // Two rooms' connections to one store, and a client with a visit of theirs
@@ -108,12 +110,12 @@ void TestVisitRooms::secondSaveAsked()
     QCOMPARE(all_visits(rooms.room1), expected);
     if (answer == QMessageBox::Cancel) {
         QCOMPARE(boxes.count(), 1);
-        QCOMPARE(screen2.selected_entries, QStringList{"B2"});  // nothing lost on the screen
-        QCOMPARE(screen2.current_visit_id, std::optional<qint64>(id));
+        QCOMPARE(screen2.selected_entries(), QStringList{"B2"});  // nothing lost on the screen
+        QCOMPARE(screen2.current_visit_id(), std::optional<qint64>(id));
     } else {
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxes.last().icon, QMessageBox::Information);
-        QVERIFY(screen2.selected_entries.isEmpty());
+        QVERIFY(screen2.selected_entries().isEmpty());
     }
 }
 

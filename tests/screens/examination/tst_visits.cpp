@@ -14,8 +14,10 @@
 
 #include "app/index.h"
 #include "screens/clients/clients_view.h"
+#include "common/examination_parts.h"
 #include "common/screen_fixture.h"
 #include "common/testutil.h"
+#include "common/window_parts.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
 #include "screens/examination/add_client_dialog.h"
@@ -24,6 +26,8 @@
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;
+namespace exam = orvenna::test::exam;
+namespace win = orvenna::test::win;
 
 class TestVisits : public QObject, private test::ScreenFixture {
     Q_OBJECT
@@ -79,7 +83,7 @@ private:
     qint64 add_visit_row(qint64 client, const QString& date, const QString& wynik, const QString& zalecenia);
     Row visit(qint64 id);
     int count(const QString& table);
-    static QString label(const ekran_glowny& s) { return s.client_info_label->text(); }
+    static QString label(const ekran_glowny& s) { return exam::client_info_label(s)->text(); }
     // Answers the add-client dialog: fills the names (and the gender when
     // given) and accepts.
     static std::function<int(QDialog&)> fill_add_form(const QString& first, const QString& last,
@@ -157,13 +161,13 @@ void TestVisits::saveWithoutClientWarnsFirst()
 
     // Findings alone do not help: the client comes first.
     s->add_result_entry(QStringLiteral("Serce"));
-    s->recommendations->setPlainText(QStringLiteral("rest"));
+    exam::recommendations(*s)->setPlainText(QStringLiteral("rest"));
     s->save_visit();
     QCOMPARE(boxes->count(), 2);
     QCOMPARE(boxes->last().text, QStringLiteral("najpierw wybierz klienta"));
     QCOMPARE(count("wizyty"), 0);
-    QCOMPARE(s->selected_entries, QStringList{"Serce"});
-    QCOMPARE(s->recommendations->toPlainText(), QStringLiteral("rest"));
+    QCOMPARE(s->selected_entries(), QStringList{"Serce"});
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), QStringLiteral("rest"));
 }
 
 void TestVisits::saveWithoutFindingsIgnoresManualLines()
@@ -171,31 +175,31 @@ void TestVisits::saveWithoutFindingsIgnoresManualLines()
     auto s = screen();
     const qint64 c = add_client_row(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     s->set_current_client(c, QStringLiteral("Anna"), QStringLiteral("Nowak"));
-    s->manual_input->setPlainText(QStringLiteral("Serce\nWątroba"));
-    s->recommendations->setPlainText(QStringLiteral("rest"));
+    exam::manual_input(*s)->setPlainText(QStringLiteral("Serce\nWątroba"));
+    exam::recommendations(*s)->setPlainText(QStringLiteral("rest"));
     s->save_visit();
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().title, QString::fromUtf8("Błąd"));
     QCOMPARE(boxes->last().text, QStringLiteral("nie zapisano zadnych wynikow badania"));
     QCOMPARE(boxes->last().icon, QMessageBox::Warning);
     QCOMPARE(count("wizyty"), 0);
-    QCOMPARE(s->manual_input->toPlainText(), QString::fromUtf8("Serce\nWątroba"));
-    QCOMPARE(s->current_client_id, std::optional<qint64>(c));
+    QCOMPARE(exam::manual_input(*s)->toPlainText(), QString::fromUtf8("Serce\nWątroba"));
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(c));
     QCOMPARE(label(*s), QStringLiteral("klient: Anna Nowak"));
 }
 
 void TestVisits::saveNewVisitStoresAndClears()
 {
     auto s = screen();
-    s->today = [] { return QDate(2024, 2, 29); };
+    s->set_today([] { return QDate(2024, 2, 29); });
     const qint64 c = add_client_row(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     s->set_current_client(c, QStringLiteral("Anna"), QStringLiteral("Nowak"));
     s->add_result_entry(QString::fromUtf8("Narządy • Serce"));
     s->add_result_entry(QStringLiteral("Toksyny"));
-    s->recommendations->setPlainText(QStringLiteral("\n  drink water\n  sleep more  \n\n"));
-    s->manual_input->setPlainText(QStringLiteral("left over"));
-    const qint64 level = s->current_parent_id;
-    const int rows = s->tree->topLevelItemCount();
+    exam::recommendations(*s)->setPlainText(QStringLiteral("\n  drink water\n  sleep more  \n\n"));
+    exam::manual_input(*s)->setPlainText(QStringLiteral("left over"));
+    const qint64 level = s->current_parent_id();
+    const int rows = exam::tree(*s)->topLevelItemCount();
 
     s->save_visit();
 
@@ -212,15 +216,15 @@ void TestVisits::saveNewVisitStoresAndClears()
     QVERIFY(!db->conn.in_transaction());
 
     // The screen is ready for the next visit, with no client chosen.
-    QVERIFY(!s->current_client_id);
-    QVERIFY(!s->current_visit_id);
+    QVERIFY(!s->current_client_id());
+    QVERIFY(!s->current_visit_id());
     QCOMPARE(label(*s), QStringLiteral("klient:"));
-    QVERIFY(s->selected_entries.isEmpty());
-    QCOMPARE(s->selected_list->count(), 0);
-    QCOMPARE(s->recommendations->toPlainText(), QString());
-    QCOMPARE(s->manual_input->toPlainText(), QString());
-    QCOMPARE(s->current_parent_id, level);
-    QCOMPARE(s->tree->topLevelItemCount(), rows);
+    QVERIFY(s->selected_entries().isEmpty());
+    QCOMPARE(exam::selected_list(*s)->count(), 0);
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), QString());
+    QCOMPARE(exam::manual_input(*s)->toPlainText(), QString());
+    QCOMPARE(s->current_parent_id(), level);
+    QCOMPARE(exam::tree(*s)->topLevelItemCount(), rows);
 
     // A second Save now asks for a client again.
     s->save_visit();
@@ -233,9 +237,9 @@ void TestVisits::saveRecordsFindingsFromManualInput()
     auto s = screen();
     const qint64 c = add_client_row(QStringLiteral("Jan"), QStringLiteral("Kowal"));
     s->set_current_client(c, QStringLiteral("Jan"), QStringLiteral("Kowal"));
-    s->manual_input->setPlainText(QStringLiteral("Serce\n\n  Wątroba  "));
+    exam::manual_input(*s)->setPlainText(QStringLiteral("Serce\n\n  Wątroba  "));
     s->add_manual_result();
-    s->manual_input->setPlainText(QStringLiteral("-5 units"));
+    exam::manual_input(*s)->setPlainText(QStringLiteral("-5 units"));
     s->add_manual_result();
     s->save_visit();
     const Row row = db->query(QStringLiteral("SELECT * FROM wizyty")).fetchone().value_or(Row());
@@ -250,7 +254,7 @@ void TestVisits::saveRefusedByDatabaseKeepsVisit()
     const qint64 c = add_client_row(QStringLiteral("Jan"), QStringLiteral("Kowal"));
     s->set_current_client(c, QStringLiteral("Jan"), QStringLiteral("Kowal"));
     s->add_result_entry(QStringLiteral("Serce"));
-    s->recommendations->setPlainText(QStringLiteral("rest"));
+    exam::recommendations(*s)->setPlainText(QStringLiteral("rest"));
     QVERIFY(test::refuse_statements(*db, "BEFORE INSERT", "wizyty", "refused"));
     db->conn.commit();
 
@@ -259,9 +263,9 @@ void TestVisits::saveRefusedByDatabaseKeepsVisit()
     QCOMPARE(db_errors.size(), 1);
     QCOMPARE(boxes->count(), 0);  // no confirmation of a save that did not happen
     QCOMPARE(count("wizyty"), 0);
-    QCOMPARE(s->current_client_id, std::optional<qint64>(c));
-    QCOMPARE(s->selected_entries, QStringList{"Serce"});
-    QCOMPARE(s->recommendations->toPlainText(), QStringLiteral("rest"));
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(c));
+    QCOMPARE(s->selected_entries(), QStringList{"Serce"});
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), QStringLiteral("rest"));
 }
 
 // Text pasted from another program, beginning with U+FFFE (which a UTF-16
@@ -276,16 +280,16 @@ void TestVisits::pastedTextSavedAndReopenedExactly()
     s->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.get()));
     s->set_current_client(c, QStringLiteral("Anna"), QStringLiteral("Nowak"));
-    for (const auto& [field, text] : {std::pair<QWidget*, QString>{s->manual_input, finding},
-                                      std::pair<QWidget*, QString>{s->recommendations, advice}}) {
+    for (const auto& [field, text] : {std::pair<QWidget*, QString>{exam::manual_input(*s), finding},
+                                      std::pair<QWidget*, QString>{exam::recommendations(*s), advice}}) {
         QGuiApplication::clipboard()->setText(text);
         field->setFocus();
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     }
-    QCOMPARE(s->manual_input->toPlainText(), finding);
-    QTest::mouseClick(s->save_result_button, Qt::LeftButton);
-    QCOMPARE(s->selected_entries, QStringList{finding});
-    QTest::mouseClick(s->save_button, Qt::LeftButton);
+    QCOMPARE(exam::manual_input(*s)->toPlainText(), finding);
+    QTest::mouseClick(exam::save_result_button(*s), Qt::LeftButton);
+    QCOMPARE(s->selected_entries(), QStringList{finding});
+    QTest::mouseClick(exam::save_button(*s), Qt::LeftButton);
     QCOMPARE(boxes->last().text, QStringLiteral("Wyniki badania zapisano."));
 
     const qint64 id =
@@ -293,8 +297,8 @@ void TestVisits::pastedTextSavedAndReopenedExactly()
     QCOMPARE(visit(id)["wynik"].toString(), finding);
     QCOMPARE(visit(id)["zalecenia"].toString(), advice);
     QVERIFY(s->load_visit_for_edit(id));
-    QCOMPARE(s->selected_entries, QStringList{finding});
-    QCOMPARE(s->recommendations->toPlainText(), advice);
+    QCOMPARE(s->selected_entries(), QStringList{finding});
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), advice);
     QVERIFY(db_errors.isEmpty());
 }
 
@@ -309,22 +313,22 @@ void TestVisits::reopenShowsSameVisit()
     s->add_result_entry(QStringLiteral("Gamma"));
     s->add_result_entry(QStringLiteral("-Alpha"));
     s->add_result_entry(QString::fromUtf8("Beta • Delta"));
-    s->recommendations->setPlainText(QStringLiteral("line one\nline two"));
+    exam::recommendations(*s)->setPlainText(QStringLiteral("line one\nline two"));
     s->save_visit();
     const qint64 id =
         db->query(QStringLiteral("SELECT MAX(id) FROM wizyty")).fetchone().value_or(Row())[0].toLongLong();
     boxes->clear();
 
-    s->manual_input->setPlainText(QStringLiteral("pending"));
+    exam::manual_input(*s)->setPlainText(QStringLiteral("pending"));
     QVERIFY(s->load_visit_for_edit(id));
     QCOMPARE(boxes->count(), 0);
-    QCOMPARE(s->current_client_id, std::optional<qint64>(c));
-    QCOMPARE(s->current_visit_id, std::optional<qint64>(id));
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(c));
+    QCOMPARE(s->current_visit_id(), std::optional<qint64>(id));
     QCOMPARE(label(*s), QStringLiteral("klient: Anna Nowak"));
-    QCOMPARE(s->selected_entries, (QStringList{"Gamma", "-Alpha", QString::fromUtf8("Beta • Delta")}));
-    QCOMPARE(s->selected_list->count(), 3);
-    QCOMPARE(s->recommendations->toPlainText(), QStringLiteral("line one\nline two"));
-    QCOMPARE(s->manual_input->toPlainText(), QString());
+    QCOMPARE(s->selected_entries(), (QStringList{"Gamma", "-Alpha", QString::fromUtf8("Beta • Delta")}));
+    QCOMPARE(exam::selected_list(*s)->count(), 3);
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), QStringLiteral("line one\nline two"));
+    QCOMPARE(exam::manual_input(*s)->toPlainText(), QString());
 }
 
 void TestVisits::reopenedVisitSavedUnchanged()
@@ -334,7 +338,7 @@ void TestVisits::reopenedVisitSavedUnchanged()
     const qint64 id = add_visit_row(c, QStringLiteral("2021-06-01"), wynik, QStringLiteral("  take care \n"));
     const qint64 other = add_visit_row(c, QStringLiteral("2021-06-02"), QStringLiteral("X"), QStringLiteral("y"));
     auto s = screen();
-    s->today = [] { return QDate(2025, 1, 1); };
+    s->set_today([] { return QDate(2025, 1, 1); });
     QVERIFY(s->load_visit_for_edit(id));
     s->save_visit();
     QCOMPARE(boxes->count(), 1);
@@ -346,8 +350,8 @@ void TestVisits::reopenedVisitSavedUnchanged()
     QCOMPARE(row["wynik"].toString(), wynik);
     QCOMPARE(row["zalecenia"].toString(), QStringLiteral("take care"));  // only the blanks around it go
     QCOMPARE(visit(other)["wynik"].toString(), QStringLiteral("X"));
-    QVERIFY(!s->current_visit_id);
-    QVERIFY(!s->current_client_id);
+    QVERIFY(!s->current_visit_id());
+    QVERIFY(!s->current_client_id());
     QCOMPARE(label(*s), QStringLiteral("klient:"));
 }
 
@@ -356,7 +360,7 @@ void TestVisits::dateKeptOnLaterSave()
     const qint64 c = add_client_row(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     auto s = screen();
     QDate day(2024, 12, 31);
-    s->today = [&day] { return day; };
+    s->set_today([&day] { return day; });
     s->set_current_client(c, QStringLiteral("Anna"), QStringLiteral("Nowak"));
     s->add_result_entry(QStringLiteral("First"));
     s->save_visit();
@@ -396,8 +400,8 @@ void TestVisits::reopenOlderLineForm()
                       QStringLiteral("- first\r\n\r\n- second") + QChar(0x2028) + "third\n", QStringLiteral("r"));
     auto s = screen();
     QVERIFY(s->load_visit_for_edit(id));
-    QCOMPARE(s->selected_entries, (QStringList{"first", "second", "third"}));
-    QCOMPARE(s->selected_list->count(), 3);
+    QCOMPARE(s->selected_entries(), (QStringList{"first", "second", "third"}));
+    QCOMPARE(exam::selected_list(*s)->count(), 3);
     s->save_visit();
     QCOMPARE(visit(id)["wynik"].toString(), QStringLiteral("first") + SEP + "second" + SEP + "third");
     QCOMPARE(visit(id)["data"].toString(), QStringLiteral("2019-05-05"));
@@ -411,18 +415,18 @@ void TestVisits::reopenReplacesUnsavedWork()
     auto s = screen();
     s->set_current_client(b, QStringLiteral("Jan"), QStringLiteral("Kowal"));
     s->add_result_entry(QStringLiteral("Unsaved"));
-    s->recommendations->setPlainText(QStringLiteral("unsaved"));
-    s->search_input->setText(QStringLiteral("Ser"));
-    const QString search = s->search_input->text();
-    const bool switch_on = s->active_field_switch->isChecked();
+    exam::recommendations(*s)->setPlainText(QStringLiteral("unsaved"));
+    exam::search_input(*s)->setText(QStringLiteral("Ser"));
+    const QString search = exam::search_input(*s)->text();
+    const bool switch_on = exam::active_field_switch(*s)->isChecked();
     QVERIFY(s->load_visit_for_edit(id));
     QCOMPARE(boxes->count(), 0);
-    QCOMPARE(s->current_client_id, std::optional<qint64>(a));
-    QCOMPARE(s->selected_entries, QStringList{"Stored"});
-    QCOMPARE(s->selected_list->count(), 1);
-    QCOMPARE(s->recommendations->toPlainText(), QString());
-    QCOMPARE(s->search_input->text(), search);
-    QCOMPARE(s->active_field_switch->isChecked(), switch_on);
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(a));
+    QCOMPARE(s->selected_entries(), QStringList{"Stored"});
+    QCOMPARE(exam::selected_list(*s)->count(), 1);
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), QString());
+    QCOMPARE(exam::search_input(*s)->text(), search);
+    QCOMPARE(exam::active_field_switch(*s)->isChecked(), switch_on);
 }
 
 void TestVisits::reopenMissingVisitWarns()
@@ -431,19 +435,19 @@ void TestVisits::reopenMissingVisitWarns()
     auto s = screen();
     s->set_current_client(c, QStringLiteral("Jan"), QStringLiteral("Kowal"));
     s->add_result_entry(QStringLiteral("Mine"));
-    s->recommendations->setPlainText(QStringLiteral("mine"));
-    s->manual_input->setPlainText(QStringLiteral("typing"));
+    exam::recommendations(*s)->setPlainText(QStringLiteral("mine"));
+    exam::manual_input(*s)->setPlainText(QStringLiteral("typing"));
     QVERIFY(!s->load_visit_for_edit(999));
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().title, QString::fromUtf8("Błąd"));
     QCOMPARE(boxes->last().text, QStringLiteral("Nie znaleziono wizyty"));
     QCOMPARE(boxes->last().icon, QMessageBox::Warning);
-    QCOMPARE(s->current_client_id, std::optional<qint64>(c));
-    QVERIFY(!s->current_visit_id);
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(c));
+    QVERIFY(!s->current_visit_id());
     QCOMPARE(label(*s), QStringLiteral("klient: Jan Kowal"));
-    QCOMPARE(s->selected_entries, QStringList{"Mine"});
-    QCOMPARE(s->recommendations->toPlainText(), QStringLiteral("mine"));
-    QCOMPARE(s->manual_input->toPlainText(), QStringLiteral("typing"));
+    QCOMPARE(s->selected_entries(), QStringList{"Mine"});
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), QStringLiteral("mine"));
+    QCOMPARE(exam::manual_input(*s)->toPlainText(), QStringLiteral("typing"));
 }
 
 void TestVisits::reopenVisitWithoutClientWarns()
@@ -456,18 +460,18 @@ void TestVisits::reopenVisitWithoutClientWarns()
     auto s = screen();
     s->set_current_client(c, QStringLiteral("Jan"), QStringLiteral("Kowal"));
     s->add_result_entry(QStringLiteral("Mine"));
-    s->recommendations->setPlainText(QStringLiteral("mine"));
+    exam::recommendations(*s)->setPlainText(QStringLiteral("mine"));
     QVERIFY(!s->load_visit_for_edit(id));
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().title, QString::fromUtf8("Błąd"));
     QCOMPARE(boxes->last().text, QStringLiteral("Nie znaleziono klienta"));
     QCOMPARE(boxes->last().icon, QMessageBox::Warning);
-    QCOMPARE(s->current_client_id, std::optional<qint64>(c));
-    QVERIFY(!s->current_visit_id);
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(c));
+    QVERIFY(!s->current_visit_id());
     QCOMPARE(label(*s), QStringLiteral("klient: Jan Kowal"));
-    QCOMPARE(s->selected_entries, QStringList{"Mine"});
-    QCOMPARE(s->selected_list->count(), 1);
-    QCOMPARE(s->recommendations->toPlainText(), QStringLiteral("mine"));
+    QCOMPARE(s->selected_entries(), QStringList{"Mine"});
+    QCOMPARE(exam::selected_list(*s)->count(), 1);
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), QStringLiteral("mine"));
 }
 
 void TestVisits::reopenTranslatedWarnings()
@@ -503,10 +507,10 @@ void TestVisits::deletedVisitKeptAndSavedAsNew()
     const qint64 id =
         add_visit_row(c, QStringLiteral("2020-03-03"), QStringLiteral("A") + SEP + "B", QStringLiteral("rest"));
     auto s = screen();
-    s->today = [] { return QDate(2024, 7, 1); };
+    s->set_today([] { return QDate(2024, 7, 1); });
     QVERIFY(s->load_visit_for_edit(id));
     s->add_result_entry(QStringLiteral("C"));
-    s->recommendations->setPlainText(QStringLiteral("rest more"));
+    exam::recommendations(*s)->setPlainText(QStringLiteral("rest more"));
 
     db->query(QStringLiteral("DELETE FROM wizyty WHERE id = ?"), {id});
     db->conn.commit();
@@ -521,12 +525,12 @@ void TestVisits::deletedVisitKeptAndSavedAsNew()
     QVERIFY(!db->conn.in_transaction());
 
     // Client, findings and recommendations stay; the edit is over.
-    QCOMPARE(s->current_client_id, std::optional<qint64>(c));
-    QVERIFY(!s->current_visit_id);
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(c));
+    QVERIFY(!s->current_visit_id());
     QCOMPARE(label(*s), QStringLiteral("klient: Anna Nowak"));
-    QCOMPARE(s->selected_entries, (QStringList{"A", "B", "C"}));
-    QCOMPARE(s->selected_list->count(), 3);
-    QCOMPARE(s->recommendations->toPlainText(), QStringLiteral("rest more"));
+    QCOMPARE(s->selected_entries(), (QStringList{"A", "B", "C"}));
+    QCOMPARE(exam::selected_list(*s)->count(), 3);
+    QCOMPARE(exam::recommendations(*s)->toPlainText(), QStringLiteral("rest more"));
 
     // The next Save stores them as a new visit dated today.
     s->save_visit();
@@ -539,15 +543,15 @@ void TestVisits::deletedVisitKeptAndSavedAsNew()
     QCOMPARE(row["data"].toString(), QStringLiteral("2024-07-01"));
     QCOMPARE(row["wynik"].toString(), QStringLiteral("A") + SEP + "B" + SEP + "C");
     QCOMPARE(row["zalecenia"].toString(), QStringLiteral("rest more"));
-    QVERIFY(!s->current_client_id);
-    QVERIFY(s->selected_entries.isEmpty());
+    QVERIFY(!s->current_client_id());
+    QVERIFY(s->selected_entries().isEmpty());
 }
 
 void TestVisits::mainWindowShowsVisitOnlyWhenLoaded()
 {
     test::WorkDir data;
     orvenna::index w;
-    baza& wdb = *w.db;
+    baza& wdb = *w.database();
     wdb.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
                              "VALUES ('Anna', 'Nowak', '0000-00-00', '', '', '', 2)"));
     const qint64 client = wdb.cursor.lastrowid;
@@ -559,15 +563,15 @@ void TestVisits::mainWindowShowsVisitOnlyWhenLoaded()
     w.pokaz_klientow();
     w.edytuj_wizyte(id + 1);
     QCOMPARE(boxes->last().text, QStringLiteral("Nie znaleziono wizyty"));
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.clients_view()));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.clients_view()));
 
     boxes->clear();
     w.edytuj_wizyte(id);
     QCOMPARE(boxes->count(), 0);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(w.widok_main.data()));
-    QCOMPARE(w.widok_main->current_visit_id, std::optional<qint64>(id));
-    QCOMPARE(w.widok_main->selected_entries, (QStringList{"A", "B"}));
-    QCOMPARE(w.widok_main->client_info_label->text(), QStringLiteral("klient: Anna Nowak"));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
+    QCOMPARE(w.examination_view()->current_visit_id(), std::optional<qint64>(id));
+    QCOMPARE(w.examination_view()->selected_entries(), (QStringList{"A", "B"}));
+    QCOMPARE(exam::client_info_label(*w.examination_view())->text(), QStringLiteral("klient: Anna Nowak"));
 }
 
 // ---------------------------------------------------------------------------
@@ -578,12 +582,12 @@ void TestVisits::clearEndsEdit()
     const qint64 c = add_client_row(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     const qint64 id = add_visit_row(c, QStringLiteral("2020-03-03"), QStringLiteral("Old"), QStringLiteral("old"));
     auto s = screen();
-    s->today = [] { return QDate(2024, 7, 1); };
+    s->set_today([] { return QDate(2024, 7, 1); });
     QVERIFY(s->load_visit_for_edit(id));
-    QTest::mouseClick(s->clear_button, Qt::LeftButton);
-    QVERIFY(!s->current_visit_id);
-    QVERIFY(!s->current_client_id);
-    QVERIFY(s->selected_entries.isEmpty());
+    QTest::mouseClick(exam::clear_button(*s), Qt::LeftButton);
+    QVERIFY(!s->current_visit_id());
+    QVERIFY(!s->current_client_id());
+    QVERIFY(s->selected_entries().isEmpty());
 
     s->set_current_client(c, QStringLiteral("Anna"), QStringLiteral("Nowak"));
     s->add_result_entry(QStringLiteral("New"));
@@ -603,20 +607,20 @@ void TestVisits::choosingClientEndsEdit()
     const qint64 id = add_visit_row(a, QStringLiteral("2020-03-03"), QStringLiteral("Old"), QStringLiteral("old"));
     auto s = screen();
     QVERIFY(s->load_visit_for_edit(id));
-    s->run_dialog = [](QDialog& d) {
+    s->set_run_dialog([](QDialog& d) {
         auto& pick = static_cast<SearchClientDialog&>(d);
-        pick.search_input->setText(QStringLiteral("kowal jan"));
-        pick.clients_list->setCurrentRow(0);
+        exam::search_input(pick)->setText(QStringLiteral("kowal jan"));
+        exam::clients_list(pick)->setCurrentRow(0);
         pick.accept_selected();
         return pick.result();
-    };
+    });
     s->search_client();
-    QVERIFY(!s->current_visit_id);
-    QCOMPARE(s->current_client_id, std::optional<qint64>(b));
+    QVERIFY(!s->current_visit_id());
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(b));
     QCOMPARE(label(*s), QStringLiteral("klient: Jan Kowal"));
     // The findings of the opened visit stay on the screen, but saving them
     // now records a new visit for the newly chosen client.
-    QCOMPARE(s->selected_entries, QStringList{"Old"});
+    QCOMPARE(s->selected_entries(), QStringList{"Old"});
     s->save_visit();
     QCOMPARE(count("wizyty"), 2);
     QCOMPARE(visit(id)["klient"].toLongLong(), a);
@@ -633,9 +637,9 @@ void TestVisits::addingClientEndsEdit()
     const qint64 id = add_visit_row(a, QStringLiteral("2020-03-03"), QStringLiteral("Old"), QStringLiteral("old"));
     auto s = screen();
     QVERIFY(s->load_visit_for_edit(id));
-    s->run_dialog = fill_add_form(QStringLiteral("Ola"), QStringLiteral("Lis"));
+    s->set_run_dialog(fill_add_form(QStringLiteral("Ola"), QStringLiteral("Lis")));
     s->add_client();
-    QVERIFY(!s->current_visit_id);
+    QVERIFY(!s->current_visit_id());
     QCOMPARE(label(*s), QStringLiteral("klient: Ola Lis"));
     s->save_visit();
     QCOMPARE(count("wizyty"), 2);
@@ -656,17 +660,17 @@ void TestVisits::searchClientSetsClient()
     QTimer::singleShot(0, this, [] {
         auto* pick = qobject_cast<SearchClientDialog*>(QApplication::activeModalWidget());
         QVERIFY(pick);
-        QCOMPARE(pick->clients_list->count(), 2);
-        QListWidget* list = pick->clients_list;
+        QCOMPARE(exam::clients_list(*pick)->count(), 2);
+        QListWidget* list = exam::clients_list(*pick);
         const QRect rect = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         if (pick->isVisible())
             pick->reject();
     });
-    QTest::mouseClick(s->search_client_button, Qt::LeftButton);
-    QCOMPARE(s->current_client_id, std::optional<qint64>(b));
-    QVERIFY(!s->current_visit_id);
+    QTest::mouseClick(exam::search_client_button(*s), Qt::LeftButton);
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(b));
+    QVERIFY(!s->current_visit_id());
     QCOMPARE(label(*s), QString::fromUtf8("klient: Łucja Żak"));
     QCOMPARE(boxes->count(), 0);
 }
@@ -677,23 +681,23 @@ void TestVisits::searchClientCancelledChangesNothing()
     const qint64 id = add_visit_row(a, QStringLiteral("2020-03-03"), QStringLiteral("Old"), QStringLiteral("old"));
     auto s = screen();
     QVERIFY(s->load_visit_for_edit(id));
-    s->run_dialog = [](QDialog& d) {
+    s->set_run_dialog([](QDialog& d) {
         auto& pick = static_cast<SearchClientDialog&>(d);
-        pick.clients_list->setCurrentRow(0);
+        exam::clients_list(pick)->setCurrentRow(0);
         pick.reject();
         return pick.result();
-    };
+    });
     s->search_client();
-    QCOMPARE(s->current_visit_id, std::optional<qint64>(id));
-    QCOMPARE(s->current_client_id, std::optional<qint64>(a));
+    QCOMPARE(s->current_visit_id(), std::optional<qint64>(id));
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(a));
     QCOMPARE(label(*s), QStringLiteral("klient: Anna Nowak"));
     // Accepted without a client chosen: nothing either.
-    s->run_dialog = [](QDialog& d) {
+    s->set_run_dialog([](QDialog& d) {
         d.accept();
         return d.result();
-    };
+    });
     s->search_client();
-    QCOMPARE(s->current_visit_id, std::optional<qint64>(id));
+    QCOMPARE(s->current_visit_id(), std::optional<qint64>(id));
 }
 
 void TestVisits::searchClientDialogGetsScreenMaps()
@@ -705,22 +709,22 @@ void TestVisits::searchClientDialogGetsScreenMaps()
     QWidget* parent = nullptr;
     QString title;
     Palette colors;
-    s->run_dialog = [&](QDialog& d) {
+    s->set_run_dialog([&](QDialog& d) {
         parent = d.parentWidget();
         title = d.windowTitle();
-        colors = static_cast<SearchClientDialog&>(d).colors;
+        colors = static_cast<SearchClientDialog&>(d).colors();
         return int(QDialog::Rejected);
-    };
+    });
     s->search_client();
     QCOMPARE(parent, s.get());
     QCOMPARE(title, QStringLiteral("find"));
     QCOMPARE(colors, theme_colors(config));
-    s->run_dialog = [&](QDialog& d) {
+    s->set_run_dialog([&](QDialog& d) {
         parent = d.parentWidget();
         title = d.windowTitle();
-        colors = static_cast<AddClientDialog&>(d).colors;
+        colors = static_cast<AddClientDialog&>(d).colors();
         return int(QDialog::Rejected);
-    };
+    });
     s->add_client();
     QCOMPARE(parent, s.get());
     QCOMPARE(title, QStringLiteral("add"));
@@ -734,13 +738,13 @@ std::function<int(QDialog&)> TestVisits::fill_add_form(const QString& first, con
 {
     return [first, last, gender](QDialog& d) {
         auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(first);
-        form.last_name->setText(last);
-        form.email->setText(QStringLiteral(" al@example.com "));
-        form.phone->setText(QStringLiteral(" 600 100 200 "));
-        form.address->setPlainText(QStringLiteral("  Main 1\nTown  "));
+        exam::first_name(form)->setText(first);
+        exam::last_name(form)->setText(last);
+        exam::email(form)->setText(QStringLiteral(" al@example.com "));
+        exam::phone(form)->setText(QStringLiteral(" 600 100 200 "));
+        exam::address(form)->setPlainText(QStringLiteral("  Main 1\nTown  "));
         if (!gender.isEmpty())
-            form.gender->set_current_value(gender);
+            exam::gender(form)->set_current_value(gender);
         form.accept();
         return form.result();
     };
@@ -764,14 +768,14 @@ void TestVisits::addClientWithShortNameWarns()
     QFETCH(QString, first);
     QFETCH(QString, last);
     auto s = screen();
-    s->run_dialog = fill_add_form(first, last);
+    s->set_run_dialog(fill_add_form(first, last));
     s->add_client();
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().title, QString::fromUtf8("Błąd"));
     QCOMPARE(boxes->last().text, QString::fromUtf8("Błąd dodawania klienta"));
     QCOMPARE(boxes->last().icon, QMessageBox::Warning);
     QCOMPARE(count("klienci"), 0);
-    QVERIFY(!s->current_client_id);
+    QVERIFY(!s->current_client_id());
     QCOMPARE(label(*s), QStringLiteral("klient:"));
 }
 
@@ -801,7 +805,7 @@ void TestVisits::addClientStores()
     QFETCH(QString, nazwisko);
     QFETCH(int, plec);
     auto s = screen();
-    s->run_dialog = fill_add_form(first, last, gender);
+    s->set_run_dialog(fill_add_form(first, last, gender));
     s->add_client();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(count("klienci"), 1);
@@ -814,8 +818,8 @@ void TestVisits::addClientStores()
     QCOMPARE(row["email"].toString(), QStringLiteral("al@example.com"));
     QCOMPARE(row["plec"].toInt(), plec);
     QVERIFY(!db->conn.in_transaction());
-    QCOMPARE(s->current_client_id, std::optional<qint64>(row["id"].toLongLong()));
-    QVERIFY(!s->current_visit_id);
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(row["id"].toLongLong()));
+    QVERIFY(!s->current_visit_id());
     QCOMPARE(label(*s), QStringLiteral("klient: ") + imie + QLatin1Char(' ') + nazwisko);
 }
 
@@ -824,17 +828,17 @@ void TestVisits::addClientCancelledStoresNothing()
     const qint64 a = add_client_row(QStringLiteral("Anna"), QStringLiteral("Nowak"));
     auto s = screen();
     s->set_current_client(a, QStringLiteral("Anna"), QStringLiteral("Nowak"));
-    s->run_dialog = [](QDialog& d) {
+    s->set_run_dialog([](QDialog& d) {
         auto& form = static_cast<AddClientDialog&>(d);
-        form.first_name->setText(QStringLiteral("Ewa"));
-        form.last_name->setText(QStringLiteral("Lis"));
+        exam::first_name(form)->setText(QStringLiteral("Ewa"));
+        exam::last_name(form)->setText(QStringLiteral("Lis"));
         form.reject();
         return form.result();
-    };
+    });
     s->add_client();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(count("klienci"), 1);
-    QCOMPARE(s->current_client_id, std::optional<qint64>(a));
+    QCOMPARE(s->current_client_id(), std::optional<qint64>(a));
 }
 
 void TestVisits::addClientDialogIsFixedWidth()
@@ -847,11 +851,11 @@ void TestVisits::addClientDialogIsFixedWidth()
         auto* form = qobject_cast<AddClientDialog*>(QApplication::activeModalWidget());
         QVERIFY(form);
         width = form->width();
-        form->first_name->setText(QStringLiteral("Ola"));
-        form->last_name->setText(QStringLiteral("Lis"));
-        QTest::mouseClick(form->ok_button, Qt::LeftButton);
+        exam::first_name(*form)->setText(QStringLiteral("Ola"));
+        exam::last_name(*form)->setText(QStringLiteral("Lis"));
+        QTest::mouseClick(exam::ok_button(*form), Qt::LeftButton);
     });
-    QTest::mouseClick(s->add_client_button, Qt::LeftButton);
+    QTest::mouseClick(exam::add_client_button(*s), Qt::LeftButton);
     QCOMPARE(width, 460);
     QCOMPARE(count("klienci"), 1);
     QCOMPARE(label(*s), QStringLiteral("klient: Ola Lis"));

@@ -7,10 +7,12 @@
 #include <QStackedWidget>
 
 #include "app/index.h"
+#include "common/window_parts.h"
 #include "db/default_preparaty.h"
 #include "preparations_fixture.h"
 
 using namespace orvenna;
+namespace win = orvenna::test::win;
 
 class TestPreparationsForm : public QObject {
     Q_OBJECT
@@ -360,8 +362,8 @@ void TestPreparationsForm::mainWindowWarnsOfRefusedSave()
     QCOMPARE(w.startup_exit_code(), 0);
     w.pokaz_zavrin_suplements();
     ZavrinSuplementsView* v = w.preparations_view();
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(v));
-    QVERIFY(test::refuse_statements(*w.db, "BEFORE INSERT", "preparaty", "odmowa"));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(v));
+    QVERIFY(test::refuse_statements(*w.database(), "BEFORE INSERT", "preparaty", "odmowa"));
     v->findChild<QLineEdit*>(QStringLiteral("name_input"))->setText(QStringLiteral("Nowy"));
     QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("save_button")), Qt::LeftButton);
 
@@ -371,7 +373,9 @@ void TestPreparationsForm::mainWindowWarnsOfRefusedSave()
     QVERIFY(boxes.last().text.contains(QStringLiteral("odmowa")) || boxes.last().details.contains("odmowa"));
     QVERIFY(!v->findChild<QLabel*>(QStringLiteral("zavrin_status_ok"))->isVisibleTo(v));
     QVERIFY(!v->current_preparat_id());
-    QCOMPARE(w.db->query(QStringLiteral("SELECT COUNT(*) FROM preparaty")).fetchone()->values().value(0).toInt(), 66);
+    QCOMPARE(
+        w.database()->query(QStringLiteral("SELECT COUNT(*) FROM preparaty")).fetchone()->values().value(0).toInt(),
+        66);
 }
 
 void TestPreparationsForm::allDeletedSeededAgainAtNextStart()

@@ -17,12 +17,14 @@
 #include "app/index.h"
 #include "common/testutil.h"
 #include "common/translation_keys.h"
+#include "common/window_parts.h"
 #include "http_servers.h"
 #include "screens/settings/setup_view.h"
 #include "core/language_download.h"
 #include "ui/setup_dropdown.h"
 
 using namespace orvenna;
+namespace win = orvenna::test::win;
 using MainWindow = orvenna::index;
 
 namespace {
@@ -120,10 +122,10 @@ void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
     QCOMPARE(w.startup_exit_code(), 0);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.settings_action->trigger();
+    win::settings_action(w)->trigger();
     SetupView* view = w.setup_view();
     QPointer<SetupView> old(view);
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(view));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(view));
     auto* install = view->findChild<QPushButton*>(QStringLiteral("install_button"));
     QVERIFY(install);
     QCOMPARE(install->text(), QString("Zainstaluj deutsch"));  // the Polish file's own text
@@ -151,10 +153,10 @@ void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!old);
     SetupView* rebuilt = w.setup_view();
-    QCOMPARE(w.stack->currentWidget(), static_cast<QWidget*>(rebuilt));
+    QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(rebuilt));
     QCOMPARE(w.windowTitle(), QString("Einstellungen"));
-    QCOMPARE(w.program_menu->title(), QString("Programm"));
-    QCOMPARE(w.main_page_action->text(), QString("Startseite"));
+    QCOMPARE(win::program_menu(w)->title(), QString("Programm"));
+    QCOMPARE(win::main_page_action(w)->text(), QString("Startseite"));
     QStringList labels;
     for (QLabel* l : rebuilt->findChildren<QLabel*>(QStringLiteral("setup_label")))
         labels << l->text();
@@ -166,13 +168,13 @@ void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
     QVERIFY(dir.read(kSetupPath).contains(R"("jezyk": {"value": "deutsch"})"));
     screenshot(w, "4-settings-in-german");
 
-    w.main_page_action->trigger();
+    win::main_page_action(w)->trigger();
     QCOMPARE(w.windowTitle(), QString("Hauptfenster"));
     screenshot(w, "5-main-page-in-german");
-    w.clients_action->trigger();
+    win::clients_action(w)->trigger();
     QCOMPARE(w.windowTitle(), QString("Klienten"));
     screenshot(w, "6-clients-in-german");
-    w.zavrin_suplements_action->trigger();
+    win::zavrin_suplements_action(w)->trigger();
     QCOMPARE(w.windowTitle(), QString("Präparate"));
     screenshot(w, "7-preparations-in-german");
     QCOMPARE(boxes.count(), 0);
@@ -196,14 +198,14 @@ void TestLanguageSite::listAskedWhenSettingsFirstOpened()
     QCoreApplication::processEvents();
     QCOMPARE(server.requested().size(), 0);
 
-    w.settings_action->trigger();
+    win::settings_action(w)->trigger();
     QCOMPARE(server.requested(), QList<QByteArray>{"/language_list.json"});
     auto* install = w.setup_view()->findChild<QPushButton*>(QStringLiteral("install_button"));
     QVERIFY(install);
     QCOMPARE(install->text(), QString("Zainstaluj deutsch"));
 
-    w.main_page_action->trigger();
-    w.settings_action->trigger();
+    win::main_page_action(w)->trigger();
+    win::settings_action(w)->trigger();
     QCOMPARE(server.requested().size(), 1);
 
     QTest::mouseClick(w.setup_view()->save_button(), Qt::LeftButton);
