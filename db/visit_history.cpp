@@ -31,6 +31,28 @@ std::optional<VisitReportRow> read_visit_report(baza& db, qint64 visit_id)
                           r[3].toString(),   r[4].toString(), r[5].toString()};
 }
 
+VisitWindow read_visit_window(baza& db, qint64 client_id, int skip, int limit)
+{
+    // The window functions see every visit of the client before LIMIT cuts the
+    // rows, so the count and the span of the whole history come with the window.
+    Cursor& cursor =
+        db.query(QStringLiteral("SELECT id, data, wynik, COUNT(*) OVER () AS liczba, "
+                                "MIN(data) OVER () AS pierwsza, MAX(data) OVER () AS ostatnia "
+                                "FROM wizyty WHERE klient = ? ORDER BY data DESC, id DESC LIMIT ? OFFSET ?"),
+                 {client_id, qMax(0, limit), qMax(0, skip)});
+    VisitWindow window;
+    const QList<Row> rows = cursor.fetchall();
+    if (rows.isEmpty())
+        return window;
+    window.total = rows.first()[3].toInt();
+    window.first_date = rows.first()[4].toString();
+    window.last_date = rows.first()[5].toString();
+    window.visits.reserve(rows.size());
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        window.visits.append({(*it)[0].toLongLong(), (*it)[1].toString(), (*it)[2].toString(), QString()});
+    return window;
+}
+
 bool delete_visit(baza& db, qint64 visit_id)
 {
     if (!db.query(QStringLiteral("DELETE FROM wizyty WHERE id = ?"), {visit_id}).ok)

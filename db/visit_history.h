@@ -37,6 +37,21 @@ QList<VisitListRow> read_client_visits(baza& db, qint64 client_id);
 // missing.
 std::optional<VisitReportRow> read_visit_report(baza& db, qint64 visit_id);
 
+// A window of a client's visits for the course grid, with what the whole
+// history holds: how many visits, and the dates of the oldest and the newest.
+struct VisitWindow {
+    int total = 0;
+    QString first_date;
+    QString last_date;
+    QList<VisitListRow> visits;  // oldest first; `zalecenia` is not read
+};
+
+// The visits of the client after skipping the `skip` newest, at most `limit`
+// of them, in one statement (visits of one date in the order they were
+// stored). An empty window when the statement fails (already reported) or
+// the client has no visits that far back.
+VisitWindow read_visit_window(baza& db, qint64 client_id, int skip, int limit);
+
 // Deletes the visit row and commits; false when the statement failed (the
 // database object has reported it and rolled back).
 bool delete_visit(baza& db, qint64 visit_id);

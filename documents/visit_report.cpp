@@ -145,11 +145,10 @@ QString _visit_preview_rtf(const VisitReportRow& row, const QStringList& finding
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool write_visit_preview_rtf(QIODevice* device, const VisitReportRow& row, const QStringList& findings,
-                             const VisitReportTexts& texts, QString* error)
+bool write_ascii_document(QIODevice* device, const QString& text, QString* error)
 {
-    // The escaping leaves only ASCII, so Latin-1 is the bytes as they are.
-    const QByteArray bytes = _visit_preview_rtf(row, findings, texts).toLatin1();
+    // ASCII only, so Latin-1 is the bytes as they are.
+    const QByteArray bytes = text.toLatin1();
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 n = device->write(bytes.constData() + written, bytes.size() - written);
@@ -161,6 +160,12 @@ bool write_visit_preview_rtf(QIODevice* device, const VisitReportRow& row, const
         written += n;
     }
     return true;
+}
+
+bool write_visit_preview_rtf(QIODevice* device, const VisitReportRow& row, const QStringList& findings,
+                             const VisitReportTexts& texts, QString* error)
+{
+    return write_ascii_document(device, _visit_preview_rtf(row, findings, texts), error);
 }
 
 namespace {
@@ -176,8 +181,7 @@ void set_report_device_wrapper(ReportDeviceWrapper wrapper)
     device_wrapper() = std::move(wrapper);
 }
 
-bool save_visit_report(const QString& path, const VisitReportRow& row, const QStringList& findings,
-                       const VisitReportTexts& texts, FileError* error)
+bool save_rtf_document(const QString& path, const QString& rtf, FileError* error)
 {
     QSaveFile file(path);
     auto fail = [&](const QString& reason) {
@@ -192,7 +196,7 @@ bool save_visit_report(const QString& path, const VisitReportRow& row, const QSt
     if (device_wrapper())
         wrapped = device_wrapper()(&file);
     QString reason;
-    if (!write_visit_preview_rtf(wrapped ? wrapped.get() : &file, row, findings, texts, &reason))
+    if (!write_ascii_document(wrapped ? wrapped.get() : &file, rtf, &reason))
         return fail(reason);
     // commit() alone does not notice a buffered write that failed on a full disk.
     if (!file.flush() || file.error() != QFileDevice::NoError)
@@ -200,6 +204,12 @@ bool save_visit_report(const QString& path, const VisitReportRow& row, const QSt
     if (!file.commit())
         return fail(file.errorString());
     return true;
+}
+
+bool save_visit_report(const QString& path, const VisitReportRow& row, const QStringList& findings,
+                       const VisitReportTexts& texts, FileError* error)
+{
+    return save_rtf_document(path, _visit_preview_rtf(row, findings, texts), error);
 }
 
 QString default_report_file_name(const VisitReportRow& row)

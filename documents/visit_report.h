@@ -18,18 +18,7 @@ namespace orvenna {
 
 // The report's own texts, looked up once in the translation map.
 struct VisitReportTexts {
-    QString title;  // Saves the RTF document through QSaveFile: an old file at the path stays whole
-    // unless every byte was written, flushed and committed. On failure *error gets
-    // the path and the system's reason.
-    bool save_visit_report(const QString& path, const VisitReportRow& row, const QStringList& findings,
-                           const VisitReportTexts& texts, FileError* error);
-
-    // Test hook: while set, the document's bytes go to the device it returns for
-    // the opened file instead of the file itself.
-    using ReportDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice* file)>;
-    void set_report_device_wrapper(ReportDeviceWrapper wrapper);
-
-    // podsumowanie_konsultacji
+    QString title;  // podsumowanie_konsultacji
     QString date_label;  // data_badania
     QString findings_heading;  // wyniki
     QString recommendations_heading;  // start_zalecenia
@@ -53,6 +42,16 @@ QString _visit_preview_rtf(const VisitReportRow& row, const QStringList& finding
 // write fails, with the device's error text in *error.
 bool write_visit_preview_rtf(QIODevice* device, const VisitReportRow& row, const QStringList& findings,
                              const VisitReportTexts& texts, QString* error = nullptr);
+
+// Writes a document's text as bytes to an open device: the text must be ASCII
+// (the RTF escaping leaves nothing else). False when a write fails, with the
+// device's error text in *error.
+bool write_ascii_document(QIODevice* device, const QString& text, QString* error = nullptr);
+
+// Saves an RTF document's text through QSaveFile: an old file at the path
+// stays whole unless every byte was written, flushed and committed. On
+// failure *error gets the path and the system's reason.
+bool save_rtf_document(const QString& path, const QString& rtf, FileError* error);
 
 // The client line and the date line of the report.
 QString report_client_line(const VisitReportRow& row);

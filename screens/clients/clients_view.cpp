@@ -11,6 +11,7 @@
 
 #include "db/visit_record.h"
 #include "screens/clients/client_form.h"
+#include "screens/clients/course_dialog.h"
 #include "screens/clients/clients_style.h"
 #include "screens/clients/visit_cards.h"
 #include "screens/clients/visit_preview_dialog.h"
@@ -166,7 +167,12 @@ QWidget* ClientsView::_build_center_panel()
 
     auto* visits_title = new QLabel(t("klienci_wizyty", "Wizyty"), panel);
     visits_title->setObjectName(QStringLiteral("clients_section_title"));
-    layout->addWidget(visits_title);
+    auto* visits_row = new QHBoxLayout();
+    visits_row->addWidget(visits_title, 1);
+    course_button_ = make_course_button(jl_, palette_, panel);
+    visits_row->addWidget(course_button_);
+    layout->addLayout(visits_row);
+    connect(course_button_, &QPushButton::clicked, this, &ClientsView::_show_course);
 
     visits_scroll_ = new QScrollArea(panel);
     visits_scroll_->setObjectName(QStringLiteral("visits_scroll"));
@@ -226,6 +232,7 @@ void ClientsView::show_details_empty()
 {
     client_info_->clear();
     visits_widget_->_render_visits({});
+    course_button_->setEnabled(false);
 }
 
 void ClientsView::_show_client_details(QListWidgetItem* item)
@@ -248,6 +255,7 @@ void ClientsView::_show_client_details(QListWidgetItem* item)
     };
     client_info_->setPlainText(lines.join(QLatin1Char('\n')));
     visits_widget_->_render_visits(visits);
+    course_button_->setEnabled(!visits.isEmpty());
 }
 
 void ClientsView::_copy_current_client_to_form()
@@ -341,6 +349,26 @@ void ClientsView::_show_visit_preview(qint64 visit_id)
     }
     const QStringList findings = _parse_visit_results(row->wynik);
     VisitPreviewDialog dialog(jl_, palette_, *row, findings, *report_actions_, this);
+    dialog.exec();
+}
+
+void ClientsView::_show_course()
+{
+    if (!current_client_id_)
+        return;
+    const std::optional<Client> client = read_client(db_, *current_client_id_);
+    if (!client)
+        return;
+    CourseDialog dialog(jl_, palette_, db_, client->id, client->imie + QLatin1Char(' ') + client->nazwisko,
+                        *report_actions_, this);
+    if (dialog.total_visits() == 0) {
+        // Deleted elsewhere since the details were drawn.
+        _show_popup(t("klienci_wizyty", "Wizyty"), t("wizyta_nie_znaleziona", "Nie znaleziono wizyty"),
+                    QMessageBox::Warning);
+        if (QListWidgetItem* item = clients_list_->currentItem())
+            _show_client_details(item);
+        return;
+    }
     dialog.exec();
 }
 

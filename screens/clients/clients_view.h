@@ -74,6 +74,7 @@ private:
     void _print_visit(qint64 visit_id);
     void _delete_visit(qint64 visit_id);
     void _show_visit_preview(qint64 visit_id);
+    void _show_course();
 
     QString t(const char* key, const char* fallback) const;
 
@@ -98,6 +99,7 @@ private:
     QLineEdit* search_input_ = nullptr;
     QPushButton* edit_button_ = nullptr;
     QTextEdit* client_info_ = nullptr;
+    QPushButton* course_button_ = nullptr;
     QScrollArea* visits_scroll_ = nullptr;
     VisitCards* visits_widget_ = nullptr;
     ClientForm* form_ = nullptr;

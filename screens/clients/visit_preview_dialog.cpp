@@ -57,12 +57,35 @@ QPushButton* named_button(const QString& text, const QString& object_name, QWidg
 
 }  // namespace
 
+QString visit_preview_style(const Palette& palette)
+{
+    return fill_template(kPreviewStyle, palette);
+}
+
+QLabel* add_faded_background(QDialog* dialog)
+{
+    auto* background = new QLabel(dialog);
+    background->setObjectName(QStringLiteral("visit_preview_background"));
+    background->setScaledContents(true);
+    background->setPixmap(QPixmap::fromImage(faded_background_image()));
+    auto* fade = new QGraphicsOpacityEffect(background);
+    fade->setOpacity(0.2);
+    background->setGraphicsEffect(fade);
+    background->lower();
+    return background;
+}
+
 void VisitReportActions::set_print_dialog_answerer(PrintDialogAnswerer answerer)
 {
     print_answerer() = std::move(answerer);
 }
 
 void VisitReportActions::_print_visit_preview_document(const VisitReportRow& row, const QStringList& findings) const
+{
+    print_html_document(_visit_preview_html(row, findings, VisitReportTexts::from(jl_)));
+}
+
+void VisitReportActions::print_html_document(const QString& html) const
 {
     QPrinter printer(QPrinter::HighResolution);
     bool accepted = false;
@@ -76,7 +99,7 @@ void VisitReportActions::_print_visit_preview_document(const VisitReportRow& row
     if (!accepted)
         return;
     QTextDocument document;
-    document.setHtml(_visit_preview_html(row, findings, VisitReportTexts::from(jl_)));
+    document.setHtml(html);
     document.print(&printer);
     if (printer.printerState() == QPrinter::Error) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
@@ -88,9 +111,14 @@ void VisitReportActions::_print_visit_preview_document(const VisitReportRow& row
 
 void VisitReportActions::_download_visit_preview_document(const VisitReportRow& row, const QStringList& findings) const
 {
+    download_rtf_document(default_report_file_name(row),
+                          _visit_preview_rtf(row, findings, VisitReportTexts::from(jl_)));
+}
+
+void VisitReportActions::download_rtf_document(const QString& default_name, const QString& rtf) const
+{
     const QString title = jl_.text(QStringLiteral("zapisz_dokument"), QStringLiteral("Zapisz dokument"));
-    const QString chosen =
-        get_save_file_name(screen_, title, default_report_file_name(row), QStringLiteral("Word document (*.doc)"));
+    const QString chosen = get_save_file_name(screen_, title, default_name, QStringLiteral("Word document (*.doc)"));
     if (chosen.isEmpty())
         return;
     const QString path = with_doc_suffix(chosen);
@@ -106,7 +134,7 @@ void VisitReportActions::_download_visit_preview_document(const VisitReportRow& 
             return;
     }
     FileError error;
-    if (!save_visit_report(path, row, findings, VisitReportTexts::from(jl_), &error)) {
+    if (!save_rtf_document(path, rtf, &error)) {
         popup_(
             title, jl_.text(QStringLiteral("dokument_blad_zapisu"), QStringLiteral("Nie udało się zapisać dokumentu.")),
             QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, error.file + QStringLiteral(": ") + error.reason);
@@ -126,20 +154,13 @@ VisitPreviewDialog::VisitPreviewDialog(const Translations& jl, const Palette& pa
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setSizeGripEnabled(false);
-    setStyleSheet(fill_template(kPreviewStyle, palette));
+    setStyleSheet(visit_preview_style(palette));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(18, 18, 18, 18);
     root->setSpacing(12);
 
-    auto* background = new QLabel(this);
-    background->setObjectName(QStringLiteral("visit_preview_background"));
-    background->setScaledContents(true);
-    background->setPixmap(QPixmap::fromImage(faded_background_image()));
-    auto* fade = new QGraphicsOpacityEffect(background);
-    fade->setOpacity(0.2);
-    background->setGraphicsEffect(fade);
-    background->lower();
+    QLabel* background = add_faded_background(this);
 
     auto* toolbar = new QHBoxLayout();
     toolbar->addStretch();

@@ -13,6 +13,7 @@
 #include "core/palette.h"
 #include "documents/visit_report.h"
 
+class QLabel;
 class QPrinter;
 class QScrollArea;
 
@@ -36,6 +37,12 @@ public:
     void _print_visit_preview_document(const VisitReportRow& row, const QStringList& findings) const;
     void _download_visit_preview_document(const VisitReportRow& row, const QStringList& findings) const;
 
+    // The same two paths for any document: the print dialog, then the HTML
+    // laid out and printed; the save dialog (".doc" appended, the replace
+    // question), then the RTF text written through the save path.
+    void print_html_document(const QString& html) const;
+    void download_rtf_document(const QString& default_name, const QString& rtf) const;
+
     // Test hook: while set, no print dialog opens; the answerer may set up the
     // printer and returns whether the dialog was accepted.
     using PrintDialogAnswerer = std::function<bool(QPrinter& printer)>;
@@ -47,6 +54,15 @@ private:
     QWidget* screen_;
     PopupFn popup_;
 };
+
+// The preview's style sheet with the palette filled in; the course dialog
+// wears it too.
+QString visit_preview_style(const Palette& palette);
+
+// The faded photograph under a dialog's content: a child label outside the
+// layout, lowered beneath the other children; size it to the dialog once the
+// dialog has its size.
+QLabel* add_faded_background(QDialog* dialog);
 
 class VisitPreviewDialog : public QDialog {
     Q_OBJECT

@@ -51,6 +51,9 @@ inline const QStringList kAddedTranslationKeys = {
     "blad_bazy_pelny_dysk", "blad_bazy_pelny_dysk_wizyta", "blad_bazy_pelny_dysk_serwer", "blad_bazy_zajeta",
     "blad_bazy_tylko_odczyt", "blad_bazy_uszkodzona", "blad_bazy_uszkodzona_serwer", "blad_bazy_dysk",
     "blad_bazy_ograniczenie", "blad_bazy_struktura", "blad_bazy_polaczenie", "blad_bazy_inny", "baza_brak_kolumn",
-    "katalog_odtworzony"};
+    "katalog_odtworzony",
+    // a client's course: the details' button, the grid's words and its paging
+    "klienci_przebieg", "przebieg_zmiana", "przebieg_obecny", "przebieg_nieobecny", "przebieg_nowy", "przebieg_ustapil",
+    "przebieg_liczba_wizyt", "przebieg_okres", "przebieg_okno", "przebieg_wczesniej", "przebieg_pozniej"};
 
 }  // namespace orvenna::test
