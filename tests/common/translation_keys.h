@@ -51,6 +51,11 @@ inline const QStringList kAddedTranslationKeys = {
     "blad_bazy_pelny_dysk", "blad_bazy_pelny_dysk_wizyta", "blad_bazy_pelny_dysk_serwer", "blad_bazy_zajeta",
     "blad_bazy_tylko_odczyt", "blad_bazy_uszkodzona", "blad_bazy_uszkodzona_serwer", "blad_bazy_dysk",
     "blad_bazy_ograniczenie", "blad_bazy_struktura", "blad_bazy_polaczenie", "blad_bazy_inny", "baza_brak_kolumn",
-    "katalog_odtworzony"};
+    "katalog_odtworzony",
+    // a client's record on request: correcting, exporting and erasing a client
+    "klienci_zapisz_zmiany", "klienci_zapisano_zmiany", "klient_zmieniony_tytul", "klient_zmieniony",
+    "klienci_dodaj_jako_nowego", "klienci_eksport", "klienci_eksport_blad", "klienci_eksport_zapisano", "klienci_usun",
+    "klienci_usun_pytanie", "klienci_usun_kopie", "klienci_usun_kopie_serwera", "klienci_usun_wpisz",
+    "klient_usuniety"};
 
 }  // namespace orvenna::test
