@@ -167,8 +167,12 @@ baza::baza(ProgressCallback callback, Options options)
         setup();
         if (QString error; !is_postgres() && !install_search_fold(sqlite_.handle(), &error))
             throw DbError(error);
-        if (!is_postgres())
+        if (!is_postgres()) {
             sqlite3_busy_timeout(sqlite_.handle(), 5000);
+            // What a delete or an update frees (an erased client's rows) is
+            // overwritten with zeros rather than left readable in free pages.
+            sqlite3_exec(sqlite_.handle(), "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
+        }
     } catch (DbError& e) {
         close_after_failed_open(!existed, dir_created);
         if ((setup_error_code_ & 0xFF) == SQLITE_NOTADB && e.message.isEmpty()) {

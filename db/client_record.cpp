@@ -74,6 +74,38 @@ ClientWriteResult write_client(baza& db, const Client& client)
     return result;
 }
 
+ClientWriteResult update_client(baza& db, const Client& values, const std::optional<Client>& copied)
+{
+    ClientWriteResult result;
+    QString sql = QStringLiteral("UPDATE klienci SET imie = ?, nazwisko = ?, data_urodzenia = ?, adres = ?, "
+                                 "telefon = ?, email = ?, plec = ? WHERE id = ?");
+    QVariantList params{values.imie,    values.nazwisko, values.data_urodzenia, values.adres,
+                        values.telefon, values.email,    values.plec,           values.id};
+    if (copied) {
+        sql += QStringLiteral(" AND imie = ? AND nazwisko = ? AND data_urodzenia = ? AND adres = ? AND telefon = ? "
+                              "AND email = ? AND plec = ?");
+        params << copied->imie << copied->nazwisko << copied->data_urodzenia << copied->adres << copied->telefon
+               << copied->email << copied->plec;
+    }
+    Cursor& cursor = db.query(sql, params);
+    if (!cursor.ok)
+        return result;
+    const int changed = cursor.rowcount;
+    if (!db.conn.commit())
+        return result;
+    if (changed > 0) {
+        result.outcome = ClientWrite::Updated;
+        result.client_id = values.id;
+        return result;
+    }
+    // Nothing matched: the row is gone, or holds other values than were copied.
+    const std::optional<Client> now = read_client(db, values.id);
+    if (!db.cursor.ok)
+        return result;
+    result.outcome = now ? ClientWrite::Changed : ClientWrite::Missing;
+    return result;
+}
+
 std::optional<Client> read_client(baza& db, qint64 client_id)
 {
     const std::optional<Row> row = db.query(QStringLiteral("SELECT id, imie, nazwisko, data_urodzenia, adres, "

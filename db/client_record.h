@@ -28,6 +28,15 @@ struct Client {
     QString telefon;
     QString email;
     int plec = MAN;
+
+    // Every column alike, the id included.
+    bool operator==(const Client& other) const
+    {
+        return id == other.id && imie == other.imie && nazwisko == other.nazwisko
+            && data_urodzenia == other.data_urodzenia && adres == other.adres && telefon == other.telefon
+            && email == other.email && plec == other.plec;
+    }
+    bool operator!=(const Client& other) const { return !(*this == other); }
 };
 
 // The columns a list of clients shows.
@@ -40,17 +49,27 @@ struct ClientName {
 // What writing a client came to.
 enum class ClientWrite {
     Inserted,  // a new row; its id is in the result
+    Updated,  // the row of the client's id took the new values
+    Changed,  // someone changed the row since it was copied; nothing was written
+    Missing,  // the row no longer exists (erased elsewhere); nothing was written
     Failed,  // the database refused a statement (already reported)
 };
 
 struct ClientWriteResult {
     ClientWrite outcome = ClientWrite::Failed;
-    qint64 client_id = 0;  // the row written; 0 unless Inserted
+    qint64 client_id = 0;  // the row written; 0 unless Inserted or Updated
 };
 
-// Inserts the client as given (its id is ignored) and commits. Clients are
-// never changed or deleted, so there is no update.
+// Inserts the client as given (its id is ignored) and commits.
 ClientWriteResult write_client(baza& db, const Client& client);
+
+// Writes the values' columns into the row of values.id and commits. With
+// `copied` (the row as it was read when the correction began) the row is
+// written only while it still holds exactly what was copied: the comparison
+// and the write are one statement, so a change another room commits in
+// between is never overwritten unseen (Changed). Without it the row is
+// written whatever it holds now ("save anyway").
+ClientWriteResult update_client(baza& db, const Client& values, const std::optional<Client>& copied);
 
 // The client row by id; empty when there is none (or the statement failed,
 // which the database has already reported: see cursor.ok).

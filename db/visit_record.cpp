@@ -1,7 +1,6 @@
 #include "db/visit_record.h"
 
 #include "db/baza.h"
-#include "db/committed_insert.h"
 
 namespace orvenna {
 
@@ -105,30 +104,37 @@ VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& find
     const QString zalecenia = recommendations.trimmed();
     VisitWriteResult result;
 
-    if (visit_id) {
-        Cursor& cursor = db.query(QStringLiteral("UPDATE wizyty SET klient = ?, wynik = ?, zalecenia = ? WHERE id = ?"),
-                                  {client_id, wynik, zalecenia, *visit_id});
-        if (!cursor.ok)
-            return result;
-        const int changed = cursor.rowcount;
-        if (!db.conn.commit())
-            return result;
-        if (changed < 1) {
-            result.outcome = VisitWrite::Missing;
-            return result;
-        }
-        result.outcome = VisitWrite::Updated;
-        result.visit_id = *visit_id;
+    Cursor& written = visit_id
+        ? db.query(QStringLiteral("UPDATE wizyty SET klient = ?, wynik = ?, zalecenia = ? WHERE id = ?"),
+                   {client_id, wynik, zalecenia, *visit_id})
+        : db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
+                   {client_id, visit_date_text(today), wynik, zalecenia});
+    if (!written.ok)
+        return result;
+    const int changed = written.rowcount;
+    const qint64 inserted_id = written.lastrowid;
+
+    // The client row is claimed in the visit's own transaction: an erasure
+    // elsewhere that committed first leaves nothing to claim, and one that
+    // comes later waits for this transaction (the server's row lock, SQLite's
+    // one writer at a time) and then deletes this visit with the others. So
+    // no visit is ever stored for a client that is gone.
+    Cursor& claimed = db.query(QStringLiteral("UPDATE klienci SET plec = plec WHERE id = ?"), {client_id});
+    if (!claimed.ok)
+        return result;
+    if (claimed.rowcount < 1) {
+        db.conn.rollback();
+        result.outcome = VisitWrite::ClientMissing;
         return result;
     }
-
-    const std::optional<qint64> id =
-        insert_and_commit(db, QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
-                          {client_id, visit_date_text(today), wynik, zalecenia});
-    if (!id)
+    if (!db.conn.commit())
         return result;
-    result.outcome = VisitWrite::Inserted;
-    result.visit_id = *id;
+    if (visit_id && changed < 1) {
+        result.outcome = VisitWrite::Missing;
+        return result;
+    }
+    result.outcome = visit_id ? VisitWrite::Updated : VisitWrite::Inserted;
+    result.visit_id = visit_id ? *visit_id : inserted_id;
     return result;
 }
 

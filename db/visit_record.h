@@ -46,6 +46,7 @@ enum class VisitWrite {
     Inserted,  // a new row, dated today
     Updated,  // the edited row, its date kept
     Missing,  // the edited row no longer exists; nothing was written
+    ClientMissing,  // the client no longer exists (erased elsewhere); nothing was written
     Failed,  // the database refused a statement (already reported)
 };
 
@@ -57,7 +58,8 @@ struct VisitWriteResult {
 // Writes a visit and commits: `wynik` = the joined findings, `zalecenia` =
 // the recommendations trimmed at both ends. Without a visit id a row dated
 // `today` is inserted; with one that row's client, findings and
-// recommendations are updated and its date stays.
+// recommendations are updated and its date stays. A client that no longer
+// exists gets no visit (ClientMissing).
 VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings, const QString& recommendations,
                              std::optional<qint64> visit_id, const QDate& today);
 

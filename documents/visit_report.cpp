@@ -116,12 +116,20 @@ QString _rtf_escape(const QString& text)
     return out;
 }
 
-QString _visit_preview_rtf(const VisitReportRow& row, const QStringList& findings, const VisitReportTexts& texts)
+QStringList _visit_report_rtf_head()
+{
+    return {QStringLiteral("{\\rtf1\\ansi\\deff0\\uc1"),
+            QStringLiteral("{\\fonttbl{\\f0\\fswiss Arial;}}"),
+            QStringLiteral("\\viewkind4"),
+            QStringLiteral("\\paperw11906\\paperh16838"),
+            QStringLiteral("\\margl1440\\margr1440\\margt1200\\margb1200"),
+            QStringLiteral("\\f0\\fs24")};
+}
+
+QStringList _visit_report_rtf_section(const VisitReportRow& row, const QStringList& findings,
+                                      const VisitReportTexts& texts)
 {
     QStringList lines;
-    lines << QStringLiteral("{\\rtf1\\ansi\\deff0\\uc1") << QStringLiteral("{\\fonttbl{\\f0\\fswiss Arial;}}")
-          << QStringLiteral("\\viewkind4") << QStringLiteral("\\paperw11906\\paperh16838")
-          << QStringLiteral("\\margl1440\\margr1440\\margt1200\\margb1200") << QStringLiteral("\\f0\\fs24");
     lines << QStringLiteral("\\pard\\qc\\b\\fs44 ") + _rtf_escape(texts.title) + QStringLiteral("\\b0\\fs24\\par");
     lines << QStringLiteral("\\pard\\qc\\par");
     lines << QStringLiteral("\\pard\\qc\\b\\fs32 ") + _rtf_escape(report_client_line(row))
@@ -141,6 +149,13 @@ QString _visit_preview_rtf(const VisitReportRow& row, const QStringList& finding
     lines << QStringLiteral("\\pard\\par");
     lines << QStringLiteral("\\pard\\ql ") + _rtf_escape(row.zalecenia.isEmpty() ? kDash : row.zalecenia)
             + QStringLiteral("\\par");
+    return lines;
+}
+
+QString _visit_preview_rtf(const VisitReportRow& row, const QStringList& findings, const VisitReportTexts& texts)
+{
+    QStringList lines = _visit_report_rtf_head();
+    lines << _visit_report_rtf_section(row, findings, texts);
     lines << QStringLiteral("}");
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -35,6 +35,13 @@ QString _visit_preview_html(const VisitReportRow& row, const QStringList& findin
 // \line{}, everything from 128 up as \uN? (negative N from 32768 up).
 QString _rtf_escape(const QString& text);
 
+// The RTF document's opening lines (up to the body's font), and the lines of
+// one visit's report within it; a document of several visits puts \page
+// between their sections.
+QStringList _visit_report_rtf_head();
+QStringList _visit_report_rtf_section(const VisitReportRow& row, const QStringList& findings,
+                                      const VisitReportTexts& texts);
+
 // The RTF document: lines joined by CR LF, no line end after the closing brace.
 QString _visit_preview_rtf(const VisitReportRow& row, const QStringList& findings, const VisitReportTexts& texts);
 

@@ -92,12 +92,17 @@ ClientForm::ClientForm(const Translations& jl, const Palette& palette, QWidget* 
     const QString add_text = t("klienci_dodaj", "Dodaj klienta");
     clear_button_ = named(new QPushButton(clear_text, this), QStringLiteral("clear_button"), clear_text);
     add_button_ = named(new QPushButton(add_text, this), QStringLiteral("add_button"), add_text);
+    const QString save_text = t("klienci_zapisz_zmiany", "Zapisz zmiany");
+    save_button_ = named(new QPushButton(save_text, this), QStringLiteral("save_changes_button"), save_text);
+    save_button_->setEnabled(false);
     buttons->addWidget(clear_button_);
     buttons->addWidget(add_button_);
+    buttons->addWidget(save_button_);
     column->addLayout(buttons);
     connect(clear_button_, &QPushButton::clicked, this, &ClientForm::_clear_form);
 
-    status_ok_ = new QLabel(t("klienci_dodano", "Dodano klienta"), this);
+    ok_text_ = t("klienci_dodano", "Dodano klienta");
+    status_ok_ = new QLabel(ok_text_, this);
     status_ok_->setObjectName(QStringLiteral("clients_status_ok"));
     status_ok_->hide();
     status_error_ = new QLabel(t("klienci_blad_dodania", "Błąd dodania klienta"), this);
@@ -117,7 +122,14 @@ void ClientForm::_clear_form()
     address_->clear();
     gender_->set_current_value(gender_options_[0].first, false);
     dob_->setDate(QDate::currentDate());
+    set_copied(std::nullopt);
     hide_notes();
+}
+
+void ClientForm::set_copied(const std::optional<Client>& client)
+{
+    copied_ = client;
+    save_button_->setEnabled(copied_.has_value());
 }
 
 void ClientForm::fill_from(const Client& client)
@@ -164,8 +176,9 @@ void ClientForm::hide_notes()
     status_error_->hide();
 }
 
-void ClientForm::show_ok()
+void ClientForm::show_ok(const QString& text)
 {
+    status_ok_->setText(text.isEmpty() ? ok_text_ : text);
     status_ok_->show();
 }
 

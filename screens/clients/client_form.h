@@ -1,6 +1,6 @@
 #pragma once
-// The add form of the clients screen: the client's fields, the clear and add
-// buttons, and the two status notes under them.
+// The add form of the clients screen: the client's fields, the clear, add and
+// save-changes buttons, and the two status notes under them.
 
 #include <QList>
 #include <QPair>
@@ -38,11 +38,18 @@ public:
     // surname has fewer than 2 characters.
     std::optional<Client> client_from_fields() const;
 
+    // The client that Edit copied into the fields, as read then; "Zapisz
+    // zmiany" is enabled exactly while there is one. Cleared by _clear_form.
+    const std::optional<Client>& copied() const { return copied_; }
+    void set_copied(const std::optional<Client>& client);
+
     void hide_notes();
-    void show_ok();
+    // The success note, with its own text or the given one.
+    void show_ok(const QString& text = QString());
     void show_error();
 
     QPushButton* add_button() const { return add_button_; }
+    QPushButton* save_button() const { return save_button_; }
 
 private:
     QList<QPair<QString, int>> gender_options_;
@@ -55,6 +62,9 @@ private:
     QTextEdit* address_;
     QPushButton* clear_button_;
     QPushButton* add_button_;
+    QPushButton* save_button_;
+    QString ok_text_;
+    std::optional<Client> copied_;
     QLabel* status_ok_;
     QLabel* status_error_;
 };

@@ -152,11 +152,24 @@ QWidget* ClientsView::_build_center_panel()
     QWidget* panel = make_panel(this, QStringLiteral("clients_center_panel"));
     auto* layout = static_cast<QVBoxLayout*>(panel->layout());
 
-    edit_button_ = new QPushButton(t("edit", "edit"), panel);
-    edit_button_->setObjectName(QStringLiteral("clients_edit_button"));
-    edit_button_->setAccessibleName(edit_button_->text());
-    layout->addWidget(edit_button_, 0, Qt::AlignRight);
+    // The client's own record actions stand before the edit button, in its style.
+    auto* actions = new QHBoxLayout();
+    actions->setSpacing(8);
+    actions->addStretch();
+    const auto action_button = [panel, actions](const QString& text, const QString& object_name) {
+        auto* button = new QPushButton(text, panel);
+        button->setObjectName(object_name);
+        button->setAccessibleName(text);
+        actions->addWidget(button);
+        return button;
+    };
+    export_button_ = action_button(t("klienci_eksport", "Eksport danych"), QStringLiteral("clients_export_button"));
+    erase_button_ = action_button(t("klienci_usun", "Usuń klienta"), QStringLiteral("clients_erase_button"));
+    edit_button_ = action_button(t("edit", "edit"), QStringLiteral("clients_edit_button"));
+    layout->addLayout(actions);
     connect(edit_button_, &QPushButton::clicked, this, &ClientsView::_copy_current_client_to_form);
+    connect(export_button_, &QPushButton::clicked, this, &ClientsView::_export_client);
+    connect(erase_button_, &QPushButton::clicked, this, &ClientsView::_erase_client);
 
     client_info_ = new QTextEdit(panel);
     client_info_->setObjectName(QStringLiteral("clients_info_box"));
@@ -196,6 +209,7 @@ QWidget* ClientsView::_build_right_panel()
 {
     form_ = new ClientForm(jl_, palette_, this);
     connect(form_->add_button(), &QPushButton::clicked, this, &ClientsView::_add_client);
+    connect(form_->save_button(), &QPushButton::clicked, this, &ClientsView::_save_client_changes);
     return form_;
 }
 
@@ -246,24 +260,45 @@ void ClientsView::_show_client_details(QListWidgetItem* item)
         return;
     }
     const QList<VisitListRow> visits = read_client_visits(db_, client->id);
-    const QStringList lines{
-        client->imie + QLatin1Char(' ') + client->nazwisko,
-        t("klienci_email", "Email") + QStringLiteral(": ") + client->email,
-        t("klienci_telefon", "Telefon") + QStringLiteral(": ") + client->telefon,
-        t("klienci_dob", "Data urodzenia") + QStringLiteral(": ") + client->data_urodzenia,
-        t("klienci_adres", "Adres") + QStringLiteral(": ") + client->adres,
-    };
-    client_info_->setPlainText(lines.join(QLatin1Char('\n')));
+    client_info_->setPlainText(details_lines(*client).join(QLatin1Char('\n')));
     visits_widget_->_render_visits(visits);
     course_button_->setEnabled(!visits.isEmpty());
+}
+
+QStringList ClientsView::details_lines(const Client& client) const
+{
+    return {
+        client.imie + QLatin1Char(' ') + client.nazwisko,
+        t("klienci_email", "Email") + QStringLiteral(": ") + client.email,
+        t("klienci_telefon", "Telefon") + QStringLiteral(": ") + client.telefon,
+        t("klienci_dob", "Data urodzenia") + QStringLiteral(": ") + client.data_urodzenia,
+        t("klienci_adres", "Adres") + QStringLiteral(": ") + client.adres,
+    };
+}
+
+void ClientsView::show_client_after_reload(qint64 client_id)
+{
+    _load_clients();
+    for (int i = 0; i < clients_list_->count(); ++i) {
+        QListWidgetItem* item = clients_list_->item(i);
+        if (item->data(Qt::UserRole).toLongLong() == client_id) {
+            clients_list_->setCurrentRow(i);
+            _show_client_details(item);
+            return;
+        }
+    }
 }
 
 void ClientsView::_copy_current_client_to_form()
 {
     if (!current_client_id_)
         return;
-    if (const std::optional<Client> client = read_client(db_, *current_client_id_))
+    if (const std::optional<Client> client = read_client(db_, *current_client_id_)) {
         form_->fill_from(*client);
+        // Kept as read, so that "Zapisz zmiany" can tell whether another room
+        // changed the client since.
+        form_->set_copied(client);
+    }
 }
 
 void ClientsView::_prev_page()

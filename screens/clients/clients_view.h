@@ -3,6 +3,7 @@
 // chosen client's details and visit cards in the centre, the add form on the
 // right, under a header band that counts the matching clients.
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -53,6 +54,9 @@ public:
     int total_clients() const { return total_clients_; }
     std::optional<qint64> current_client_id() const { return current_client_id_; }
 
+    // Runs the erase question modally; tests answer it here.
+    void set_run_dialog(std::function<int(QDialog&)> run_dialog) { run_dialog_ = std::move(run_dialog); }
+
 private:
     void _build_ui();
     void _apply_header_gradient();
@@ -68,6 +72,16 @@ private:
     void _next_page();
     void _add_client();
     void show_details_empty();
+    QStringList details_lines(const Client& client) const;
+    // Reloads the list and shows the client's details, selected when on the page.
+    void show_client_after_reload(qint64 client_id);
+
+    // Correcting, exporting and erasing a client (clients_view_records.cpp).
+    void _save_client_changes();
+    void finish_correction(const ClientWriteResult& written, const Client& values);
+    QMessageBox::StandardButton ask_changed_client();
+    void _export_client();
+    void _erase_client();
 
     // Visit card actions.
     void _edit_visit(qint64 visit_id);
@@ -98,6 +112,9 @@ private:
     QListWidget* clients_list_ = nullptr;
     QLineEdit* search_input_ = nullptr;
     QPushButton* edit_button_ = nullptr;
+    QPushButton* export_button_ = nullptr;
+    QPushButton* erase_button_ = nullptr;
+    std::function<int(QDialog&)> run_dialog_ = [](QDialog& dialog) { return dialog.exec(); };
     QTextEdit* client_info_ = nullptr;
     QPushButton* course_button_ = nullptr;
     QScrollArea* visits_scroll_ = nullptr;

@@ -48,6 +48,7 @@ ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap&
     const int row_height = tree->sizeHintForRow(0) > 0 ? tree->sizeHintForRow(0) : 32;
     tree->setMinimumHeight(qMin(320, 5 * row_height + 2 * tree->frameWidth()));
     _install_tree_key_filter();
+    follow_client_events();
     tree->setFocus();
 }
 
@@ -368,6 +369,11 @@ void ekran_glowny::save_visit()
         // the screen and the edit ends, so the next Save stores a new visit.
         current_visit_id_.reset();
         warn(QStringLiteral("wizyta_nie_znaleziona"), QStringLiteral("Nie znaleziono wizyty"));
+        return;
+    case VisitWrite::ClientMissing:
+        // The client was erased elsewhere: no visit is stored for them, and
+        // the findings stay on the screen for another client.
+        warn(QStringLiteral("klient_nie_znaleziony"), QStringLiteral("Nie znaleziono klienta"));
         return;
     case VisitWrite::Inserted:
     case VisitWrite::Updated:

@@ -136,6 +136,10 @@ private:
     // Saving: asked when the visit being saved was saved elsewhere since it
     // was opened: Save (overwrite), SaveAll (as a new visit) or Cancel.
     QMessageBox::StandardButton _ask_changed_visit();
+    // Follows clients corrected or erased on the clients screen: the client
+    // label takes new names; an erased client leaves the screen cleared with
+    // a note in the label.
+    void follow_client_events();
 
     // Keyboard and mouse.
     void _install_tree_key_filter();

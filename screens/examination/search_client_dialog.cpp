@@ -1,5 +1,7 @@
 #include "screens/examination/search_client_dialog.h"
 
+#include "ui/client_events.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,6 +69,15 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
     connect(clients_list, &QListWidget::currentItemChanged, this, &SearchClientDialog::update_accept_button);
     connect(clients_list, &QListWidget::itemDoubleClicked, this, &SearchClientDialog::accept_selected);
     connect(accept_button, &QPushButton::clicked, this, &SearchClientDialog::accept_selected);
+
+    // A client corrected or erased on another screen of this program shows
+    // at once in the open list.
+    const auto reload_for = [this](const baza* store, qint64) {
+        if (store == &db)
+            load_clients();
+    };
+    connect(&ClientEvents::instance(), &ClientEvents::client_changed, this, reload_for);
+    connect(&ClientEvents::instance(), &ClientEvents::client_erased, this, reload_for);
 
     setFixedSize(380, 420);
     load_clients();

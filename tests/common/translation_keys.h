@@ -54,6 +54,11 @@ inline const QStringList kAddedTranslationKeys = {
     "katalog_odtworzony",
     // a client's course: the details' button, the grid's words and its paging
     "klienci_przebieg", "przebieg_zmiana", "przebieg_obecny", "przebieg_nieobecny", "przebieg_nowy", "przebieg_ustapil",
-    "przebieg_liczba_wizyt", "przebieg_okres", "przebieg_okno", "przebieg_wczesniej", "przebieg_pozniej"};
+    "przebieg_liczba_wizyt", "przebieg_okres", "przebieg_okno", "przebieg_wczesniej", "przebieg_pozniej",
+    // a client's record on request: correcting, exporting and erasing a client
+    "klienci_zapisz_zmiany", "klienci_zapisano_zmiany", "klient_zmieniony_tytul", "klient_zmieniony",
+    "klienci_dodaj_jako_nowego", "klienci_eksport", "klienci_eksport_blad", "klienci_eksport_zapisano", "klienci_usun",
+    "klienci_usun_pytanie", "klienci_usun_kopie", "klienci_usun_kopie_serwera", "klienci_usun_wpisz",
+    "klient_usuniety"};
 
 }  // namespace orvenna::test

@@ -1,0 +1,24 @@
+#pragma once
+// Tells every screen of the program when one of them corrected or erased a
+// client, so that lists, labels and open dialogs follow at once. Each event
+// names the database object it happened on: a screen acts only on events of
+// its own store.
+
+#include <QObject>
+
+namespace orvenna {
+
+class baza;
+
+class ClientEvents : public QObject {
+    Q_OBJECT
+public:
+    // The program's one instance.
+    static ClientEvents& instance();
+
+signals:
+    void client_changed(const orvenna::baza* store, qint64 client_id);
+    void client_erased(const orvenna::baza* store, qint64 client_id);
+};
+
+}  // namespace orvenna
