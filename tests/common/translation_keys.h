@@ -51,6 +51,9 @@ inline const QStringList kAddedTranslationKeys = {
     "blad_bazy_pelny_dysk", "blad_bazy_pelny_dysk_wizyta", "blad_bazy_pelny_dysk_serwer", "blad_bazy_zajeta",
     "blad_bazy_tylko_odczyt", "blad_bazy_uszkodzona", "blad_bazy_uszkodzona_serwer", "blad_bazy_dysk",
     "blad_bazy_ograniczenie", "blad_bazy_struktura", "blad_bazy_polaczenie", "blad_bazy_inny", "baza_brak_kolumn",
-    "katalog_odtworzony"};
+    "katalog_odtworzony",
+    // the draft of the visit in progress
+    "szkic_tytul", "szkic_pytanie", "szkic_klient_czas", "szkic_bez_klienta", "szkic_blad_zapisu", "szkic_nie_szkic",
+    "szkic_uszkodzony", "szkic_inna_baza", "szkic_brak_klienta", "szkic_brak_wizyty"};
 
 }  // namespace orvenna::test
