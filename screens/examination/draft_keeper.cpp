@@ -20,23 +20,21 @@ DraftKeeper::DraftKeeper(ekran_glowny& screen, const Translations& jezyk_list, Q
     , path_(std::move(path))
     , store_(std::move(store))
     , warned_(warned)
+    , timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("draft_keeper"));
-    timer_.setSingleShot(true);
-    timer_.setInterval(kDelayMs);
-    connect(&timer_, &QTimer::timeout, this, &DraftKeeper::write_now);
+    timer_->setSingleShot(true);
+    timer_->setInterval(kDelayMs);
+    connect(timer_, &QTimer::timeout, this, &DraftKeeper::write_now);
     connect(&screen_, &ekran_glowny::visit_changed, this, &DraftKeeper::on_visit_changed);
-    // A desktop that logs out ends the program without closing its window.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (timer_.isActive())
+    // A change still waiting is kept when the screen goes, and when a
+    // desktop that logs out ends the program without closing its window.
+    const auto write_waiting = [this] {
+        if (timer_->isActive())
             write_now();
-    });
-}
-
-DraftKeeper::~DraftKeeper()
-{
-    if (timer_.isActive())
-        write_now();
+    };
+    connect(&screen_, &ekran_glowny::closing, this, write_waiting);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, write_waiting);
 }
 
 void DraftKeeper::on_visit_changed()
@@ -44,17 +42,17 @@ void DraftKeeper::on_visit_changed()
     // An empty screen has nothing to lose: a save or "Wyczyść" takes the
     // draft away at once, not a second later.
     if (screen_.visit_is_empty()) {
-        timer_.stop();
+        timer_->stop();
         if (QFile::exists(path_))
             QFile::remove(path_);
         return;
     }
-    timer_.start();
+    timer_->start();
 }
 
 bool DraftKeeper::write_now()
 {
-    timer_.stop();
+    timer_->stop();
     if (screen_.visit_is_empty()) {
         QFile::remove(path_);
         return true;
@@ -132,7 +130,7 @@ void DraftKeeper::offer_restore()
     box.setEscapeButton(QMessageBox::No);
     box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, screen_.colors()));
     if (exec_message_box(box) != QMessageBox::Yes) {
-        timer_.stop();
+        timer_->stop();
         QFile::remove(path_);
         return;
     }

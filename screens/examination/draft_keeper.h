@@ -25,8 +25,8 @@ public:
     // warned: shared by every keeper of one run of the program, so that a
     // disk that refuses the draft is reported once, not at every key.
     DraftKeeper(ekran_glowny& screen, const Translations& jezyk_list, QString path, QString store, bool* warned);
-    // A change still waiting for its timer is written at once.
-    ~DraftKeeper() override;
+    // A change still waiting for its timer is written at once when the
+    // screen closes or the program quits.
 
     // At start-up, once the window is shown: a draft left by an earlier run
     // is offered back with one question (Yes restores it, No deletes it); a
@@ -48,7 +48,7 @@ private:
     QString path_;
     QString store_;
     bool* warned_;
-    QTimer timer_;
+    QTimer* timer_;
 };
 
 }  // namespace orvenna

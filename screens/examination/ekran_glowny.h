@@ -52,6 +52,7 @@ public:
     static constexpr int TREE_LABEL_ROLE = Qt::UserRole + 1;
 
     ekran_glowny(const Translations& jezyk_list, baza& db, ConfigMap& setup_list, QWidget* parent = nullptr);
+    ~ekran_glowny() override;
 
     // --- state ---
     const Palette& colors() const { return colors_; }
@@ -118,6 +119,9 @@ signals:
     // Something of the visit changed: the client, the findings, the manual
     // input, the recommendations or the visit being edited.
     void visit_changed();
+    // The screen is going (the window closes or the screens are rebuilt),
+    // with its visit still whole.
+    void closing();
 
 public slots:
     // Visit actions of the right column.

@@ -20,6 +20,16 @@ void ekran_glowny::_watch_visit_changes()
     connect(findings, &QAbstractItemModel::modelReset, this, &ekran_glowny::visit_changed);
 }
 
+ekran_glowny::~ekran_glowny()
+{
+    // The widgets are taken down after this body: what they do then is no
+    // change of the visit.
+    manual_input->disconnect(this);
+    recommendations->disconnect(this);
+    selected_list->model()->disconnect(this);
+    emit closing();
+}
+
 bool ekran_glowny::visit_is_empty() const
 {
     // Asked at every key typed: no text is copied.
