@@ -18,6 +18,7 @@
 #include "app/store_messages.h"
 #include "db/backup.h"
 #include "screens/clients/clients_view.h"
+#include "screens/examination/draft_keeper.h"
 #include "screens/examination/ekran_glowny.h"
 #include "screens/preparations/zavrin_suplements_view.h"
 #include "screens/settings/setup_view.h"
@@ -83,6 +84,7 @@ index::index()
         startup_exit_code_ = 1;
         return;
     }
+    draft_store_ = draft_store_name(store);
 
     // A start that has a server to reach shows the loading screen and its
     // progress at once; a first start shows it once the catalogues have to be
@@ -159,8 +161,14 @@ bool index::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == widok_main && event->type() == QEvent::Paint) {
         widok_main->removeEventFilter(this);
-        // Queued, so that the paint in progress reaches the screen first.
-        QTimer::singleShot(0, this, &index::build_remaining_screens);
+        // Queued, so that the paint in progress reaches the screen first;
+        // then a visit left unsaved by an earlier run is offered back.
+        QTimer::singleShot(0, this, [this] {
+            build_remaining_screens();
+            if (widok_main)
+                if (auto* keeper = widok_main->findChild<DraftKeeper*>())
+                    keeper->offer_restore();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -354,6 +362,7 @@ void index::build_screens()
     // Made inside the stack: a screen made apart and moved into the styled
     // window afterwards has every one of its widgets styled a second time.
     widok_main = new ekran_glowny(jezyk_list, *db, setup_list, stack);
+    new DraftKeeper(*widok_main, jezyk_list, kDraftPath, draft_store_, &draft_warned_);
     stack->addWidget(widok_main);
 }
 

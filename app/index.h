@@ -89,6 +89,10 @@ private:
     // Made only when it is shown.
     QPointer<ekran_ladowania> widok_loading;
     QPointer<ekran_glowny> widok_main;
+    // The draft of the visit in progress: the store it names, and whether a
+    // disk that refused it has been reported in this run.
+    QString draft_store_;
+    bool draft_warned_ = false;
 
     ConfigMap setup_list;
     Translations jezyk_list;

@@ -49,6 +49,7 @@ ekran_glowny::ekran_glowny(const Translations& jezyk_list, baza& db_, ConfigMap&
     tree->setMinimumHeight(qMin(320, 5 * row_height + 2 * tree->frameWidth()));
     _install_tree_key_filter();
     follow_client_events();
+    _watch_visit_changes();
     tree->setFocus();
 }
 
@@ -290,19 +291,23 @@ QWidget* ekran_glowny::_build_right_panel()
 void ekran_glowny::clear_all()
 {
     current_client_id_.reset();
+    current_client_name_.clear();
     current_visit_id_.reset();
     client_info_label->setText(client_label_head());
     selected_list->clear_entries();
     recommendations->clear();
     clear_active_field();
+    emit visit_changed();
 }
 
 void ekran_glowny::set_current_client(qint64 client_id, const QString& first_name, const QString& last_name,
                                       std::optional<qint64> visit_id)
 {
     current_client_id_ = client_id;
+    current_client_name_ = first_name + QLatin1Char(' ') + last_name;
     current_visit_id_ = visit_id;
-    client_info_label->setText(client_label_head() + QLatin1Char(' ') + first_name + QLatin1Char(' ') + last_name);
+    client_info_label->setText(client_label_head() + QLatin1Char(' ') + current_client_name_);
+    emit visit_changed();
 }
 
 void ekran_glowny::_show_info_message(const QString& title, const QString& text, QMessageBox::Icon icon)
@@ -368,6 +373,7 @@ void ekran_glowny::save_visit()
         // The visit was deleted while it was open here. Its findings stay on
         // the screen and the edit ends, so the next Save stores a new visit.
         current_visit_id_.reset();
+        emit visit_changed();
         warn(QStringLiteral("wizyta_nie_znaleziona"), QStringLiteral("Nie znaleziono wizyty"));
         return;
     case VisitWrite::ClientMissing:

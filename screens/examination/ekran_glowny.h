@@ -17,6 +17,7 @@
 #include "db/baza.h"
 #include "db/visit_stamp.h"
 #include "db/catalogue.h"
+#include "db/visit_draft.h"
 #include "core/config.h"
 #include "screens/examination/findings_list.h"
 #include "screens/examination/manual_input.h"
@@ -51,6 +52,7 @@ public:
     static constexpr int TREE_LABEL_ROLE = Qt::UserRole + 1;
 
     ekran_glowny(const Translations& jezyk_list, baza& db, ConfigMap& setup_list, QWidget* parent = nullptr);
+    ~ekran_glowny() override;
 
     // --- state ---
     const Palette& colors() const { return colors_; }
@@ -82,6 +84,26 @@ public:
     // Runs the pick and add dialogs modally; tests answer them here.
     void set_run_dialog(std::function<int(QDialog&)> run_dialog) { run_dialog_ = std::move(run_dialog); }
 
+    // --- the draft of the visit in progress ---
+    // The visit on the screen; its store and time are the caller's to fill.
+    VisitDraft visit_draft() const;
+    // True when the screen holds nothing of a visit.
+    bool visit_is_empty() const;
+    // What a restored draft could not bring back.
+    struct DraftLosses {
+        bool other_store = false;  // the client and the edit were of another store
+        bool client_gone = false;  // the client is no longer in the register
+        QString client_name;  // as the draft named the client
+        bool visit_gone = false;  // the edited visit was deleted: it saves as a new one
+        bool failed = false;  // a statement failed (already reported)
+    };
+    // Shows the draft's visit in place of the screen's: the findings, the
+    // manual input and the recommendations always; the client and the visit
+    // being edited (with the row it was opened from, so that a save still
+    // notices another room's change) only when the draft is of this store
+    // and they still exist.
+    DraftLosses restore_visit_draft(const VisitDraft& draft, bool same_store);
+
     // --- catalogue browsing ---
     void load_tree_level(qint64 parent_id, bool keep_path = false, std::optional<qint64> active_id = std::nullopt);
     void handle_tree_activation(QTreeWidgetItem* item);
@@ -92,6 +114,14 @@ public:
     void add_manual_result();
     void add_result_entry(const QString& text);
     void confirm_remove_selected_entry(QListWidgetItem* item);
+
+signals:
+    // Something of the visit changed: the client, the findings, the manual
+    // input, the recommendations or the visit being edited.
+    void visit_changed();
+    // The screen is going (the window closes or the screens are rebuilt),
+    // with its visit still whole.
+    void closing();
 
 public slots:
     // Visit actions of the right column.
@@ -131,6 +161,8 @@ private:
     void remove_selected_entry(QListWidgetItem* item);
     void return_selected_entry_to_manual_input(QListWidgetItem* item);
     void _resize_manual_input();
+    // Emits visit_changed for every change of the visit's widgets.
+    void _watch_visit_changes();
     void update_active_field_switch(bool checked);
 
     // Saving: asked when the visit being saved was saved elsewhere since it
@@ -158,6 +190,7 @@ private:
     QString table_name_;
     qint64 current_parent_id_ = 0;
     std::optional<qint64> current_client_id_;
+    QString current_client_name_;
     std::optional<qint64> current_visit_id_;
     // The row of the visit opened for editing as it was when opened, so that
     // a save can tell whether another room saved it in the meantime.

@@ -1,0 +1,189 @@
+#include "db/visit_draft.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "core/config.h"
+#include "core/save_file.h"
+
+namespace orvenna {
+
+namespace {
+
+// The member that tells a draft from any other JSON file, and its version.
+const QString kMarker = QStringLiteral("orvenna_draft");
+constexpr int kVersion = 1;
+
+// Ids in JSON are doubles: exact up to 2^53, which no row id reaches.
+std::optional<qint64> read_id(const QJsonValue& value, bool* damaged)
+{
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    const double number = value.toDouble(-1);
+    if (!value.isDouble() || number < 1 || number > 9007199254740992.0 || number != qint64(number)) {
+        *damaged = true;
+        return std::nullopt;
+    }
+    return qint64(number);
+}
+
+QString read_text(const QJsonObject& object, const QString& key, bool* damaged)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        return QString();
+    if (!value.isString())
+        *damaged = true;
+    return value.toString();
+}
+
+void not_a_draft(FileError* error, const QString& path, const QString& reason)
+{
+    if (error)
+        *error = {path, reason, QString()};
+}
+
+}  // namespace
+
+bool VisitDraft::operator==(const VisitDraft& other) const
+{
+    return store == other.store && written == other.written && client_id == other.client_id
+        && client_name == other.client_name && findings == other.findings && manual_text == other.manual_text
+        && recommendations == other.recommendations && visit_id == other.visit_id && stamp == other.stamp;
+}
+
+QString draft_store_name(const StoreOptions& store)
+{
+    if (store.is_postgres())
+        return QStringLiteral("postgres:") + store.server_label();
+    return QStringLiteral("file:data/orvenna.db");
+}
+
+bool write_draft(QIODevice* device, const VisitDraft& draft)
+{
+    QJsonObject root;
+    root.insert(kMarker, kVersion);
+    root.insert(QStringLiteral("store"), draft.store);
+    root.insert(QStringLiteral("written"), draft.written.toUTC().toString(Qt::ISODateWithMs));
+    if (draft.client_id) {
+        root.insert(
+            QStringLiteral("client"),
+            QJsonObject{{QStringLiteral("id"), double(*draft.client_id)}, {QStringLiteral("name"), draft.client_name}});
+    }
+    root.insert(QStringLiteral("findings"), QJsonArray::fromStringList(draft.findings));
+    root.insert(QStringLiteral("manual"), draft.manual_text);
+    root.insert(QStringLiteral("recommendations"), draft.recommendations);
+    if (draft.visit_id) {
+        QJsonObject visit{{QStringLiteral("id"), double(*draft.visit_id)}};
+        if (draft.stamp) {
+            visit.insert(QStringLiteral("stamp"),
+                         QJsonObject{{QStringLiteral("client_id"), double(draft.stamp->client_id)},
+                                     {QStringLiteral("wynik"), draft.stamp->wynik},
+                                     {QStringLiteral("zalecenia"), draft.stamp->zalecenia}});
+        }
+        root.insert(QStringLiteral("visit"), visit);
+    }
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return device->write(bytes) == bytes.size();
+}
+
+bool save_draft(const QString& path, const VisitDraft& draft, FileError* error)
+{
+    return save_file(
+        path,
+        [&draft](QIODevice* device) {
+            // Client data: readable by its owner only, whatever the umask.
+            if (auto* file = qobject_cast<QFileDevice*>(device))
+                file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return write_draft(device, draft);
+        },
+        error);
+}
+
+DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
+{
+    QFile file(path);
+    if (!file.exists())
+        return DraftRead::None;
+    if (file.size() > kMaxDraftBytes) {
+        not_a_draft(error, path, QStringLiteral("%1 bytes, more than a draft can hold").arg(file.size()));
+        return DraftRead::NotADraft;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        not_a_draft(error, path, file.errorString());
+        return DraftRead::NotADraft;
+    }
+    const QByteArray bytes = file.read(kMaxDraftBytes + 1);
+    QJsonParseError parse{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        not_a_draft(error, path, QStringLiteral("not JSON at byte %1: %2").arg(parse.offset).arg(parse.errorString()));
+        return DraftRead::NotADraft;
+    }
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(kMarker).toInt(0) != kVersion) {
+        not_a_draft(error, path, QStringLiteral("not a draft of this program's version"));
+        return DraftRead::NotADraft;
+    }
+
+    // From here on a damaged member is left out and the rest kept.
+    bool damaged = false;
+    VisitDraft draft;
+    draft.store = read_text(root, QStringLiteral("store"), &damaged);
+    draft.written = QDateTime::fromString(read_text(root, QStringLiteral("written"), &damaged), Qt::ISODateWithMs);
+    if (!draft.written.isValid())
+        damaged = true;
+    const QJsonValue client = root.value(QStringLiteral("client"));
+    if (client.isObject()) {
+        draft.client_id = read_id(client.toObject().value(QStringLiteral("id")), &damaged);
+        draft.client_name = read_text(client.toObject(), QStringLiteral("name"), &damaged);
+    } else if (!client.isUndefined()) {
+        damaged = true;
+    }
+    const QJsonValue findings = root.value(QStringLiteral("findings"));
+    if (!findings.isArray() && !findings.isUndefined())
+        damaged = true;
+    for (const QJsonValue& finding : findings.toArray()) {
+        if (finding.isString())
+            draft.findings.append(finding.toString());
+        else
+            damaged = true;
+    }
+    draft.manual_text = read_text(root, QStringLiteral("manual"), &damaged);
+    draft.recommendations = read_text(root, QStringLiteral("recommendations"), &damaged);
+    const QJsonValue visit = root.value(QStringLiteral("visit"));
+    if (visit.isObject()) {
+        draft.visit_id = read_id(visit.toObject().value(QStringLiteral("id")), &damaged);
+        const QJsonValue stamp = visit.toObject().value(QStringLiteral("stamp"));
+        if (stamp.isObject()) {
+            const QJsonObject s = stamp.toObject();
+            bool stamp_damaged = false;
+            VisitStamp read;
+            read.client_id = read_id(s.value(QStringLiteral("client_id")), &stamp_damaged).value_or(0);
+            read.wynik = read_text(s, QStringLiteral("wynik"), &stamp_damaged);
+            read.zalecenia = read_text(s, QStringLiteral("zalecenia"), &stamp_damaged);
+            if (stamp_damaged)
+                damaged = true;
+            else
+                draft.stamp = read;
+        } else if (!stamp.isUndefined()) {
+            damaged = true;
+        }
+    } else if (!visit.isUndefined()) {
+        damaged = true;
+    }
+    out = std::move(draft);
+    return damaged ? DraftRead::Partial : DraftRead::Whole;
+}
+
+bool set_draft_aside(const QString& path)
+{
+    const QString aside = path + QStringLiteral(".bad");
+    QFile::remove(aside);
+    return QFile::rename(path, aside);
+}
+
+}  // namespace orvenna
