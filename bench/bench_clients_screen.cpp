@@ -1,14 +1,20 @@
 #include "bench/bench_clients_screen.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "bench/bench_clients.h"
 #include "db/baza.h"
+#include "db/visit_record.h"
 #include "screens/clients/clients_view.h"
+#include "screens/clients/course_dialog.h"
+#include "screens/clients/course_model.h"
 
 namespace orvenna::bench {
 
@@ -159,6 +165,60 @@ QList<double> visit_cards_1000_samples(int runs)
             const double ms = timer.nsecsElapsed() / 1e6;
             if (card_count(view) != 1000)
                 fail("the client's 1,000 cards were not drawn");
+            if (run > 0)
+                samples << ms;
+        }
+        return samples;
+    });
+}
+
+QList<double> course_1000_visits_samples(int runs)
+{
+    return in_temporary_directory([runs] {
+        QList<double> samples;
+        baza db(ProgressCallback{}, empty_catalogue());
+        db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                                "VALUES ('Anna', 'Abacka', '0000-00-00', '', '', '', 2)"));
+        // 30 findings a visit out of 60, shifting by one a visit: findings come
+        // and go from visit to visit, as they do.
+        QStringList pool;
+        for (int i = 0; i < 60; ++i)
+            pool << QStringLiteral("Wynik %1 \u2022 Cor %1").arg(i, 2, 10, QLatin1Char('0'));
+        const QDate last(2024, 12, 31);
+        for (int v = 0; v < 1000; ++v) {
+            QStringList findings;
+            for (int j = 0; j < 30; ++j)
+                findings << pool[(v + j) % pool.size()];
+            db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (1, ?, ?, '')"),
+                     {last.addDays(v - 999).toString(Qt::ISODate), join_visit_results(findings)});
+        }
+        if (!db.conn.commit())
+            fail("the visits could not be stored");
+
+        ClientsView view(Translations{}, screen_config(), db, [](qint64) {});
+        view.resize(1100, 760);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            fail("the clients screen was not shown");
+        auto* button = view.findChild<QPushButton*>(QStringLiteral("clients_course_button"));
+        for (int run = 0; run < 1 + runs; ++run) {
+            settle();
+            double ms = -1;
+            int columns = 0;
+            QElapsedTimer timer;
+            QTimer::singleShot(0, &view, [&] {
+                auto* dialog = qobject_cast<CourseDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                dialog->repaint();
+                ms = timer.nsecsElapsed() / 1e6;
+                columns = dialog->model().columnCount();
+                dialog->accept();
+            });
+            timer.start();
+            QTest::mouseClick(button, Qt::LeftButton);
+            if (ms < 0 || columns != 13)
+                fail("the course of 1,000 visits was not shown on its newest 12");
             if (run > 0)
                 samples << ms;
         }

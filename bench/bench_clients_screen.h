@@ -29,4 +29,9 @@ QList<double> clients_search_after_other_write_100k_samples(int runs);
 // the client, its details and all its cards laid out and painted.
 QList<double> visit_cards_1000_samples(int runs);
 
+// Times, in milliseconds, of opening the course of a client with 1,000 visits
+// of 30 findings each: the click on the details' button until the dialog is
+// shown with its grid of the newest 12 visits painted.
+QList<double> course_1000_visits_samples(int runs);
+
 }  // namespace orvenna::bench

@@ -3,12 +3,12 @@
 // measured on the real program (main window, shipped configuration and
 // language files, the full seeded catalogue) in a temporary working directory.
 //
-// Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only]
+// Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only | --course-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
-// measures them alone. The plans of their statements go to pg_plans.txt beside
-// the program.
+// measures them alone; --course-only measures course_1000_visits_ms alone. The
+// plans of their statements go to pg_plans.txt beside the program.
 
 #include <QApplication>
 #include <QDir>
@@ -153,6 +153,7 @@ int main(int argc, char** argv)
     int baseline_runs = 3;
     bool postgres = true;
     bool postgres_only = false;
+    QString only;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -163,8 +164,21 @@ int main(int argc, char** argv)
             postgres = false;
         else if (args[i] == QLatin1String("--postgres-only"))
             postgres_only = true;
+        else if (args[i] == QLatin1String("--course-only"))
+            only = QStringLiteral("course");
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
+    }
+
+    const auto course_figure = [runs] {
+        print_figure(Figure{QStringLiteral("course_1000_visits_ms"), QStringLiteral("ms"),
+                            bench::course_1000_visits_samples(runs)});
+    };
+    if (only == QLatin1String("course")) {
+        QTemporaryDir work;
+        QDir::setCurrent(work.path());
+        course_figure();
+        return 0;
     }
 
     if (postgres_only) {
@@ -345,6 +359,7 @@ int main(int argc, char** argv)
                         bench::clients_search_after_other_write_100k_samples(qMax(10, runs))});
     print_figure(
         Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
+    course_figure();
 
     if (postgres)
         postgres_figures(data_dir, runs);
