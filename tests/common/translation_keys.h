@@ -51,6 +51,9 @@ inline const QStringList kAddedTranslationKeys = {
     "blad_bazy_pelny_dysk", "blad_bazy_pelny_dysk_wizyta", "blad_bazy_pelny_dysk_serwer", "blad_bazy_zajeta",
     "blad_bazy_tylko_odczyt", "blad_bazy_uszkodzona", "blad_bazy_uszkodzona_serwer", "blad_bazy_dysk",
     "blad_bazy_ograniczenie", "blad_bazy_struktura", "blad_bazy_polaczenie", "blad_bazy_inny", "baza_brak_kolumn",
-    "katalog_odtworzony"};
+    "katalog_odtworzony",
+    // everything exported into a folder (Program menu)
+    "eksport_wszystko", "eksport_wszystko_folder", "eksport_wszystko_zastap", "eksport_wszystko_postep",
+    "eksport_wszystko_anuluj", "eksport_wszystko_gotowe", "eksport_wszystko_blad"};
 
 }  // namespace orvenna::test
