@@ -54,6 +54,10 @@ inline const QStringList kAddedTranslationKeys = {
     "katalog_odtworzony",
     // everything exported into a folder (Program menu)
     "eksport_wszystko", "eksport_wszystko_folder", "eksport_wszystko_zastap", "eksport_wszystko_postep",
-    "eksport_wszystko_anuluj", "eksport_wszystko_gotowe", "eksport_wszystko_blad"};
+    "eksport_wszystko_anuluj", "eksport_wszystko_gotowe", "eksport_wszystko_blad",
+    // the daily copies on the settings screen, and their restore
+    "kopie_tytul", "kopie_serwer", "kopie_przywroc", "kopie_wiersz", "kopie_brak", "kopie_nie_baza", "kopie_uszkodzona",
+    "kopie_brak_tabel", "kopie_nowsza", "kopie_zablokowana", "kopie_blad", "kopie_odmowa", "kopie_pytanie",
+    "kopie_przywrocono"};
 
 }  // namespace orvenna::test
