@@ -16,6 +16,7 @@
 #include "app/db_failure_text.h"
 #include "app/ekran_ladowania.h"
 #include "app/store_messages.h"
+#include "app/export_everything.h"
 #include "db/backup.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/draft_keeper.h"
@@ -326,6 +327,12 @@ void index::zbuduj_menu()
     program_menu = menu_bar->addMenu(t(QStringLiteral("menu_program"), QStringLiteral("Program")));
     settings_action = program_menu->addAction(t(QStringLiteral("menu_setting"), QStringLiteral("Setting")));
     connect(settings_action, &QAction::triggered, this, &index::pokaz_ustawienia);
+    export_action =
+        program_menu->addAction(t(QStringLiteral("eksport_wszystko"), QStringLiteral("Eksportuj wszystkie dane")));
+    connect(export_action, &QAction::triggered, this, [this] {
+        if (db)
+            export_everything(this, *db, jezyk_list);
+    });
     exit_action = program_menu->addAction(t(QStringLiteral("menu_exit"), QStringLiteral("Exit")));
     connect(exit_action, &QAction::triggered, this, &index::zamknij_program);
 
@@ -340,6 +347,7 @@ void index::zbuduj_menu()
     // The menu and its actions carry the names of the window's fields.
     program_menu->setObjectName(QStringLiteral("program_menu"));
     settings_action->setObjectName(QStringLiteral("settings_action"));
+    export_action->setObjectName(QStringLiteral("export_action"));
     exit_action->setObjectName(QStringLiteral("exit_action"));
     main_page_action->setObjectName(QStringLiteral("main_page_action"));
     clients_action->setObjectName(QStringLiteral("clients_action"));
@@ -350,6 +358,7 @@ void index::_update_menu_translations()
 {
     program_menu->setTitle(t(QStringLiteral("menu_program"), QStringLiteral("Program")));
     settings_action->setText(t(QStringLiteral("menu_setting"), QStringLiteral("Setting")));
+    export_action->setText(t(QStringLiteral("eksport_wszystko"), QStringLiteral("Eksportuj wszystkie dane")));
     exit_action->setText(t(QStringLiteral("menu_exit"), QStringLiteral("Exit")));
     main_page_action->setText(t(QStringLiteral("menu_main_page"), QStringLiteral("Main Page")));
     clients_action->setText(t(QStringLiteral("menu_clients"), QStringLiteral("Clients")));

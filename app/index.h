@@ -83,7 +83,7 @@ private:
     void warn_not_texts(const QStringList& keys);
 
     // The window's parts are found by their object names: stack, bg,
-    // program_menu and the actions settings_action, exit_action,
+    // program_menu and the actions settings_action, export_action, exit_action,
     // main_page_action, clients_action and zavrin_suplements_action.
     QStackedWidget* stack = nullptr;
     // Made only when it is shown.
@@ -101,6 +101,7 @@ private:
     QMenuBar* menu_bar = nullptr;
     QMenu* program_menu = nullptr;
     QAction* settings_action = nullptr;
+    QAction* export_action = nullptr;  // everything into a folder of the user's choice
     QAction* exit_action = nullptr;
     QAction* main_page_action = nullptr;
     QAction* clients_action = nullptr;

@@ -315,6 +315,18 @@ void baza::_report_progress(int current, int total, const QString& message)
         progress_callback(current, total, message);
 }
 
+QList<std::pair<QString, QStringList>> baza::schema_tables()
+{
+    QList<std::pair<QString, QStringList>> out;
+    for (const TableColumns& t : schema_columns()) {
+        QStringList columns;
+        for (const char* column : t.columns)
+            columns << QString::fromLatin1(column);
+        out.append({QString::fromLatin1(t.table), columns});
+    }
+    return out;
+}
+
 bool baza::is_catalogue_table(const QString& name)
 {
     return name == QLatin1String("lista_badan_polski") || name == QLatin1String("lista_badan_english");

@@ -169,6 +169,9 @@ public:
 
     static bool is_catalogue_table(const QString& name);
 
+    // The five tables and their columns, as the program reads and writes them.
+    static QList<std::pair<QString, QStringList>> schema_tables();
+
     // True when the records live on a PostgreSQL server.
     bool is_postgres() const { return options_.store.is_postgres(); }
 

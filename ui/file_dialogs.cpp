@@ -10,6 +10,11 @@ SaveFileAnswerer& answerer()
     static SaveFileAnswerer instance;
     return instance;
 }
+DirectoryAnswerer& directory_answerer()
+{
+    static DirectoryAnswerer instance;
+    return instance;
+}
 }  // namespace
 
 void set_save_file_answerer(SaveFileAnswerer a)
@@ -22,6 +27,18 @@ QString get_save_file_name(QWidget* parent, const QString& caption, const QStrin
     if (answerer())
         return answerer()(caption, directory, filter);
     return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+}
+
+void set_directory_answerer(DirectoryAnswerer a)
+{
+    directory_answerer() = std::move(a);
+}
+
+QString get_existing_directory(QWidget* parent, const QString& caption, const QString& directory)
+{
+    if (directory_answerer())
+        return directory_answerer()(caption, directory);
+    return QFileDialog::getExistingDirectory(parent, caption, directory);
 }
 
 }  // namespace orvenna

@@ -19,4 +19,12 @@ using SaveFileAnswerer =
     std::function<QString(const QString& caption, const QString& directory, const QString& filter)>;
 void set_save_file_answerer(SaveFileAnswerer answerer);
 
+// The chosen folder, or an empty text when the dialog was cancelled.
+QString get_existing_directory(QWidget* parent, const QString& caption, const QString& directory);
+
+// Test hook: while set, no folder dialog opens; the answerer gets the caption
+// and directory and returns the folder (empty for a cancel).
+using DirectoryAnswerer = std::function<QString(const QString& caption, const QString& directory)>;
+void set_directory_answerer(DirectoryAnswerer answerer);
+
 }  // namespace orvenna

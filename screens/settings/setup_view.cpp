@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "screens/settings/backup_restore_area.h"
 #include "screens/settings/choice_form.h"
 #include "screens/settings/download_area.h"
 #include "screens/settings/install_failure.h"
@@ -86,6 +87,20 @@ void SetupView::_build_ui()
     status_label_->setObjectName(QStringLiteral("setup_info_box"));
     status_label_->setWordWrap(true);
     root->addWidget(status_label_);
+
+    auto* backup_divider = new QFrame(this);
+    backup_divider->setFrameShape(QFrame::HLine);
+    backup_divider->setFixedHeight(1);
+    backup_divider->setStyleSheet(QStringLiteral("background: #cfd8dc; border: none;"));
+    root->addWidget(backup_divider);
+    // A restored copy is shown as a saved setting is: every screen built anew.
+    root->addWidget(new BackupRestoreArea(
+        jl_, db_,
+        [this] {
+            if (on_saved)
+                on_saved();
+        },
+        this));
 }
 
 void SetupView::_apply_header_gradient()

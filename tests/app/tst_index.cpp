@@ -282,7 +282,8 @@ void TestIndex::menuTextsWithAndWithoutKeys()
              (QStringList{"Program", "Ustawienia", "Zakończ", "Strona główna", "Klienci", "Suplementy Zavrin"}));
     QCOMPARE(w.menuBar()->actions().size(), 4);
     QCOMPARE(w.menuBar()->actions().at(0)->menu(), win::program_menu(w));
-    QCOMPARE(win::program_menu(w)->actions(), (QList<QAction*>{win::settings_action(w), win::exit_action(w)}));
+    QCOMPARE(win::program_menu(w)->actions(),
+             (QList<QAction*>{win::settings_action(w), win::export_action(w), win::exit_action(w)}));
 
     // Only empty texts: a present key wins.
     dir.write("data/language/polski/language.json", R"({"menu_setting": ""})");
@@ -825,7 +826,8 @@ void TestIndex::emptyCatalogueFilledAgainWithOneNote()
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().icon, QMessageBox::Information);
         QVERIFY2(boxes.last().text.contains("lista_badan_polski"), qPrintable(boxes.last().text));
-        QCOMPARE(w.database()->query("SELECT count(*) FROM lista_badan_polski").fetchone().value_or(Row())[0].toInt(), 10988);
+        QCOMPARE(w.database()->query("SELECT count(*) FROM lista_badan_polski").fetchone().value_or(Row())[0].toInt(),
+                 10988);
         QCOMPARE(w.database()->query("SELECT count(*) FROM klienci").fetchone().value_or(Row())[0].toInt(), 1);
         QCOMPARE(exam::tree(*w.examination_view())->topLevelItemCount(), 11);
     }

@@ -62,6 +62,13 @@ inline const QStringList kAddedTranslationKeys = {
     "klient_usuniety",
     // the draft of the visit in progress
     "szkic_tytul", "szkic_pytanie", "szkic_klient_czas", "szkic_bez_klienta", "szkic_blad_zapisu", "szkic_nie_szkic",
-    "szkic_uszkodzony", "szkic_inna_baza", "szkic_brak_klienta", "szkic_brak_wizyty"};
+    "szkic_uszkodzony", "szkic_inna_baza", "szkic_brak_klienta", "szkic_brak_wizyty",
+    // everything exported into a folder (Program menu)
+    "eksport_wszystko", "eksport_wszystko_folder", "eksport_wszystko_zastap", "eksport_wszystko_postep",
+    "eksport_wszystko_anuluj", "eksport_wszystko_gotowe", "eksport_wszystko_blad",
+    // the daily copies on the settings screen, and their restore
+    "kopie_tytul", "kopie_serwer", "kopie_przywroc", "kopie_wiersz", "kopie_brak", "kopie_nie_baza", "kopie_uszkodzona",
+    "kopie_brak_tabel", "kopie_nowsza", "kopie_zablokowana", "kopie_blad", "kopie_odmowa", "kopie_pytanie",
+    "kopie_przywrocono"};
 
 }  // namespace orvenna::test

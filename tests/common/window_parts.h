@@ -56,6 +56,10 @@ inline QAction* settings_action(const index& w)
 {
     return one<QAction>(w, "settings_action");
 }
+inline QAction* export_action(const index& w)
+{
+    return one<QAction>(w, "export_action");
+}
 inline QAction* exit_action(const index& w)
 {
     return one<QAction>(w, "exit_action");

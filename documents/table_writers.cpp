@@ -1,0 +1,212 @@
+#include "documents/table_writers.h"
+
+#include <QIODevice>
+#include <QVariant>
+
+namespace orvenna {
+
+namespace {
+
+// Bytes gathered before they go to the device.
+constexpr qsizetype kSpillBytes = 256 * 1024;
+
+bool is_number(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool write_all(QIODevice* device, QByteArray& buffer)
+{
+    const bool ok = device->write(buffer) == buffer.size();
+    buffer.clear();
+    return ok;
+}
+
+}  // namespace
+
+QByteArray csv_field(const QString& text)
+{
+    QString value = text;
+    if (!value.isEmpty()) {
+        const QChar first = value.at(0);
+        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+            || first == QLatin1Char('@'))
+            value.prepend(QLatin1Char('\''));
+    }
+    bool quote = false;
+    for (const QChar c : std::as_const(value)) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote)
+        return value.toUtf8();
+    value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return '"' + value.toUtf8() + '"';
+}
+
+QByteArray json_string(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (u < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[u >> 4];
+                out += hex[u & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+CsvWriter::CsvWriter(QIODevice* device) : device_(device)
+{
+    buffer_.reserve(kSpillBytes + 4096);
+}
+
+bool CsvWriter::spill(bool all)
+{
+    if (ok_ && (all || buffer_.size() >= kSpillBytes))
+        ok_ = write_all(device_, buffer_);
+    return ok_;
+}
+
+bool CsvWriter::begin(const QStringList& columns)
+{
+    buffer_ += "\xEF\xBB\xBF";
+    QVariantList header;
+    for (const QString& column : columns)
+        header << column;
+    return write_row(header);
+}
+
+bool CsvWriter::write_row(const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            buffer_ += ',';
+        const QVariant& value = values.at(i);
+        if (value.isNull())
+            continue;
+        if (is_number(value))
+            buffer_ += QByteArray::number(value.toLongLong());
+        else if (value.metaType().id() == QMetaType::QStringList)
+            buffer_ += csv_field(value.toStringList().join(QLatin1Char('\n')));
+        else
+            buffer_ += csv_field(value.toString());
+    }
+    buffer_ += "\r\n";
+    return spill(false);
+}
+
+bool CsvWriter::finish()
+{
+    return spill(true);
+}
+
+JsonTablesWriter::JsonTablesWriter(QIODevice* device) : device_(device)
+{
+    buffer_.reserve(kSpillBytes + 4096);
+    buffer_ += '{';
+}
+
+bool JsonTablesWriter::spill(bool all)
+{
+    if (ok_ && (all || buffer_.size() >= kSpillBytes))
+        ok_ = write_all(device_, buffer_);
+    return ok_;
+}
+
+bool JsonTablesWriter::begin_table(const QString& name, const QStringList& columns)
+{
+    if (tables_++ > 0)
+        buffer_ += ',';
+    buffer_ += "\n" + json_string(name) + ": [";
+    keys_.clear();
+    for (const QString& column : columns)
+        keys_ << json_string(column) + ": ";
+    first_row_ = true;
+    return spill(false);
+}
+
+bool JsonTablesWriter::write_row(const QVariantList& values)
+{
+    buffer_ += first_row_ ? "\n{" : ",\n{";
+    first_row_ = false;
+    for (qsizetype i = 0; i < values.size() && i < keys_.size(); ++i) {
+        if (i > 0)
+            buffer_ += ", ";
+        buffer_ += keys_.at(i);
+        const QVariant& value = values.at(i);
+        if (value.isNull()) {
+            buffer_ += "null";
+        } else if (is_number(value)) {
+            buffer_ += QByteArray::number(value.toLongLong());
+        } else if (value.metaType().id() == QMetaType::QStringList) {
+            buffer_ += '[';
+            const QStringList items = value.toStringList();
+            for (qsizetype j = 0; j < items.size(); ++j) {
+                if (j > 0)
+                    buffer_ += ", ";
+                buffer_ += json_string(items.at(j));
+            }
+            buffer_ += ']';
+        } else {
+            buffer_ += json_string(value.toString());
+        }
+    }
+    buffer_ += '}';
+    return spill(false);
+}
+
+bool JsonTablesWriter::end_table()
+{
+    buffer_ += "\n]";
+    return spill(false);
+}
+
+bool JsonTablesWriter::finish()
+{
+    buffer_ += "\n}\n";
+    return spill(true);
+}
+
+}  // namespace orvenna
