@@ -51,6 +51,8 @@ inline const QStringList kAddedTranslationKeys = {
     "blad_bazy_pelny_dysk", "blad_bazy_pelny_dysk_wizyta", "blad_bazy_pelny_dysk_serwer", "blad_bazy_zajeta",
     "blad_bazy_tylko_odczyt", "blad_bazy_uszkodzona", "blad_bazy_uszkodzona_serwer", "blad_bazy_dysk",
     "blad_bazy_ograniczenie", "blad_bazy_struktura", "blad_bazy_polaczenie", "blad_bazy_inny", "baza_brak_kolumn",
-    "katalog_odtworzony"};
+    "katalog_odtworzony",
+    // client records kept private: files others can read, a connection in the clear
+    "pliki_niechronione", "polaczenie_niechronione", "baza_serwer_niebezpieczny"};
 
 }  // namespace orvenna::test
