@@ -15,6 +15,7 @@
 
 #include "app/db_failure_text.h"
 #include "app/ekran_ladowania.h"
+#include "app/privacy_messages.h"
 #include "app/store_messages.h"
 #include "app/export_everything.h"
 #include "db/backup.h"
@@ -78,6 +79,11 @@ index::index()
         return;
     }
 
+    // What the program keeps under data/ is its owner's alone: a folder or
+    // file there left open to other accounts is tightened at each start,
+    // without a question; one that belongs to another account is named.
+    warn_unprotected_files(this, jezyk_list, tighten_private_folder(QStringLiteral("data")));
+
     // Where the records live: data/orvenna.db, or a server named in setup.json.
     StoreOptions store;
     if (QString reason; !read_store_options(setup_list, store, &reason)) {
@@ -137,6 +143,7 @@ index::index()
     else if (backup.status == BackupResult::Status::Made)
         remove_old_backups(kBackupDir, kKeptBackups);
     report_database_repairs();
+    warn_connection_in_the_clear(this, jezyk_list, store);
 
     // The menu and the examination screen, which is shown first. The other
     // screens are built right after its first paint, so that the practitioner

@@ -23,6 +23,11 @@ int run_migrate_command()
         err << "data/setup.json: " << reason << Qt::endl;
         return 1;
     }
+    if (const SslChoice ssl = ssl_choice(target); target.is_postgres() && ssl.in_the_clear)
+        err << "Warning: the connection to " << target.server_label() << " is not protected (sslmode " << ssl.sslmode
+            << "): the records may cross the network unencrypted. Write \"sslmode\": \"verify-full\" and "
+               "\"sslrootcert\" in data/setup.json."
+            << Qt::endl;
     const MigrationResult result = migrate_to_postgres(QStringLiteral("data/orvenna.db"), target,
                                                        [&](const QString& line) { out << line << Qt::endl; });
     if (!result.ok) {

@@ -86,6 +86,15 @@ void show_store_open_error(QWidget* parent, const Translations& jl, const StoreO
                                       "Załóż ją (createdb %2) albo popraw nazwę w pliku data/setup.json."))
                    .arg(server, store.name);
         break;
+    case ConnectFailure::Insecure:
+        text =
+            jl.text(QStringLiteral("baza_serwer_niebezpieczny"),
+                    QStringLiteral("Program nie połączył się z serwerem bazy danych %1, bo połączenie nie byłoby "
+                                   "bezpieczne: serwer nie szyfruje połączeń albo jego certyfikat nie jest podpisany "
+                                   "certyfikatem głównym podanym w \"sslrootcert\" lub nie jest wystawiony na tę "
+                                   "nazwę.\nSprawdź certyfikat serwera i wpis \"baza\" w pliku data/setup.json."))
+                .arg(server);
+        break;
     case ConnectFailure::Other:
         text = jl.text(QStringLiteral("baza_serwer_blad"),
                        QStringLiteral("Nie można otworzyć bazy danych na serwerze %1:\n%2"))

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/private_files.h"
+#include "core/save_file.h"
+
 namespace orvenna {
 
 namespace {
@@ -19,14 +22,18 @@ bool copy_if_missing(const QString& from, const QString& to, FileError* error)
 {
     if (QFileInfo::exists(to))
         return true;
-    if (!QDir().mkpath(QFileInfo(to).path()))
-        return fail(error, to, QStringLiteral("the folder cannot be created"));
+    if (!make_private_folder(QFileInfo(to).path(), error))
+        return false;
+    // The working copy is its owner's alone (0600), whatever mode the shipped
+    // file has, which stays as installed.
     QFile source(from);
-    if (!source.copy(to))
+    if (!source.open(QIODevice::ReadOnly))
         return fail(error, from, source.errorString());
-    if (!QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner))
-        return fail(error, to, QStringLiteral("the copy cannot be made writable"));
-    return true;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return fail(error, from, source.errorString());
+    return save_file(
+        to, [&bytes](QIODevice* out) { return out->write(bytes) == bytes.size(); }, error);
 }
 
 }  // namespace
@@ -35,6 +42,8 @@ bool prepare_data_folder(const QString& shipped, const QString& work, FileError*
 {
     const QDir from(shipped);
     const QDir to(QDir(work).filePath(QStringLiteral("data")));
+    if (!make_private_folder(to.path(), error))
+        return false;
     if (!copy_if_missing(from.filePath(QStringLiteral("setup.json")), to.filePath(QStringLiteral("setup.json")), error))
         return false;
     const QDir languages(from.filePath(QStringLiteral("language")));

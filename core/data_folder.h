@@ -11,8 +11,9 @@ namespace orvenna {
 
 // Copies shipped/setup.json and shipped/language/<code>/language.json into
 // work/data, creating the folders. A file already in work/data stays as it
-// is, so what the program has changed there is kept. The copies are writable
-// by their owner even when the shipped files are read-only. On failure
+// is, so what the program has changed there is kept. The folders it makes
+// are 0700 and the copies 0600, readable and writable by their owner alone,
+// whatever the shipped files' modes (core/private_files.h). On failure
 // returns false and names the file and the reason in *error (when given).
 bool prepare_data_folder(const QString& shipped, const QString& work, FileError* error = nullptr);
 

@@ -7,7 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QResource>
-#include <QSaveFile>
+#include "core/private_files.h"
+#include "core/save_file.h"
 
 #include <zlib.h>
 
@@ -154,25 +155,22 @@ QImage read_built_in(const QString& name)
 
 void write_cached(const QString& path, quint32 source_sum, const QImage& image)
 {
-    if (path.isEmpty() || image.isNull() || !QDir().mkpath(QFileInfo(path).path()))
+    if (path.isEmpty() || image.isNull() || !make_private_folder(QFileInfo(path).path()))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    QDataStream out(&file);
-    out.writeRawData(kCacheMagic, 8);
-    out << source_sum << qint32(image.width()) << qint32(image.height()) << qint32(image.format())
-        << qint32(image.bytesPerLine());
-    // Only the pixels of each line: the padding at a line's end is never set.
-    const int used = line_bytes(image);
-    for (int y = 0; y < image.height(); ++y)
-        out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), used);
-    // A buffered write that failed (a full disk) is only seen by flush.
-    if (out.status() != QDataStream::Ok || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    save_file(
+        path,
+        [&](QIODevice* file) {
+            QDataStream out(file);
+            out.writeRawData(kCacheMagic, 8);
+            out << source_sum << qint32(image.width()) << qint32(image.height()) << qint32(image.format())
+                << qint32(image.bytesPerLine());
+            // Only the pixels of each line: the padding at a line's end is never set.
+            const int used = line_bytes(image);
+            for (int y = 0; y < image.height(); ++y)
+                out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), used);
+            return out.status() == QDataStream::Ok;
+        },
+        nullptr);
 }
 
 // The picture stored under resource, decoded by decode when the cache does

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include "core/private_files.h"
+
 #include <cerrno>
 
 #include <algorithm>
@@ -228,7 +230,7 @@ InstallResult install_language_file(const QString& code, const QByteArray& body,
         for (const QString& d : std::as_const(created))
             QDir().rmdir(d);
     };
-    if (!QDir().mkpath(dir)) {
+    if (!make_private_folder(dir)) {
         remove_created();
         return not_written(WriteFault::Other, dir, QStringLiteral("cannot create the directory %1").arg(dir));
     }
@@ -239,6 +241,12 @@ InstallResult install_language_file(const QString& code, const QByteArray& body,
         const int saved_errno = errno;
         remove_created();
         return not_written(write_fault_of(file, saved_errno), path, reason_of(file, saved_errno));
+    }
+    if (!make_file_private(file)) {
+        file.cancelWriting();
+        file.commit();  // removes the temporary file
+        remove_created();
+        return not_written(WriteFault::Other, path, file.errorString());
     }
     // commit() alone misses a buffered write that failed on a full disk: the
     // buffer is flushed and the device error checked first. The error number

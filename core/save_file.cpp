@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "core/config.h"
+#include "core/private_files.h"
 
 namespace orvenna {
 
@@ -21,6 +22,14 @@ bool save_file(const QString& path, const std::function<bool(QIODevice*)>& write
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         set_write_error(error, path, file.errorString());
+        return false;
+    }
+    // Mode 0600 on the temporary file, before a byte is written: the new
+    // file, or the old one replaced (whose mode QSaveFile would keep), is
+    // its owner's alone.
+    if (!make_file_private(file)) {
+        set_write_error(error, path, file.errorString());
+        file.cancelWriting();
         return false;
     }
     // commit() alone misses a buffered write that failed (a full disk): the

@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "core/config.h"
+#include "core/private_files.h"
+
 namespace orvenna {
 
 namespace {
@@ -165,7 +168,7 @@ BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, 
         result.made_folder = false;
         return result;
     };
-    if (!QDir().mkpath(backupDir))
+    if (!make_private_folder(backupDir))
         return failed(QStringLiteral("cannot create the folder %1").arg(backupDir));
 
     // The copy is made under a temporary name and renamed only once it has
@@ -173,6 +176,11 @@ BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, 
     const QString partial = result.path + QStringLiteral(".part");
     QFile::remove(partial);
     QString error;
+    // VACUUM INTO fills an empty file it is given, and keeps its mode 0600.
+    if (FileError made; !create_private_file(partial, &made)) {
+        QFile::remove(partial);
+        return failed(made.file + QStringLiteral(": ") + made.reason);
+    }
     if (!copy_into(dbPath, partial, &error, &result.locked) || !check_copy(partial, &error)) {
         QFile::remove(partial);
         return failed(error);

@@ -2,6 +2,7 @@
 #include "db/pg_fold.h"
 #include "db/pg_schema.h"
 #include "db/search_fold.h"
+#include "core/private_files.h"
 #include "core/save_file.h"
 
 #include <QDir>
@@ -142,11 +143,16 @@ baza::baza(ProgressCallback callback, Options options)
         check_writable();
         const QString dir = file.path();
         if (!QFileInfo::exists(dir))
-            dir_created = QDir().mkpath(dir);
+            dir_created = make_private_folder(dir);
         // A first start copies the seeded database, when it has one, and
         // opens it as any later start would.
         if (!existed && !options_.template_path.isEmpty())
             copy_template();
+        // SQLite would make a new file 0644; it gives its journal, WAL and
+        // shared-memory files the mode of the database file, so one private
+        // file keeps all of them private.
+        if (!existed)
+            create_private_file(options_.path);
         conn.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
         conn.db_.setDatabaseName(options_.path);
         // Another connection's lock is waited for up to 5 seconds (at the

@@ -11,6 +11,7 @@
 #include "core/stored_text.h"
 #include "db/pg_schema.h"
 #include "db/sqlite_session.h"
+#include "db/store_failure.h"
 
 #include <sqlite3.h>
 
@@ -203,7 +204,9 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
             for (int i = 0; i < batch.size(); ++i)
                 write.bindValue(i, batch.at(i));
             if (!write.exec()) {
-                error = write.lastError().text();
+                // The server's first line names the table and column; its
+                // details would repeat the row's values.
+                error = without_values(write.lastError().text());
                 return false;
             }
             counted.copied_rows += write.numRowsAffected();
@@ -220,10 +223,10 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
                 QVariant value;
                 const QVariant stored = sqlite_column_value(read, i + 1);
                 if (!as_stored(stored, shape.integer.at(i), value))
-                    return fail(QStringLiteral("%1: row %2 holds \"%3\" in %4, where a whole number belongs")
+                    return fail(QStringLiteral("%1: row %2 holds text in %3, where a whole number belongs")
                                     .arg(table)
                                     .arg(id)
-                                    .arg(stored.toString(), QString::fromLatin1(shape.columns.at(i))));
+                                    .arg(QString::fromLatin1(shape.columns.at(i))));
                 batch << value;
             }
             if (++rows == kBatch && !flush())

@@ -1,10 +1,26 @@
 #include "db/store_options.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <algorithm>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace orvenna {
 
 namespace {
+
+// A value of a libpq connection string, quoted so that a space or a quote
+// in it stays part of the value.
+QString conninfo_value(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
 
 const char* const kSslModes[] = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
 
@@ -42,9 +58,84 @@ QString StoreOptions::connect_options() const
     // Notices ("table exists, skipping") are not written to the terminal.
     QStringList options{QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=orvenna"),
                         QStringLiteral("options='-c client_min_messages=warning'")};
-    if (!sslmode.isEmpty())
-        options << QStringLiteral("sslmode=") + sslmode;
+    const SslChoice ssl = ssl_choice(*this);
+    if (!ssl.sslmode.isEmpty())
+        options << QStringLiteral("sslmode=") + ssl.sslmode;
+    if (!ssl.sslrootcert.isEmpty())
+        options << QStringLiteral("sslrootcert=") + conninfo_value(ssl.sslrootcert);
     return options.join(QLatin1Char(';'));
+}
+
+namespace {
+
+bool is_loopback_address(const QString& host)
+{
+    const QByteArray text = host.toLatin1();
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, text.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return false;
+}
+
+bool is_local_one(const QString& host)
+{
+    // A Unix socket directory, or an abstract socket name.
+    if (host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@')))
+        return true;
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QString bare = host;
+    if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']')))
+        bare = bare.mid(1, bare.size() - 2);
+    return is_loopback_address(bare);
+}
+
+}  // namespace
+
+bool is_local_host(const QString& host)
+{
+    QString named = host.trimmed();
+    if (named.isEmpty())
+        named = qEnvironmentVariable("PGHOST").trimmed();
+    if (named.isEmpty())
+        return true;
+    const QStringList hosts = named.split(QLatin1Char(','));
+    return std::all_of(hosts.cbegin(), hosts.cend(), [](const QString& one) {
+        const QString h = one.trimmed();
+        return h.isEmpty() || is_local_one(h);
+    });
+}
+
+QString default_root_cert()
+{
+    return QDir::homePath() + QStringLiteral("/.postgresql/root.crt");
+}
+
+SslChoice ssl_choice(const StoreOptions& options, const QString& rootCertFile)
+{
+    SslChoice choice;
+    choice.sslmode = options.sslmode;
+    choice.sslrootcert = options.sslrootcert;
+    if (is_local_host(options.host))
+        return choice;
+    if (options.sslmode.isEmpty()) {
+        if (!options.sslrootcert.isEmpty() || !qEnvironmentVariableIsEmpty("PGSSLROOTCERT")) {
+            choice.sslmode = QStringLiteral("verify-full");
+        } else if (!rootCertFile.isEmpty() && QFileInfo(rootCertFile).isFile()) {
+            choice.sslmode = QStringLiteral("verify-full");
+            // Named outright: libpq looks for it in the account's home, which
+            // may differ from the one the program sees.
+            choice.sslrootcert = rootCertFile;
+        } else {
+            choice.sslmode = QStringLiteral("require");
+        }
+    }
+    choice.in_the_clear = choice.sslmode == QLatin1String("disable") || choice.sslmode == QLatin1String("allow")
+        || choice.sslmode == QLatin1String("prefer");
+    return choice;
 }
 
 bool read_store_options(const nlohmann::ordered_json& setup_list, StoreOptions& out, QString* error)
@@ -84,7 +175,8 @@ bool read_store_options(const nlohmann::ordered_json& setup_list, StoreOptions& 
     StoreOptions o;
     o.driver = StoreOptions::Driver::Postgres;
     if (!text_member(baza, "host", o.host, error) || !text_member(baza, "name", o.name, error)
-        || !text_member(baza, "user", o.user, error) || !text_member(baza, "sslmode", o.sslmode, error))
+        || !text_member(baza, "user", o.user, error) || !text_member(baza, "sslmode", o.sslmode, error)
+        || !text_member(baza, "sslrootcert", o.sslrootcert, error))
         return false;
     if (o.name.isEmpty()) {
         if (error)
@@ -125,6 +217,11 @@ ConnectFailure classify_connect_error(const QString& message)
         return ConnectFailure::Access;
     if (m.contains(QLatin1String("database")) && m.contains(QLatin1String("does not exist")))
         return ConnectFailure::MissingDatabase;
+    // libpq's texts: "server does not support SSL, but SSL was required",
+    // "SSL error: certificate verify failed", "server certificate for ... does
+    // not match host name ...", "root certificate file ... does not exist".
+    if (m.contains(QLatin1String("ssl")) || m.contains(QLatin1String("certificate")))
+        return ConnectFailure::Insecure;
     if (m.contains(QLatin1String("could not connect")) || m.contains(QLatin1String("connection to server"))
         || m.contains(QLatin1String("could not translate host")) || m.contains(QLatin1String("timeout expired"))
         || m.contains(QLatin1String("connection refused")) || m.contains(QLatin1String("no such file")))

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include "core/private_files.h"
+
 namespace orvenna {
 
 VisitReportTexts VisitReportTexts::from(const Translations& jl)
@@ -205,7 +207,8 @@ bool save_rtf_document(const QString& path, const QString& rtf, FileError* error
         file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    // A report holds a client's findings: its owner's alone, like the records.
+    if (!file.open(QIODevice::WriteOnly) || !make_file_private(file))
         return fail(file.errorString());
     std::unique_ptr<QIODevice> wrapped;
     if (device_wrapper())

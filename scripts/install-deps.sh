@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libgl-dev
-  postgresql
+  postgresql openssl
   zlib1g-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation
   qt6-translations-l10n

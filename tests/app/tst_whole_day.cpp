@@ -1,7 +1,8 @@
 // A whole day's work in the real main window, started on a new working
 // directory: a client is added, the catalogue is walked and searched, a visit
 // is saved, the preparations list is changed, and the exit question is
-// answered No. Each step checks what the practitioner sees on the screen.
+// answered No. Each step checks what the practitioner sees on the screen;
+// and nothing the day prints, nor the window title, carries a client's data.
 
 #include <QtTest>
 
@@ -20,6 +21,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "app/index.h"
 #include "common/examination_parts.h"
 #include "common/testutil.h"
@@ -37,6 +42,69 @@ using namespace orvenna;
 using MainWindow = orvenna::index;
 
 using namespace orvenna::test;
+
+namespace {
+
+// Everything written to standard output and standard error while it lives
+// (the program's own lines, the Qt warnings the test logger passes on)
+// goes to a file; finish() hands it back and writes it on where it was going.
+class OutputCapture {
+public:
+    OutputCapture()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_out_ = ::dup(STDOUT_FILENO);
+        saved_err_ = ::dup(STDERR_FILENO);
+        if (file_) {
+            ::dup2(::fileno(file_), STDOUT_FILENO);
+            ::dup2(::fileno(file_), STDERR_FILENO);
+        }
+    }
+    ~OutputCapture() { finish(); }
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
+    QByteArray finish()
+    {
+        if (!file_)
+            return captured_;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(saved_out_, STDOUT_FILENO);
+        ::dup2(saved_err_, STDERR_FILENO);
+        ::close(saved_out_);
+        ::close(saved_err_);
+        std::rewind(file_);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            captured_.append(buffer, qsizetype(n));
+        std::fclose(file_);
+        file_ = nullptr;
+        std::fwrite(captured_.constData(), 1, std::size_t(captured_.size()), stderr);
+        return captured_;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_out_ = -1;
+    int saved_err_ = -1;
+    QByteArray captured_;
+};
+
+// The day's client data: names, phone, e-mail, findings, recommendations.
+const QStringList kClientData = {"Anna",
+                                 QString::fromUtf8("Wiśniewska"),
+                                 "Kowalski",
+                                 "600 100 200",
+                                 "anna@example.com",
+                                 QString::fromUtf8("zmęczenie po południu"),
+                                 QString::fromUtf8("ból głowy"),
+                                 QString::fromUtf8("Płat prawy wątroby"),
+                                 "Magnez wieczorem"};
+
+}  // namespace
 
 class TestWholeDay : public QObject {
     Q_OBJECT
@@ -95,7 +163,8 @@ QList<QFrame*> TestWholeDay::cards() const
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();  // new cards are shown from the event loop
-    return w_->clients_view()->findChild<QWidget*>(QStringLiteral("visits_widget"))
+    return w_->clients_view()
+        ->findChild<QWidget*>(QStringLiteral("visits_widget"))
         ->findChildren<QFrame*>(QStringLiteral("visit_card"), Qt::FindDirectChildrenOnly);
 }
 
@@ -112,6 +181,7 @@ Row TestWholeDay::stored_visit()
 void TestWholeDay::wholeDay()
 {
     using Step = void (TestWholeDay::*)();
+    OutputCapture output;
     for (Step step :
          {&TestWholeDay::firstStart, &TestWholeDay::addClient, &TestWholeDay::browseAndSearch, &TestWholeDay::saveVisit,
           &TestWholeDay::clientsCardPreviewAndRtf, &TestWholeDay::reopenChangeAndSaveOverSameRow,
@@ -120,7 +190,16 @@ void TestWholeDay::wholeDay()
         (this->*step)();
         if (QTest::currentTestFailed())
             return;
+        for (const QString& data : kClientData)
+            QVERIFY2(!w_->windowTitle().contains(data), qPrintable(w_->windowTitle()));
     }
+    w_.reset();
+    // A Qt warning reaches the capture as the program's own would.
+    qWarning("output capture probe");
+    const QString printed = QString::fromUtf8(output.finish());
+    QVERIFY(printed.contains(QStringLiteral("output capture probe")));
+    for (const QString& data : kClientData)
+        QVERIFY2(!printed.contains(data, Qt::CaseInsensitive), qPrintable(data + QStringLiteral(" was printed")));
 }
 
 void TestWholeDay::firstStart()

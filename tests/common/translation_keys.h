@@ -69,6 +69,8 @@ inline const QStringList kAddedTranslationKeys = {
     // the daily copies on the settings screen, and their restore
     "kopie_tytul", "kopie_serwer", "kopie_przywroc", "kopie_wiersz", "kopie_brak", "kopie_nie_baza", "kopie_uszkodzona",
     "kopie_brak_tabel", "kopie_nowsza", "kopie_zablokowana", "kopie_blad", "kopie_odmowa", "kopie_pytanie",
-    "kopie_przywrocono"};
+    "kopie_przywrocono",
+    // client records kept private: files others can read, a connection in the clear
+    "pliki_niechronione", "polaczenie_niechronione", "baza_serwer_niebezpieczny"};
 
 }  // namespace orvenna::test

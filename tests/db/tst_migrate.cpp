@@ -126,6 +126,8 @@ void TestMigrate::failureLeavesServerEmpty()
     const MigrationResult r = migrate_to_postgres("data/orvenna.db", server.store);
     QVERIFY(!r.ok);
     QVERIFY(r.error.startsWith("wizyty"));
+    // The table and column are named, the value never: it may be a client's.
+    QVERIFY2(!r.error.contains("abc"), qPrintable(r.error));
     QCOMPARE(test::PgServer::instance()
                  .scalar(server.store.name, "SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")
                  .toInt(),

@@ -72,6 +72,8 @@ private slots:
     void twoRoomsStartingAtOnceSeedOnce();
     void storeOptions_data();
     void storeOptions();
+    void sslChoiceOverHostsAndSettings_data();
+    void sslChoiceOverHostsAndSettings();
     void progressAndFailedFirstStart();
     void matchingAndOrderAsOnSqlite_data();
     void matchingAndOrderAsOnSqlite();
@@ -206,6 +208,103 @@ void TestPgStore::storeOptions()
         QVERIFY2(error.contains(label), qPrintable(error));
     else if (postgres)
         QCOMPARE(o.server_label(), label);
+}
+
+void TestPgStore::sslChoiceOverHostsAndSettings_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("sslmode");
+    QTest::addColumn<QString>("rootcert");  // "none", "member" ("sslrootcert"), "env" (PGSSLROOTCERT), "default"
+    QTest::addColumn<QString>("expected");  // sslmode asked of libpq; empty: libpq's default
+    QTest::addColumn<bool>("clear");
+    const QString none = QStringLiteral("none");
+    const QString member = QStringLiteral("member");
+    const QString env = QStringLiteral("env");
+    const QString def = QStringLiteral("default");
+    const QString absent;
+    // Nothing crosses a network: libpq's defaults, and what is asked is used.
+    QTest::newRow("socket") << "/run/postgresql" << absent << def << QString() << false;
+    QTest::newRow("socket disable") << "/run/postgresql"
+                                    << "disable" << none << "disable" << false;
+    QTest::newRow("libpq's default host") << QString() << absent << def << QString() << false;
+    QTest::newRow("localhost") << "localhost" << absent << member << QString() << false;
+    QTest::newRow("localhost prefer") << "LocalHost"
+                                      << "prefer" << none << "prefer" << false;
+    QTest::newRow("127.0.0.2") << "127.0.0.2" << absent << def << QString() << false;
+    QTest::newRow("::1") << "::1" << absent << def << QString() << false;
+    QTest::newRow("::1 disable") << "::1"
+                                 << "disable" << none << "disable" << false;
+    // Across a network, without an sslmode: verified when a root
+    // certificate is there, else encrypted all the same.
+    QTest::newRow("name, no root certificate") << "db.gabinet" << absent << none << "require" << false;
+    QTest::newRow("name, sslrootcert") << "db.gabinet" << absent << member << "verify-full" << false;
+    QTest::newRow("name, PGSSLROOTCERT") << "db.gabinet" << absent << env << "verify-full" << false;
+    QTest::newRow("name, ~/.postgresql/root.crt") << "db.gabinet" << absent << def << "verify-full" << false;
+    QTest::newRow("address, no root certificate") << "192.168.1.20" << absent << none << "require" << false;
+    QTest::newRow("address, root certificate") << "192.168.1.20" << absent << def << "verify-full" << false;
+    QTest::newRow("IPv6 address") << "2001:db8::5" << absent << none << "require" << false;
+    QTest::newRow("127.1.0.1 beside a name") << "127.1.0.1,db.gabinet" << absent << none << "require" << false;
+    QTest::newRow("128.0.0.1") << "128.0.0.1" << absent << none << "require" << false;
+    // Across a network, what the configuration asks is used; the three that
+    // may go unencrypted are said.
+    QTest::newRow("name disable") << "db.gabinet"
+                                  << "disable" << def << "disable" << true;
+    QTest::newRow("name allow") << "db.gabinet"
+                                << "allow" << none << "allow" << true;
+    QTest::newRow("name prefer") << "db.gabinet"
+                                 << "prefer" << member << "prefer" << true;
+    QTest::newRow("address prefer") << "10.0.0.7"
+                                    << "prefer" << none << "prefer" << true;
+    QTest::newRow("name require") << "db.gabinet"
+                                  << "require" << def << "require" << false;
+    QTest::newRow("name verify-ca") << "db.gabinet"
+                                    << "verify-ca" << member << "verify-ca" << false;
+    QTest::newRow("name verify-full") << "db.gabinet"
+                                      << "verify-full" << none << "verify-full" << false;
+}
+
+void TestPgStore::sslChoiceOverHostsAndSettings()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, sslmode);
+    QFETCH(QString, rootcert);
+    QFETCH(QString, expected);
+    QFETCH(bool, clear);
+    test::WorkDir dir(false);
+    dir.write(QStringLiteral("home/.postgresql/root.crt"), "certificate");
+    const QString default_file =
+        dir.file(rootcert == QLatin1String("default") ? "home/.postgresql/root.crt" : "elsewhere/root.crt");
+    const QByteArray saved_host = qgetenv("PGHOST");
+    const QByteArray saved_cert = qgetenv("PGSSLROOTCERT");
+    qunsetenv("PGHOST");
+    if (rootcert == QLatin1String("env"))
+        qputenv("PGSSLROOTCERT", "/etc/orvenna/root.crt");
+    else
+        qunsetenv("PGSSLROOTCERT");
+
+    StoreOptions o;
+    o.driver = StoreOptions::Driver::Postgres;
+    o.name = QStringLiteral("g");
+    o.host = host;
+    o.sslmode = sslmode;
+    if (rootcert == QLatin1String("member"))
+        o.sslrootcert = QStringLiteral("/etc/orvenna/root's.crt");
+    const SslChoice choice = ssl_choice(o, default_file);
+    qputenv("PGHOST", saved_host);
+    qputenv("PGSSLROOTCERT", saved_cert);
+    if (saved_host.isNull())
+        qunsetenv("PGHOST");
+    if (saved_cert.isNull())
+        qunsetenv("PGSSLROOTCERT");
+
+    QCOMPARE(choice.sslmode, expected);
+    QCOMPARE(choice.in_the_clear, clear);
+    // The default root certificate that decided verify-full is named to
+    // libpq outright; a configured one is passed on as it is.
+    if (expected == QLatin1String("verify-full") && rootcert == QLatin1String("default"))
+        QCOMPARE(choice.sslrootcert, default_file);
+    else
+        QCOMPARE(choice.sslrootcert, o.sslrootcert);
 }
 
 void TestPgStore::progressAndFailedFirstStart()

@@ -9,11 +9,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace orvenna {
@@ -50,6 +54,119 @@ QString LocalPgServer::log_file() const
 LocalPgServer::LocalPgServer()
 {
     start();
+}
+
+LocalPgServer::LocalPgServer(const QString& sslHostName) : ssl_host_(sslHostName)
+{
+    start();
+}
+
+QString LocalPgServer::ca_file() const
+{
+    return root_ + QStringLiteral("/ca.crt");
+}
+
+QString LocalPgServer::other_ca_file() const
+{
+    return root_ + QStringLiteral("/other_ca.crt");
+}
+
+namespace {
+
+// A TCP port on loopback that nothing listens on now.
+int free_loopback_port()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+}  // namespace
+
+// A test CA, a second CA that signs nothing, and the server's key and
+// certificate for ssl_host_ signed by the first; made by the server's own
+// user, since the server reads its key only when it owns it alone.
+bool LocalPgServer::make_certificates(QString* output)
+{
+    {
+        QFile ext(root_ + QStringLiteral("/server.ext"));
+        if (!ext.open(QIODevice::WriteOnly))
+            return false;
+        ext.write(QStringLiteral("subjectAltName = DNS:%1\n").arg(ssl_host_).toUtf8());
+    }
+    const QString openssl = QStringLiteral("openssl");
+    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    auto self_signed = [&](const QString& name, const QString& subject) {
+        return run(QStringList{openssl, QStringLiteral("req"), QStringLiteral("-x509")} + ec
+                       + QStringList{QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"),
+                                     name + QStringLiteral(".crt"), QStringLiteral("-days"), QStringLiteral("3"),
+                                     QStringLiteral("-subj"), subject},
+                   output);
+    };
+    return self_signed(QStringLiteral("ca"), QStringLiteral("/CN=Orvenna test CA"))
+        && self_signed(QStringLiteral("other_ca"), QStringLiteral("/CN=Orvenna other CA"))
+        && run(QStringList{openssl, QStringLiteral("req")} + ec
+                   + QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
+                                 QStringLiteral("server.csr"), QStringLiteral("-subj"),
+                                 QStringLiteral("/CN=") + ssl_host_},
+               output)
+        && run({openssl, QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.crt"), QStringLiteral("-CAkey"),
+                QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
+                QStringLiteral("server.crt"), QStringLiteral("-days"), QStringLiteral("3"), QStringLiteral("-extfile"),
+                QStringLiteral("server.ext")},
+               output)
+        && run({QStringLiteral("chmod"), QStringLiteral("600"), QStringLiteral("server.key")}, output);
+}
+
+bool LocalPgServer::set_ssl(bool on, QString* error)
+{
+    const QString value = on ? QStringLiteral("on") : QStringLiteral("off");
+    if (!exec(QStringLiteral("postgres"), QStringLiteral("ALTER SYSTEM SET ssl = ") + value, error)
+        || !exec(QStringLiteral("postgres"), QStringLiteral("SELECT pg_reload_conf()"), error))
+        return false;
+    // A new connection's server process starts from the postmaster's
+    // settings: once it shows the new value, so does every later one.
+    QString shown;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("local-pg-ssl-probe");
+        shown.clear();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(socket_dir_);
+            db.setPort(port_);
+            db.setDatabaseName(QStringLiteral("postgres"));
+            db.setUserName(superuser());
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SHOW ssl")) && q.next())
+                    shown = q.value(0).toString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (shown == value)
+            return true;
+        QThread::msleep(50);
+    }
+    if (error) {
+        QFile log(log_file());
+        log.open(QIODevice::ReadOnly);
+        *error = QStringLiteral("the server did not take ssl = %1 (it shows \"%2\"):\n%3")
+                     .arg(value, shown, QString::fromLocal8Bit(log.readAll().right(2000)));
+    }
+    return false;
 }
 
 bool LocalPgServer::run(const QStringList& command, QString* output)
@@ -138,14 +255,40 @@ void LocalPgServer::start()
             return;
         }
         hba.write(QStringLiteral("local all %1 scram-sha-256\nlocal all all trust\n").arg(password_role()).toUtf8());
+        // Over TCP, encrypted connections only.
+        if (!ssl_host_.isEmpty())
+            hba.write("hostssl all all 127.0.0.1/32 trust\n");
     }
-    // The port only names the socket file; no TCP port is opened.
-    port_ = 20000 + int(QCoreApplication::applicationPid() % 40000);
-    const QString server_options = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off "
+    QString listen = QStringLiteral("''");
+    if (ssl_host_.isEmpty()) {
+        // The port only names the socket file; no TCP port is opened.
+        port_ = 20000 + int(QCoreApplication::applicationPid() % 40000);
+    } else {
+        port_ = free_loopback_port();
+        listen = QStringLiteral("127.0.0.1");
+        if (!make_certificates(&out)) {
+            problem_ = QStringLiteral("openssl could not make the test certificates (install the Debian package "
+                                      "\"openssl\"):\n")
+                + out;
+            return;
+        }
+        // In the configuration file, not on the command line, so that
+        // set_ssl() can change it.
+        QFile conf(data + QStringLiteral("/postgresql.conf"));
+        if (!conf.open(QIODevice::Append)) {
+            problem_ = QStringLiteral("cannot write postgresql.conf");
+            return;
+        }
+        conf.write(QStringLiteral("ssl = on\nssl_cert_file = '%1/server.crt'\nssl_key_file = '%1/server.key'\n")
+                       .arg(root_)
+                       .toUtf8());
+    }
+    const QString server_options = QStringLiteral("-k %1 -p %2 -c listen_addresses=%3 -c fsync=off "
                                                   "-c synchronous_commit=off -c full_page_writes=off "
                                                   "-c max_connections=40")
                                        .arg(socket_dir_)
-                                       .arg(port_);
+                                       .arg(port_)
+                                       .arg(listen);
     if (!run({bin_dir_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-l"),
               root_ + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
               QStringLiteral("-o"), server_options, QStringLiteral("start")},

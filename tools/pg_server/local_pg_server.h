@@ -2,6 +2,9 @@
 // A PostgreSQL server of this program's own, for the tests and the benchmark:
 // initdb into a temporary directory, pg_ctl start on a Unix socket in that
 // directory (no TCP port is opened), stopped and removed when the object goes.
+// With a host name it also listens on 127.0.0.1 with ssl = on, its
+// certificate issued for that name by a test CA made with openssl; only
+// encrypted TCP connections are let in (hostssl).
 // Run as root (as on CI), the server runs as the unprivileged user "postgres"
 // or "nobody", since initdb and postgres refuse to run as root.
 //
@@ -21,6 +24,8 @@ public:
 
     // Starts the server; state() tells whether it runs. Needs the application object.
     LocalPgServer();
+    // The same, also listening on 127.0.0.1:port() with SSL for sslHostName.
+    explicit LocalPgServer(const QString& sslHostName);
     ~LocalPgServer();
     LocalPgServer(const LocalPgServer&) = delete;
     LocalPgServer& operator=(const LocalPgServer&) = delete;
@@ -41,6 +46,13 @@ public:
     static QString password_role() { return QStringLiteral("orvenna_pw"); }
     static QString password() { return QStringLiteral("sekret-Haslo-7"); }
 
+    // The test CA that signed the server's certificate, and one that signed nothing.
+    QString ca_file() const;
+    QString other_ca_file() const;
+    // Turns the server's SSL off or on again (ALTER SYSTEM, reload) and
+    // returns once new connections see it.
+    bool set_ssl(bool on, QString* error = nullptr);
+
     // Options of a new, empty database on the server, for the superuser.
     StoreOptions create_database();
     // Runs one statement in the named database as the superuser; false with the error.
@@ -51,6 +63,7 @@ public:
 private:
     void start();
     bool run(const QStringList& command, QString* output);
+    bool make_certificates(QString* output);
 
     State state_ = State::Missing;
     QString problem_;
@@ -59,6 +72,7 @@ private:
     QString socket_dir_;
     QString run_as_;
     int port_ = 0;
+    QString ssl_host_;
     int databases_ = 0;
 };
 
