@@ -26,6 +26,8 @@ const QString kCourseStyle =
                    "QTableView#course_table { background: #ffffff; color: #333333; border: 1px solid $border;"
                    " gridline-color: $item_border; selection-background-color: $soft; selection-color: #333333; }"
                    "QTableView#course_table:focus { border: 1px solid $second; }"
+                   "QTableView#course_table QHeaderView { background: #ffffff; }"
+                   "QTableView#course_table QTableCornerButton::section { background: #ffffff; border: none; }"
                    "QHeaderView::section { background: $soft; color: #333333; border: none;"
                    " border-right: 1px solid $item_border; border-bottom: 1px solid $item_border; padding: 4px 6px; }"
                    "QPushButton:disabled { background: #e4e4e4; color: #8a8a8a; border: 1px solid #d0d0d0; }");
