@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/images.h"
 #include "db/visit_history.h"
 #include "screens/clients/course_model.h"
 #include "screens/clients/visit_preview_dialog.h"
@@ -25,6 +26,8 @@ const QString kCourseStyle =
                    "QTableView#course_table { background: #ffffff; color: #333333; border: 1px solid $border;"
                    " gridline-color: $item_border; selection-background-color: $soft; selection-color: #333333; }"
                    "QTableView#course_table:focus { border: 1px solid $second; }"
+                   "QTableView#course_table QHeaderView { background: #ffffff; }"
+                   "QTableView#course_table QTableCornerButton::section { background: #ffffff; border: none; }"
                    "QHeaderView::section { background: $soft; color: #333333; border: none;"
                    " border-right: 1px solid $item_border; border-bottom: 1px solid $item_border; padding: 4px 6px; }"
                    "QPushButton:disabled { background: #e4e4e4; color: #8a8a8a; border: 1px solid #d0d0d0; }");
@@ -89,7 +92,6 @@ CourseDialog::CourseDialog(const Translations& jl, const Palette& palette, baza&
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(18, 18, 18, 18);
     root->setSpacing(12);
-    QLabel* background = add_faded_background(this);
 
     auto* toolbar = new QHBoxLayout();
     toolbar->addStretch();
@@ -162,7 +164,13 @@ CourseDialog::CourseDialog(const Translations& jl, const Palette& palette, baza&
 
     const QWidget* window = screen->window();
     setFixedSize(int(window->width() * 0.9), int(window->height() * 0.9));
+    // The preview's faded photograph, with the fade already in its pixels so
+    // that no opacity effect repaints it offscreen.
+    auto* background = new QLabel(this);
+    background->setObjectName(QStringLiteral("course_background"));
+    background->setPixmap(QPixmap::fromImage(faded_background_overlay(size(), kBackgroundOpacity)));
     background->setGeometry(rect());
+    background->lower();
     // A long finding is cut in its header (the tooltip and the cells' texts
     // hold it whole) so that the visits keep their room.
     table_->verticalHeader()->setMaximumWidth(width() * 2 / 5);

@@ -62,19 +62,6 @@ QString visit_preview_style(const Palette& palette)
     return fill_template(kPreviewStyle, palette);
 }
 
-QLabel* add_faded_background(QDialog* dialog)
-{
-    auto* background = new QLabel(dialog);
-    background->setObjectName(QStringLiteral("visit_preview_background"));
-    background->setScaledContents(true);
-    background->setPixmap(QPixmap::fromImage(faded_background_image()));
-    auto* fade = new QGraphicsOpacityEffect(background);
-    fade->setOpacity(0.2);
-    background->setGraphicsEffect(fade);
-    background->lower();
-    return background;
-}
-
 void VisitReportActions::set_print_dialog_answerer(PrintDialogAnswerer answerer)
 {
     print_answerer() = std::move(answerer);
@@ -160,7 +147,14 @@ VisitPreviewDialog::VisitPreviewDialog(const Translations& jl, const Palette& pa
     root->setContentsMargins(18, 18, 18, 18);
     root->setSpacing(12);
 
-    QLabel* background = add_faded_background(this);
+    auto* background = new QLabel(this);
+    background->setObjectName(QStringLiteral("visit_preview_background"));
+    background->setScaledContents(true);
+    background->setPixmap(QPixmap::fromImage(faded_background_image()));
+    auto* fade = new QGraphicsOpacityEffect(background);
+    fade->setOpacity(0.2);
+    background->setGraphicsEffect(fade);
+    background->lower();
 
     auto* toolbar = new QHBoxLayout();
     toolbar->addStretch();

@@ -13,7 +13,6 @@
 #include "core/palette.h"
 #include "documents/visit_report.h"
 
-class QLabel;
 class QPrinter;
 class QScrollArea;
 
@@ -58,11 +57,6 @@ private:
 // The preview's style sheet with the palette filled in; the course dialog
 // wears it too.
 QString visit_preview_style(const Palette& palette);
-
-// The faded photograph under a dialog's content: a child label outside the
-// layout, lowered beneath the other children; size it to the dialog once the
-// dialog has its size.
-QLabel* add_faded_background(QDialog* dialog);
 
 class VisitPreviewDialog : public QDialog {
     Q_OBJECT
