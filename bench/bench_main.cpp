@@ -3,7 +3,8 @@
 // measured on the real program (main window, shipped configuration and
 // language files, the full seeded catalogue) in a temporary working directory.
 //
-// Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only | --course-only]
+// Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N]
+//                      [--no-postgres | --postgres-only | --course-only | --drafts-only | --export-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
@@ -32,6 +33,7 @@
 #include "bench/bench_catalogue.h"
 #include "bench/bench_clients.h"
 #include "bench/bench_clients_screen.h"
+#include "bench/bench_drafts.h"
 #include "bench/bench_language.h"
 #include "bench/bench_postgres.h"
 #include "bench/bench_preparations.h"
@@ -138,6 +140,19 @@ void postgres_figures(const QString& data_dir, int runs)
                             });
 }
 
+// The draft of the visit in progress: writing it, and typing beside it.
+void draft_figures(int runs)
+{
+    print_figure(
+        Figure{QStringLiteral("draft_write_ms"), QStringLiteral("ms"), bench::draft_write_samples(qMax(21, runs))}, 3);
+    print_figure(Figure{QStringLiteral("typing_latency_ms"), QStringLiteral("ms"),
+                        bench::typing_latency_samples(qMax(50, 3 * runs), true)},
+                 3);
+    print_figure(Figure{QStringLiteral("typing_latency_no_draft_ms"), QStringLiteral("ms"),
+                        bench::typing_latency_samples(qMax(50, 3 * runs), false)},
+                 3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -154,6 +169,7 @@ int main(int argc, char** argv)
     bool postgres = true;
     bool postgres_only = false;
     QString only;
+    bool drafts_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -166,6 +182,8 @@ int main(int argc, char** argv)
             postgres_only = true;
         else if (args[i] == QLatin1String("--course-only"))
             only = QStringLiteral("course");
+        else if (args[i] == QLatin1String("--drafts-only"))
+            drafts_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
@@ -183,6 +201,10 @@ int main(int argc, char** argv)
 
     if (postgres_only) {
         postgres_figures(data_dir, runs);
+        return 0;
+    }
+    if (drafts_only) {
+        draft_figures(runs);
         return 0;
     }
 
@@ -360,6 +382,9 @@ int main(int argc, char** argv)
     print_figure(
         Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
     course_figure();
+
+    // --- the draft of the visit in progress: writing it, and typing beside it ---
+    draft_figures(runs);
 
     if (postgres)
         postgres_figures(data_dir, runs);
