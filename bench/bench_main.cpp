@@ -34,6 +34,7 @@
 #include "bench/bench_clients.h"
 #include "bench/bench_clients_screen.h"
 #include "bench/bench_drafts.h"
+#include "bench/bench_export.h"
 #include "bench/bench_language.h"
 #include "bench/bench_postgres.h"
 #include "bench/bench_preparations.h"
@@ -130,6 +131,36 @@ int rss_probe(const QString& work_dir)
     return 0;
 }
 
+// Run in a child process so that the peak covers the export alone (and the
+// program around it): prints the time and the peak on one line.
+int export_probe(const QString& work_dir)
+{
+    const double ms = bench::export_all_once(work_dir);
+    std::printf("%.2f %.2f\n", ms, peak_rss_mb());
+    return 0;
+}
+
+// Everything of 100,000 clients and 1,000,000 visits exported, each run a
+// process of its own.
+void export_figures(int runs)
+{
+    QTemporaryDir work;
+    bench::fill_export_database(work.path());
+    Figure time{QStringLiteral("export_all_100k_ms"), QStringLiteral("ms"), {}};
+    Figure rss{QStringLiteral("export_all_peak_rss_mb"), QStringLiteral("MB"), {}};
+    for (int i = 0; i < runs; ++i) {
+        QProcess probe;
+        probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--export-probe"), work.path()});
+        if (!probe.waitForFinished(600000) || probe.exitCode() != 0)
+            fail("the export probe failed");
+        const QList<QByteArray> figures = probe.readAllStandardOutput().trimmed().split(' ');
+        time.samples << figures.value(0).toDouble();
+        rss.samples << figures.value(1).toDouble();
+    }
+    print_figure(time);
+    print_figure(rss, 1);
+}
+
 // The same screens with the records on a PostgreSQL server of 100,000
 // clients and 1,000,000 visits.
 void postgres_figures(const QString& data_dir, int runs)
@@ -162,6 +193,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--rss-probe")
         return rss_probe(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--export-probe")
+        return export_probe(QString::fromLocal8Bit(argv[2]));
 
     QString data_dir = QStringLiteral(ORVENNA_SOURCE_DIR "/data");
     int runs = 21;
@@ -170,6 +203,7 @@ int main(int argc, char** argv)
     bool postgres_only = false;
     QString only;
     bool drafts_only = false;
+    bool export_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -184,6 +218,8 @@ int main(int argc, char** argv)
             only = QStringLiteral("course");
         else if (args[i] == QLatin1String("--drafts-only"))
             drafts_only = true;
+        else if (args[i] == QLatin1String("--export-only"))
+            export_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
@@ -205,6 +241,10 @@ int main(int argc, char** argv)
     }
     if (drafts_only) {
         draft_figures(runs);
+        return 0;
+    }
+    if (export_only) {
+        export_figures(qMax(3, runs / 7));
         return 0;
     }
 
@@ -385,6 +425,9 @@ int main(int argc, char** argv)
 
     // --- the draft of the visit in progress: writing it, and typing beside it ---
     draft_figures(runs);
+
+    // --- everything exported: 100,000 clients and 1,000,000 visits ---
+    export_figures(qMax(3, runs / 7));
 
     if (postgres)
         postgres_figures(data_dir, runs);

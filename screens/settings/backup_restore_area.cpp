@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "db/baza.h"
 #include "db/restore.h"
@@ -30,13 +29,15 @@ BackupRestoreArea::BackupRestoreArea(const Translations& jl, baza& db, std::func
     : QWidget(parent), jl_(jl), db_(db), restored_(std::move(restored))
 {
     setObjectName(QStringLiteral("kopie_sekcja"));
-    auto* root = new QVBoxLayout(this);
+    // One row, so the languages above keep most of the height: the title,
+    // the list of copies, the button.
+    auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(8);
+    root->setSpacing(12);
 
     auto* title = new QLabel(t(QStringLiteral("kopie_tytul"), QStringLiteral("Kopie zapasowe")), this);
     title->setObjectName(QStringLiteral("setup_section_title"));
-    root->addWidget(title);
+    root->addWidget(title, 0, Qt::AlignTop);
 
     if (db_.is_postgres()) {
         auto* note = new QLabel(t(QStringLiteral("kopie_serwer"),
@@ -46,22 +47,19 @@ BackupRestoreArea::BackupRestoreArea(const Translations& jl, baza& db, std::func
                                 this);
         note->setObjectName(QStringLiteral("kopie_serwer"));
         note->setWordWrap(true);
-        root->addWidget(note);
+        root->addWidget(note, 1);
         return;
     }
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("kopie_lista"));
     list_->setAccessibleName(title->text());
-    list_->setMaximumHeight(150);
-    row->addWidget(list_, 1);
+    list_->setMaximumHeight(90);
+    root->addWidget(list_, 1);
     restore_button_ = new QPushButton(t(QStringLiteral("kopie_przywroc"), QStringLiteral("Przywróć")), this);
     restore_button_->setObjectName(QStringLiteral("kopie_przywroc"));
     restore_button_->setAccessibleName(restore_button_->text());
-    row->addWidget(restore_button_, 0, Qt::AlignTop);
-    root->addLayout(row);
+    root->addWidget(restore_button_, 0, Qt::AlignTop);
 
     connect(restore_button_, &QPushButton::clicked, this, &BackupRestoreArea::restore_selected);
     connect(list_, &QListWidget::currentRowChanged, this,

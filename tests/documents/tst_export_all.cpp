@@ -327,20 +327,24 @@ private slots:
         FileError error;
         QCOMPARE(export_all(db, QStringLiteral("out"), {}, &error), ExportOutcome::Written);
         // CSV to CSV through Calc: comma, double quote, UTF-8, first line 1.
-        QProcess office;
-        office.setWorkingDirectory(dir.path());
-        office.start(soffice,
-                     {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
-                      QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:44,34,76,1"),
-                      QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                      QStringLiteral("--outdir"), dir.file(QStringLiteral("office")),
-                      dir.file(QStringLiteral("out/klienci.csv"))});
-        QVERIFY(office.waitForFinished(180000));
-        QCOMPARE(office.exitCode(), 0);
-        QDir().rename(dir.file(QStringLiteral("office/klienci.csv")), dir.file(QStringLiteral("office/k.csv")));
+        const auto convert = [&](const QString& file) {
+            QProcess office;
+            office.setWorkingDirectory(dir.path());
+            office.start(soffice,
+                         {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
+                          QStringLiteral("--headless"),
+                          QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,76,1"),
+                          QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                          QStringLiteral("--outdir"), dir.file(QStringLiteral("office")), dir.file(file)});
+            return office.waitForFinished(180000) && office.exitCode() == 0;
+        };
+        // Without Calc (only the word processor installed) no CSV opens at all.
+        dir.write(QStringLiteral("probe.csv"), "a,b\r\n");
+        if (!convert(QStringLiteral("probe.csv")) || !QFileInfo::exists(dir.file(QStringLiteral("office/probe.csv"))))
+            QSKIP("LibreOffice Calc cannot open a CSV file here (not installed)");
+        QVERIFY(convert(QStringLiteral("out/klienci.csv")));
         for (const QString& name : {QStringLiteral("wizyty.csv"), QStringLiteral("preparaty.csv")})
             QFile::copy(dir.file(QStringLiteral("out/") + name), dir.file(QStringLiteral("office/") + name));
-        QFile::copy(dir.file(QStringLiteral("office/k.csv")), dir.file(QStringLiteral("office/klienci.csv")));
         const QJsonArray rows = read_with_python(dir.file(QStringLiteral("office"))).value("klienci.csv").toArray();
         QCOMPARE(rows.size(), 2);
         const QStringList row = row_of(rows.at(1));
