@@ -10,6 +10,7 @@
 #include "db/backup.h"
 #include "db/baza.h"
 #include "db/sqlite_session.h"
+#include "core/private_files.h"
 
 namespace orvenna {
 
@@ -137,6 +138,11 @@ qint64 count_rows(sqlite3* db, const char* sql)
 bool keep_current(sqlite3* db, const QString& path, QString* error)
 {
     sqlite3_stmt* statement = nullptr;
+    // VACUUM INTO fills an empty file it is given and keeps its mode 0600.
+    if (FileError made; !create_private_file(path, &made)) {
+        *error = made.message;
+        return false;
+    }
     if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &statement, nullptr) != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
@@ -147,8 +153,6 @@ bool keep_current(sqlite3* db, const QString& path, QString* error)
     if (!ok)
         *error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(statement);
-    if (ok)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return ok;
 }
 

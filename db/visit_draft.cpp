@@ -94,12 +94,7 @@ bool save_draft(const QString& path, const VisitDraft& draft, FileError* error)
 {
     return save_file(
         path,
-        [&draft](QIODevice* device) {
-            // Client data: readable by its owner only, whatever the umask.
-            if (auto* file = qobject_cast<QFileDevice*>(device))
-                file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            return write_draft(device, draft);
-        },
+        [&draft](QIODevice* device) { return write_draft(device, draft); },
         error);
 }
 

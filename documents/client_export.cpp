@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "db/visit_record.h"
+#include "core/private_files.h"
 
 namespace orvenna {
 
@@ -142,7 +143,7 @@ bool save_client_export(const QString& base, const QByteArray& json, const QByte
         if (!file.open(QIODevice::WriteOnly))
             return fail(i, file.errorString());
         // A client's record is for the practice's user alone.
-        if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (!make_file_private(file))
             return fail(i, file.errorString());
         std::unique_ptr<QIODevice> wrapped;
         if (device_wrapper())

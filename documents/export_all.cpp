@@ -11,6 +11,7 @@
 #include "db/table_stream.h"
 #include "db/visit_record.h"
 #include "documents/table_writers.h"
+#include "core/private_files.h"
 
 namespace orvenna {
 
@@ -60,7 +61,7 @@ ExportOutcome export_all(baza& db, const QString& folder, const ExportProgress& 
             set_error(error, files[i].path, file.errorString());
             return ExportOutcome::FileFailed;
         }
-        if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (!make_file_private(file)) {
             set_error(error, files[i].path, file.errorString());
             return ExportOutcome::FileFailed;
         }
