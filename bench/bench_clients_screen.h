@@ -29,4 +29,10 @@ QList<double> clients_search_after_other_write_100k_samples(int runs);
 // the client, its details and all its cards laid out and painted.
 QList<double> visit_cards_1000_samples(int runs);
 
+// Times, in milliseconds, of erasing a client with 1,000 visits from the
+// clients screen once the question is answered: the client row and the visits
+// deleted in one transaction with the freed space overwritten, and the list
+// read again. The database holds 2,000 other clients with four visits each.
+QList<double> client_erase_1000_visits_samples(int runs);
+
 }  // namespace orvenna::bench

@@ -8,7 +8,7 @@
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
 // measures them alone. The plans of their statements go to pg_plans.txt beside
-// the program.
+// the program. --client-erase-only measures client_erase_1000_visits_ms alone.
 
 #include <QApplication>
 #include <QDir>
@@ -153,6 +153,7 @@ int main(int argc, char** argv)
     int baseline_runs = 3;
     bool postgres = true;
     bool postgres_only = false;
+    bool client_erase_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -163,10 +164,20 @@ int main(int argc, char** argv)
             postgres = false;
         else if (args[i] == QLatin1String("--postgres-only"))
             postgres_only = true;
+        else if (args[i] == QLatin1String("--client-erase-only"))
+            client_erase_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
 
+    const auto client_erase = [runs] {
+        print_figure(Figure{QStringLiteral("client_erase_1000_visits_ms"), QStringLiteral("ms"),
+                            bench::client_erase_1000_visits_samples(runs)});
+    };
+    if (client_erase_only) {
+        client_erase();
+        return 0;
+    }
     if (postgres_only) {
         postgres_figures(data_dir, runs);
         return 0;
@@ -345,6 +356,7 @@ int main(int argc, char** argv)
                         bench::clients_search_after_other_write_100k_samples(qMax(10, runs))});
     print_figure(
         Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
+    client_erase();
 
     if (postgres)
         postgres_figures(data_dir, runs);
