@@ -226,4 +226,55 @@ QList<double> course_1000_visits_samples(int runs)
     });
 }
 
+QList<double> client_erase_1000_visits_samples(int runs)
+{
+    return in_temporary_directory([runs] {
+        QList<double> samples;
+        baza db(ProgressCallback{}, empty_catalogue());
+        for (int i = 0; i < 2000; ++i)
+            db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                                    "VALUES (?, ?, '0000-00-00', 'ul. Długa 1', '600 000 000', 'a@b.pl', 1)"),
+                     {QStringLiteral("Jan"), QStringLiteral("Nowak %1").arg(i, 4, 10, QLatin1Char('0'))});
+        if (!db.conn.commit())
+            fail("the clients could not be stored");
+        for (qint64 id = 1; id <= 2000; ++id)
+            add_visits(db, id, 4);
+
+        ClientsView view(Translations{}, screen_config(), db, [](qint64) {});
+        view.set_run_dialog([](QDialog&) { return int(QDialog::Accepted); });
+        view.resize(1100, 760);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            fail("the clients screen was not shown");
+        auto* erase = view.findChild<QPushButton*>(QStringLiteral("clients_erase_button"));
+        for (int run = 0; run < 1 + runs; ++run) {
+            // The client to erase sorts first, so the screen shows it.
+            db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                                    "VALUES ('Anna', 'Abacka', '1980-01-01', 'ul. Krótka 2', '700 000 000', "
+                                    "'anna@abacka.pl', 2)"));
+            const qint64 id = db.cursor.lastrowid;
+            db.conn.commit();
+            add_visits(db, id, 1000);
+            view.refresh();
+            if (view.current_client_id() != id)
+                fail("the client to erase is not shown");
+            settle();
+            QElapsedTimer timer;
+            timer.start();
+            erase->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            if (db.query(QStringLiteral("SELECT COUNT(*) FROM wizyty WHERE klient = ?"), {id})
+                    .fetchone()
+                    .value_or(Row())[0]
+                    .toInt()
+                != 0)
+                fail("the client's visits were not erased");
+            if (run > 0)
+                samples << ms;
+        }
+        return samples;
+    });
+}
+
 }  // namespace orvenna::bench

@@ -34,4 +34,10 @@ QList<double> visit_cards_1000_samples(int runs);
 // shown with its grid of the newest 12 visits painted.
 QList<double> course_1000_visits_samples(int runs);
 
+// Times, in milliseconds, of erasing a client with 1,000 visits from the
+// clients screen once the question is answered: the client row and the visits
+// deleted in one transaction with the freed space overwritten, and the list
+// read again. The database holds 2,000 other clients with four visits each.
+QList<double> client_erase_1000_visits_samples(int runs);
+
 }  // namespace orvenna::bench

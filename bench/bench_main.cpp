@@ -4,12 +4,14 @@
 // language files, the full seeded catalogue) in a temporary working directory.
 //
 // Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N]
-//                      [--no-postgres | --postgres-only | --course-only | --drafts-only | --export-only]
+//                      [--no-postgres | --postgres-only | --course-only | --drafts-only | --export-only |
+//                       --client-erase-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
 // measures them alone; --course-only measures course_1000_visits_ms alone. The
 // plans of their statements go to pg_plans.txt beside the program.
+// --client-erase-only measures client_erase_1000_visits_ms alone.
 
 #include <QApplication>
 #include <QDir>
@@ -204,6 +206,7 @@ int main(int argc, char** argv)
     QString only;
     bool drafts_only = false;
     bool export_only = false;
+    bool client_erase_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -220,6 +223,8 @@ int main(int argc, char** argv)
             drafts_only = true;
         else if (args[i] == QLatin1String("--export-only"))
             export_only = true;
+        else if (args[i] == QLatin1String("--client-erase-only"))
+            client_erase_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
@@ -235,6 +240,14 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    const auto client_erase = [runs] {
+        print_figure(Figure{QStringLiteral("client_erase_1000_visits_ms"), QStringLiteral("ms"),
+                            bench::client_erase_1000_visits_samples(runs)});
+    };
+    if (client_erase_only) {
+        client_erase();
+        return 0;
+    }
     if (postgres_only) {
         postgres_figures(data_dir, runs);
         return 0;
@@ -428,6 +441,7 @@ int main(int argc, char** argv)
 
     // --- everything exported: 100,000 clients and 1,000,000 visits ---
     export_figures(qMax(3, runs / 7));
+    client_erase();
 
     if (postgres)
         postgres_figures(data_dir, runs);

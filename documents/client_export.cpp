@@ -19,6 +19,15 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
+// A stored text with its line ends made line feeds, which the RTF writes as
+// \line{}: a carriage return in a value never stands alone in the document.
+QString line_feeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 ReportDeviceWrapper& device_wrapper()
 {
     static ReportDeviceWrapper instance;
@@ -66,18 +75,21 @@ QByteArray client_export_rtf(const Client& client, const QStringList& client_lin
     for (int i = 0; i < client_lines.size(); ++i) {
         const QString style = i == 0 ? QStringLiteral("\\pard\\ql\\b\\fs32 ") : QStringLiteral("\\pard\\ql ");
         const QString end = i == 0 ? QStringLiteral("\\b0\\fs24\\par") : QStringLiteral("\\par");
-        lines << style + _rtf_escape(client_lines.at(i)) + end;
+        lines << style + _rtf_escape(line_feeds(client_lines.at(i))) + end;
     }
     for (const VisitListRow& visit : visits) {
         lines << QStringLiteral("\\page");
         VisitReportRow row;
         row.id = visit.id;
-        row.data = visit.data;
+        row.data = line_feeds(visit.data);
         row.wynik = visit.wynik;
-        row.zalecenia = visit.zalecenia;
-        row.imie = client.imie;
-        row.nazwisko = client.nazwisko;
-        lines << _visit_report_rtf_section(row, _parse_visit_results(visit.wynik), texts);
+        row.zalecenia = line_feeds(visit.zalecenia);
+        row.imie = line_feeds(client.imie);
+        row.nazwisko = line_feeds(client.nazwisko);
+        QStringList findings = _parse_visit_results(visit.wynik);
+        for (QString& finding : findings)
+            finding = line_feeds(finding);
+        lines << _visit_report_rtf_section(row, findings, texts);
     }
     lines << QStringLiteral("}");
     // The escaping leaves only ASCII, so Latin-1 is the bytes as they are.

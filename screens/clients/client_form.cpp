@@ -97,8 +97,14 @@ ClientForm::ClientForm(const Translations& jl, const Palette& palette, QWidget* 
     save_button_->setEnabled(false);
     buttons->addWidget(clear_button_);
     buttons->addWidget(add_button_);
-    buttons->addWidget(save_button_);
     column->addLayout(buttons);
+    // Right under "Dodaj klienta": the column is too narrow for three buttons
+    // in one row at the window's usual width.
+    auto* correction = new QHBoxLayout();
+    correction->setContentsMargins(0, 0, 0, 0);
+    correction->addStretch();
+    correction->addWidget(save_button_);
+    column->addLayout(correction);
     connect(clear_button_, &QPushButton::clicked, this, &ClientForm::_clear_form);
 
     ok_text_ = t("klienci_dodano", "Dodano klienta");

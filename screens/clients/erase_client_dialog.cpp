@@ -71,7 +71,7 @@ EraseClientDialog::EraseClientDialog(const Translations& jl, const Palette& pale
     layout->addLayout(buttons);
 
     connect(surname_input_, &QLineEdit::textChanged, this,
-            [this](const QString& typed) { erase_button_->setEnabled(typed.trimmed() == surname_); });
+            [this](const QString& typed) { erase_button_->setEnabled(matches(typed)); });
     connect(surname_input_, &QLineEdit::returnPressed, this, &EraseClientDialog::on_return);
     connect(erase_button_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -87,8 +87,14 @@ void EraseClientDialog::on_return()
     const QString typed = surname_input_->text().trimmed();
     if (typed.isEmpty())
         reject();
-    else if (typed == surname_)
+    else if (matches(typed))
         accept();
+}
+
+bool EraseClientDialog::matches(const QString& typed) const
+{
+    // The letters must be the surname's; their case need not.
+    return typed.trimmed().compare(surname_, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace orvenna

@@ -1,9 +1,9 @@
 #pragma once
 // The question before a client is erased: it names the client and the number
 // of their visits, says how long copies keep them, and is confirmed only by
-// typing the client's surname. Enter on an empty field, Escape or Cancel
-// answer No; the erase button is enabled only while the typed text is the
-// surname.
+// typing the client's surname (its letters, in any case). Enter on an empty
+// field, Escape or Cancel answer No; the erase button is enabled only while
+// the typed text is the surname.
 
 #include <QDialog>
 
@@ -23,6 +23,7 @@ public:
 
 private:
     void on_return();
+    bool matches(const QString& typed) const;
 
     QString surname_;
     QLineEdit* surname_input_;

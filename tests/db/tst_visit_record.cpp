@@ -182,6 +182,9 @@ void TestVisitRecord::insertsDatedAndTrimmed()
     test::WorkDir dir(false);
     ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
     baza db({}, o);
+    // A visit is stored only for a client that exists: clients 1 to 7.
+    for (int i = 0; i < 7; ++i)
+        test::insert_client(db, QStringLiteral("Jan"), QStringLiteral("Kowal"));
     const VisitWriteResult r =
         write_visit(db, 7, {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("  drink water\n\n twice \n"),
                     std::nullopt, QDate(2024, 3, 5));
@@ -206,6 +209,8 @@ void TestVisitRecord::updateKeepsDate()
     test::WorkDir dir(false);
     ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
     baza db({}, o);
+    test::insert_client(db, QStringLiteral("Jan"), QStringLiteral("Kowal"));
+    test::insert_client(db, QStringLiteral("Ewa"), QStringLiteral("Nowak"));
     const qint64 id = write_visit(db, 1, {QStringLiteral("A")}, QString(), std::nullopt, QDate(2023, 12, 31)).visit_id;
     const VisitWriteResult r =
         write_visit(db, 2, {QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral(" r "), id, QDate(2024, 1, 9));
@@ -230,6 +235,7 @@ void TestVisitRecord::updateOfMissingRowWritesNothing()
     test::WorkDir dir(false);
     ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
     baza db({}, o);
+    test::insert_client(db, QStringLiteral("Jan"), QStringLiteral("Kowal"));
     const VisitWriteResult r = write_visit(db, 1, {QStringLiteral("A")}, QString(), 42, QDate(2024, 1, 1));
     QCOMPARE(r.outcome, VisitWrite::Missing);
     QCOMPARE(r.visit_id, 0);

@@ -404,7 +404,8 @@ void TestClientRequests::eraseQuestion_data()
     QTest::newRow("Enter on an empty field") << "" << int(Qt::Key_Return) << false;
     QTest::newRow("wrong surname, Enter, then Escape") << "Abacki" << int(Qt::Key_Return) << false;
     QTest::newRow("surname, then Escape") << QString::fromUtf8("Łęcka") << int(Qt::Key_Escape) << false;
-    QTest::newRow("other case of the surname") << QString::fromUtf8("łęcka") << int(Qt::Key_Return) << false;
+    QTest::newRow("surname in other case") << QString::fromUtf8("łęcka") << int(Qt::Key_Return) << true;
+    QTest::newRow("surname without its marks") << QStringLiteral("Lecka") << int(Qt::Key_Return) << false;
 }
 
 void TestClientRequests::eraseQuestion()
@@ -436,7 +437,7 @@ void TestClientRequests::eraseQuestion()
     QVERIFY2(question.contains(QString::fromUtf8("Zofia Łęcka")) && question.contains("liczba wizyt: 2")
                  && question.contains(db->is_postgres() ? "serwera" : "14 dni"),
              qPrintable(question));
-    QCOMPARE(button_enabled, typed == QString::fromUtf8("Łęcka"));
+    QCOMPARE(button_enabled, typed.compare(QString::fromUtf8("Łęcka"), Qt::CaseInsensitive) == 0);
     // Enter on a wrong surname waits for a correction.
     QCOMPARE(open_after_key, key == Qt::Key_Return && !typed.isEmpty() && !erased);
     QCOMPARE(count("klienci"), erased ? 1 : 2);
