@@ -10,6 +10,7 @@
 #include "db/backup.h"
 #include "db/baza.h"
 #include "db/sqlite_session.h"
+#include "core/config.h"
 #include "core/private_files.h"
 
 namespace orvenna {
