@@ -152,15 +152,27 @@ LevelSamples largest_level_samples(ekran_glowny& screen, baza& db, int runs)
     return samples;
 }
 
-QList<double> search_keystroke_samples(ekran_glowny& screen, int runs)
+PhraseSamples search_keystroke_samples(ekran_glowny& screen)
 {
     QTreeWidget* tree = screen_tree(screen);
-    QList<double> samples;
-    const QStringList phrases = {QStringLiteral("brzoza brodawkowata"), QStringLiteral("C30 – dawka"),
-                                 QStringLiteral("krowie"), QStringLiteral("xqzwv"), QStringLiteral("ana")};
+    PhraseSamples samples;
+    // Typed a key at a time, so every start of three characters and more is
+    // searched too: two words, a dash, Polish letters, labels late in the
+    // alphabet, phrases that match nothing, and "e – nie", whose start
+    // "e – " matches the most labels.
+    const QStringList phrases = {QStringLiteral("brzoza brodawkowata"),
+                                 QStringLiteral("C30 – dawka"),
+                                 QStringLiteral("krowie"),
+                                 QStringLiteral("xqzwv"),
+                                 QStringLiteral("ana"),
+                                 QStringLiteral("e – nie"),
+                                 QStringLiteral("żółć"),
+                                 QStringLiteral("woda"),
+                                 QStringLiteral("ząb"),
+                                 QStringLiteral("zzz")};
     QLineEdit* search = screen_search_input(screen);
     search->setFocus();
-    for (int pass = 0; pass < 1 + qMax(1, runs / 7); ++pass) {
+    for (int pass = 0; pass < 1 + PHRASE_RUNS; ++pass) {
         for (const QString& phrase : phrases) {
             search->clear();
             settle();
@@ -172,8 +184,10 @@ QList<double> search_keystroke_samples(ekran_glowny& screen, int runs)
                 });
                 if (search->text() != typed)
                     fail("the search field did not take the keystroke");
-                if (pass > 0 && typed.trimmed().size() >= 3)
-                    samples << t;
+                if (pass > 0 && typed.trimmed().size() >= 3) {
+                    samples.ms << t;
+                    samples.phrases << typed;
+                }
                 settle();
             }
         }

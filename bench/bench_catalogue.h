@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "bench/bench_setup.h"
 #include "db/store_options.h"
 
 class QLineEdit;
@@ -60,7 +61,8 @@ struct LevelSamples {
 LevelSamples largest_level_samples(ekran_glowny& screen, baza& db, int runs);
 
 // Keystroke times of the catalogue search (phrases of three characters and
-// more), each until the list is painted; the first pass warms up.
-QList<double> search_keystroke_samples(ekran_glowny& screen, int runs);
+// more), each until the list is painted, beside the phrase it searched for; a
+// pass over the phrases warms up, then PHRASE_RUNS passes are counted.
+PhraseSamples search_keystroke_samples(ekran_glowny& screen);
 
 }  // namespace orvenna::bench

@@ -14,10 +14,18 @@ namespace orvenna::bench {
 
 const QStringList& client_search_phrases()
 {
-    // Two words in either order, one word, non-ASCII letters, no match.
-    static const QStringList phrases{
-        QStringLiteral("Nowak Anna"), QStringLiteral("kowalska"), QStringLiteral("piotr wiśniewski"),
-        QStringLiteral("Łucja Król"), QStringLiteral("xqzwv"),    QStringLiteral("an ski")};
+    // Typed a key at a time, so every start of each is searched too: one and
+    // two letters, two words in either order, names late in the order by
+    // name, non-ASCII letters, phrases that match nothing (early and late in
+    // the alphabet), and "a", which matches the most clients.
+    static const QStringList phrases{QStringLiteral("Nowak Anna"),      QStringLiteral("anna nowak"),
+                                     QStringLiteral("kowalska"),        QStringLiteral("piotr wiśniewski"),
+                                     QStringLiteral("Łucja Król"),      QStringLiteral("król łucja"),
+                                     QStringLiteral("xqzwv"),           QStringLiteral("zzy"),
+                                     QStringLiteral("an ski"),          QStringLiteral("żó"),
+                                     QStringLiteral("Wójcik"),          QStringLiteral("szymańska"),
+                                     QStringLiteral("Zuzanna"),         QStringLiteral("ewa"),
+                                     QStringLiteral("tomasz pietrzak"), QStringLiteral("a")};
     return phrases;
 }
 
@@ -120,9 +128,9 @@ void fill_clients_on_server(baza& db, int visits)
         fail("the clients and visits could not be stored on the server");
 }
 
-QList<double> client_filter_samples(baza& db, int passes)
+PhraseSamples client_filter_samples(baza& db)
 {
-    QList<double> samples;
+    PhraseSamples samples;
     {
         SearchClientDialog dialog(Translations{}, db);
         dialog.show();
@@ -142,20 +150,23 @@ QList<double> client_filter_samples(baza& db, int passes)
                 fail("the pick-client list was not refilled as it should be");
         };
         steps.settle = [] { QCoreApplication::processEvents(); };
-        samples = keystroke_samples(filter, phrases, passes, steps);
+        samples.ms = keystroke_samples(filter, phrases, 1 + PHRASE_RUNS, steps, &samples.phrases);
         if (filter->text() != phrases.last())
             fail("the filter did not take the keystrokes");
     }
     return samples;
 }
 
-QList<double> client_filter_100k_samples(int passes)
+PhraseSamples client_filter_100k_samples()
 {
-    return in_temporary_directory([passes] {
+    PhraseSamples samples;
+    in_temporary_directory([&samples] {
         baza db(ProgressCallback{}, empty_catalogue());
         fill_clients(db);
-        return client_filter_samples(db, passes);
+        samples = client_filter_samples(db);
+        return samples.ms;
     });
+    return samples;
 }
 
 }  // namespace orvenna::bench

@@ -31,11 +31,12 @@ void fill_clients(baza& db);
 void fill_clients_on_server(baza& db, int visits);
 
 // Keystroke times, in milliseconds, of the pick-client dialog's filter among
-// the clients of `db`: each keystroke refills the list and paints it. The
-// first of `passes` passes over the typed phrases warms up and is not counted.
-QList<double> client_filter_samples(baza& db, int passes);
+// the clients of `db`, each beside the phrase it searched for: each keystroke
+// refills the list and paints it. A pass over the phrases warms up, then
+// PHRASE_RUNS passes are counted.
+PhraseSamples client_filter_samples(baza& db);
 
 // The same among CLIENTS clients in a new SQLite database.
-QList<double> client_filter_100k_samples(int passes);
+PhraseSamples client_filter_100k_samples();
 
 }  // namespace orvenna::bench

@@ -47,9 +47,9 @@ void settle()
 
 }  // namespace
 
-QList<double> clients_search_samples(baza& db, int passes)
+PhraseSamples clients_search_samples(baza& db)
 {
-    QList<double> samples;
+    PhraseSamples samples;
     {
         ClientsView view(Translations{}, screen_config(), db, [](qint64) {});
         view.resize(1100, 760);
@@ -67,23 +67,26 @@ QList<double> clients_search_samples(baza& db, int passes)
             view.repaint();
         };
         steps.settle = settle;
-        samples = keystroke_samples(search, phrases, passes, steps);
+        samples.ms = keystroke_samples(search, phrases, 1 + PHRASE_RUNS, steps, &samples.phrases);
         if (search->text() != phrases.last())
             fail("the search field did not take the keystrokes");
     }
     return samples;
 }
 
-QList<double> clients_search_100k_samples(int passes)
+PhraseSamples clients_search_100k_samples()
 {
-    return in_temporary_directory([passes] {
+    PhraseSamples samples;
+    in_temporary_directory([&samples] {
         baza db(ProgressCallback{}, empty_catalogue());
         fill_clients(db);
         // Every 20th client has a few visits, so most first rows draw cards.
         for (qint64 id = 1; id <= CLIENTS; id += 20)
             add_visits(db, id, 4);
-        return clients_search_samples(db, passes);
+        samples = clients_search_samples(db);
+        return samples.ms;
     });
+    return samples;
 }
 
 QList<double> clients_search_after_other_write_100k_samples(int runs)

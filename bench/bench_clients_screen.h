@@ -3,21 +3,24 @@
 
 #include <QList>
 
+#include "bench/bench_setup.h"
+
 namespace orvenna {
 class baza;
 }
 
 namespace orvenna::bench {
 
-// Keystroke times, in milliseconds, of the clients screen's search among the
-// clients of `db`: each keystroke counts, reads the page, shows the first
-// client's details and draws its visit cards. The first of `passes` passes
-// warms up and is not counted.
-QList<double> clients_search_samples(baza& db, int passes);
+// Keystroke times, in milliseconds, of the clients screen's search among
+// the clients of `db`, each beside the phrase it searched for: each keystroke
+// counts, reads the page, shows the first client's details and draws its
+// visit cards. A pass over the phrases warms up, then PHRASE_RUNS passes are
+// counted.
+PhraseSamples clients_search_samples(baza& db);
 
 // The same among 100,000 clients in a new SQLite database, every 20th with
 // four visits.
-QList<double> clients_search_100k_samples(int passes);
+PhraseSamples clients_search_100k_samples();
 
 // Keystroke times, in milliseconds, of the clients screen's search among
 // 100,000 clients, each keystroke right after another program on the same

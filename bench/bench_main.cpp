@@ -3,15 +3,17 @@
 // measured on the real program (main window, shipped configuration and
 // language files, the full seeded catalogue) in a temporary working directory.
 //
-// Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N]
-//                      [--no-postgres | --postgres-only | --course-only | --drafts-only | --export-only |
-//                       --client-erase-only]
+// Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only]
+//                      [--searches-only | --course-only | --drafts-only | --export-only | --client-erase-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
-// measures them alone; --course-only measures course_1000_visits_ms alone. The
-// plans of their statements go to pg_plans.txt beside the program.
-// --client-erase-only measures client_erase_1000_visits_ms alone.
+// measures them alone. The plans of their statements go to pg_plans.txt beside
+// the program. --searches-only measures the three searches alone (the
+// catalogue's, the pick-client dialog's and the clients screen's), each also
+// as its slowest phrase ("_worst_phrase_ms", the phrase on stderr);
+// --course-only, --drafts-only, --export-only and --client-erase-only measure
+// their own figures alone.
 
 #include <QApplication>
 #include <QDir>
@@ -165,12 +167,38 @@ void export_figures(int runs)
 
 // The same screens with the records on a PostgreSQL server of 100,000
 // clients and 1,000,000 visits.
-void postgres_figures(const QString& data_dir, int runs)
+void print_ms(const QString& name, const QList<double>& samples)
+{
+    print_figure(Figure{name, QStringLiteral("ms"), samples});
+}
+
+void postgres_figures(const QString& data_dir, int runs, bool searches_only)
 {
     bench::postgres_figures(data_dir, runs, QCoreApplication::applicationDirPath() + QStringLiteral("/pg_plans.txt"),
-                            [](const QString& name, const QList<double>& samples) {
-                                print_figure(Figure{name, QStringLiteral("ms"), samples});
-                            });
+                            print_ms, searches_only);
+}
+
+// The three searches on SQLite: the catalogue's in the main window, the
+// clients' among 100,000 clients.
+void sqlite_search_figures(const QString& data_dir)
+{
+    {
+        QTemporaryDir work;
+        QDir::setCurrent(work.path());
+        bench::prepare_working_directory(data_dir);
+        {
+            baza seeded;
+        }
+        orvenna::index window;
+        wait_until_shown(window);
+        settle();
+        bench::print_search_figures(QStringLiteral("search_keystroke_ms"),
+                                    bench::search_keystroke_samples(*window.examination_view()), print_ms);
+        QDir::setCurrent(QDir::tempPath());
+    }
+    bench::print_search_figures(QStringLiteral("client_filter_100k_ms"), bench::client_filter_100k_samples(), print_ms);
+    bench::print_search_figures(QStringLiteral("clients_search_100k_ms"), bench::clients_search_100k_samples(),
+                                print_ms);
 }
 
 // The draft of the visit in progress: writing it, and typing beside it.
@@ -207,6 +235,7 @@ int main(int argc, char** argv)
     bool drafts_only = false;
     bool export_only = false;
     bool client_erase_only = false;
+    bool searches_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -225,6 +254,8 @@ int main(int argc, char** argv)
             export_only = true;
         else if (args[i] == QLatin1String("--client-erase-only"))
             client_erase_only = true;
+        else if (args[i] == QLatin1String("--searches-only"))
+            searches_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
@@ -248,8 +279,15 @@ int main(int argc, char** argv)
         client_erase();
         return 0;
     }
+    if (searches_only) {
+        if (!postgres_only)
+            sqlite_search_figures(data_dir);
+        if (postgres || postgres_only)
+            postgres_figures(data_dir, runs, true);
+        return 0;
+    }
     if (postgres_only) {
-        postgres_figures(data_dir, runs);
+        postgres_figures(data_dir, runs, false);
         return 0;
     }
     if (drafts_only) {
@@ -327,8 +365,8 @@ int main(int argc, char** argv)
     print_figure(Figure{QStringLiteral("level_back_ms"), QStringLiteral("ms"), level.back_ms});
 
     // --- a search keystroke (three characters and more) ---
-    print_figure(Figure{QStringLiteral("search_keystroke_ms"), QStringLiteral("ms"),
-                        bench::search_keystroke_samples(screen, runs)});
+    bench::print_search_figures(QStringLiteral("search_keystroke_ms"), bench::search_keystroke_samples(screen),
+                                print_ms);
 
     // --- baseline: the same level as one widget per row, each set as its row is added ---
     Figure baseline{QStringLiteral("baseline_row_widgets_ms"), QStringLiteral("ms"), {}};
@@ -420,16 +458,15 @@ int main(int argc, char** argv)
                         bench::language_parse_100k_samples(qMax(3, runs / 3))});
 
     // --- a keystroke in the pick-client dialog among 100,000 clients ---
-    print_figure(Figure{QStringLiteral("client_filter_100k_ms"), QStringLiteral("ms"),
-                        bench::client_filter_100k_samples(1 + qMax(1, runs / 7))});
+    bench::print_search_figures(QStringLiteral("client_filter_100k_ms"), bench::client_filter_100k_samples(), print_ms);
 
     // --- a keystroke in the preparations search among 10,000 preparations ---
     print_figure(Figure{QStringLiteral("preparations_search_10k_ms"), QStringLiteral("ms"),
                         bench::preparations_search_10k_samples(1 + qMax(1, runs / 7))});
 
     // --- the clients screen: a search keystroke among 100,000, a client with 1,000 visits ---
-    print_figure(Figure{QStringLiteral("clients_search_100k_ms"), QStringLiteral("ms"),
-                        bench::clients_search_100k_samples(1 + qMax(1, runs / 7))});
+    bench::print_search_figures(QStringLiteral("clients_search_100k_ms"), bench::clients_search_100k_samples(),
+                                print_ms);
     print_figure(Figure{QStringLiteral("clients_search_after_other_write_100k_ms"), QStringLiteral("ms"),
                         bench::clients_search_after_other_write_100k_samples(qMax(10, runs))});
     print_figure(
@@ -444,6 +481,6 @@ int main(int argc, char** argv)
     client_erase();
 
     if (postgres)
-        postgres_figures(data_dir, runs);
+        postgres_figures(data_dir, runs, false);
     return 0;
 }

@@ -69,21 +69,22 @@ void write_plans(const LocalPgServer& server, const baza::Options& options, cons
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail("the plans file cannot be written");
 
-    // One letter, a name late in the order by name, one word, two words.
+    // One letter (the most matches), two letters, names late in the order by
+    // name, one word, two words, no match.
     for (const QString& phrase :
-         {QStringLiteral("N"), QStringLiteral("nowa"), QStringLiteral("kowalska"), QStringLiteral("Nowak Anna")}) {
+         {QStringLiteral("a"), QStringLiteral("N"), QStringLiteral("no"), QStringLiteral("nowa"),
+          QStringLiteral("kowal"), QStringLiteral("kowalska"), QStringLiteral("Nowak Anna"), QStringLiteral("zz")}) {
         log_plans(session, server.log_file(), out,
                   QStringLiteral("clients screen: count and first page, phrase \"%1\"").arg(phrase), [&] {
                       const ClientFilter filter = client_search_filter(phrase);
-                      count_clients(db, filter);
-                      client_page(db, filter, 0, CLIENT_PAGE);
+                      client_page(db, filter, 0, CLIENT_PAGE, count_clients(db, filter));
                   });
         log_plans(session, server.log_file(), out, QStringLiteral("pick-client filter, phrase \"%1\"").arg(phrase),
                   [&] { pick_clients(db, phrase); });
     }
     Catalogue catalogue(db, table);
-    for (const QString& phrase :
-         {QStringLiteral("ana"), QStringLiteral("brzoza brodawkowata"), QStringLiteral("xqzwv")})
+    for (const QString& phrase : {QStringLiteral("ana"), QStringLiteral("brzoza brodawkowata"), QStringLiteral("xqzwv"),
+                                  QStringLiteral("e – "), QStringLiteral("żół")})
         log_plans(session, server.log_file(), out, QStringLiteral("catalogue search, phrase \"%1\"").arg(phrase),
                   [&] { catalogue.search(phrase); });
     const LargestLevel largest = find_largest_level(db, table);
@@ -96,7 +97,8 @@ void write_plans(const LocalPgServer& server, const baza::Options& options, cons
 
 }  // namespace
 
-void postgres_figures(const QString& data_dir, int runs, const QString& plans_path, const FigureSink& print)
+void postgres_figures(const QString& data_dir, int runs, const QString& plans_path, const FigureSink& print,
+                      bool searches_only)
 {
     LocalPgServer server;
     if (server.state() == LocalPgServer::State::Missing) {
@@ -132,15 +134,17 @@ void postgres_figures(const QString& data_dir, int runs, const QString& plans_pa
         settle();
         ekran_glowny& screen = *window.examination_view();
         table = screen.table_name();
-        const LevelSamples level = largest_level_samples(screen, *window.database(), runs);
-        print(QStringLiteral("pg_level_open_largest_ms"), level.open_ms);
-        print(QStringLiteral("pg_level_back_ms"), level.back_ms);
-        print(QStringLiteral("pg_search_keystroke_ms"), search_keystroke_samples(screen, runs));
+        if (!searches_only) {
+            const LevelSamples level = largest_level_samples(screen, *window.database(), runs);
+            print(QStringLiteral("pg_level_open_largest_ms"), level.open_ms);
+            print(QStringLiteral("pg_level_back_ms"), level.back_ms);
+        }
+        print_search_figures(QStringLiteral("pg_search_keystroke_ms"), search_keystroke_samples(screen), print);
     }
     {
         baza db(ProgressCallback{}, options);
-        print(QStringLiteral("pg_client_filter_100k_ms"), client_filter_samples(db, 1 + qMax(1, runs / 7)));
-        print(QStringLiteral("pg_clients_search_100k_ms"), clients_search_samples(db, 1 + qMax(1, runs / 7)));
+        print_search_figures(QStringLiteral("pg_client_filter_100k_ms"), client_filter_samples(db), print);
+        print_search_figures(QStringLiteral("pg_clients_search_100k_ms"), clients_search_samples(db), print);
     }
     write_plans(server, options, table, plans_path);
     QDir::setCurrent(previous);

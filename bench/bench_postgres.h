@@ -8,13 +8,15 @@
 
 #include <functional>
 
-namespace orvenna::bench {
+#include "bench/bench_setup.h"
 
-using FigureSink = std::function<void(const QString& name, const QList<double>& samples_ms)>;
+namespace orvenna::bench {
 
 // Hands each figure, named with the prefix "pg_", to `print`; the plans of
 // the statements behind them go to `plans_path`. Without the server programs
-// nothing is measured and a line on stderr says why.
-void postgres_figures(const QString& data_dir, int runs, const QString& plans_path, const FigureSink& print);
+// nothing is measured and a line on stderr says why. With `searches_only`
+// the three searches alone are measured.
+void postgres_figures(const QString& data_dir, int runs, const QString& plans_path, const FigureSink& print,
+                      bool searches_only = false);
 
 }  // namespace orvenna::bench

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +47,8 @@ QList<double> in_temporary_directory(const std::function<QList<double>()>& measu
     return samples;
 }
 
-QList<double> keystroke_samples(QLineEdit* field, const QStringList& phrases, int passes, const TypingSteps& steps)
+QList<double> keystroke_samples(QLineEdit* field, const QStringList& phrases, int passes, const TypingSteps& steps,
+                                QStringList* typed)
 {
     QList<double> samples;
     for (int pass = 0; pass < passes; ++pass) {
@@ -60,13 +63,62 @@ QList<double> keystroke_samples(QLineEdit* field, const QStringList& phrases, in
                 const double ms = timer.nsecsElapsed() / 1e6;
                 if (steps.check)
                     steps.check();
-                if (pass > 0)
+                if (pass > 0) {
                     samples << ms;
+                    if (typed)
+                        *typed << field->text();
+                }
                 steps.settle();
             }
         }
     }
     return samples;
+}
+
+namespace {
+
+double median_of(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    if (n == 0)
+        return 0;
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+WorstPhrase worst_phrase(const PhraseSamples& samples)
+{
+    QHash<QString, QList<double>> by_phrase;
+    for (qsizetype i = 0; i < samples.ms.size() && i < samples.phrases.size(); ++i)
+        by_phrase[samples.phrases.at(i)] << samples.ms.at(i);
+    WorstPhrase worst;
+    double worst_median = -1;
+    for (auto it = by_phrase.cbegin(); it != by_phrase.cend(); ++it) {
+        const double m = median_of(it.value());
+        // Equal medians: the phrase first in text order, so the choice does
+        // not depend on the hash's order.
+        if (m > worst_median || (m == worst_median && it.key() < worst.phrase)) {
+            worst_median = m;
+            worst = {it.key(), it.value()};
+        }
+    }
+    return worst;
+}
+
+void print_search_figures(const QString& name, const PhraseSamples& samples, const FigureSink& print)
+{
+    print(name, samples.ms);
+    const WorstPhrase worst = worst_phrase(samples);
+    if (worst.ms.isEmpty())
+        fail("a search was measured without phrases");
+    QString worst_name = name;
+    if (worst_name.endsWith(QLatin1String("_ms")))
+        worst_name.chop(3);
+    worst_name += QStringLiteral("_worst_phrase_ms");
+    std::fprintf(stderr, "%s: phrase \"%s\"\n", worst_name.toUtf8().constData(), worst.phrase.toUtf8().constData());
+    print(worst_name, worst.ms);
 }
 
 }  // namespace orvenna::bench

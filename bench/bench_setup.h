@@ -36,7 +36,36 @@ struct TypingSteps {
 
 // Keystroke times, in milliseconds, of typing each of `phrases` into `field`
 // a key at a time, the field cleared before each phrase. The first of
-// `passes` passes warms up and is not counted.
-QList<double> keystroke_samples(QLineEdit* field, const QStringList& phrases, int passes, const TypingSteps& steps);
+// `passes` passes warms up and is not counted. When `typed` is given, the
+// field's text after each counted keystroke is appended to it, one beside
+// each time.
+QList<double> keystroke_samples(QLineEdit* field, const QStringList& phrases, int passes, const TypingSteps& steps,
+                                QStringList* typed = nullptr);
+
+// Keystroke times beside the phrase each one searched for: phrases[i] is the
+// field's text after the keystroke timed in ms[i].
+struct PhraseSamples {
+    QList<double> ms;
+    QStringList phrases;
+};
+
+// The passes over a search's phrases behind its worst-phrase figure: each
+// phrase is searched this many times after a pass that warms up.
+constexpr int PHRASE_RUNS = 5;
+
+// The slowest phrase: the one whose median time is the largest, with all its
+// times. Noise is left out by the median of each phrase; a slow phrase is not.
+struct WorstPhrase {
+    QString phrase;
+    QList<double> ms;
+};
+WorstPhrase worst_phrase(const PhraseSamples& samples);
+
+using FigureSink = std::function<void(const QString& name, const QList<double>& samples_ms)>;
+
+// Hands `name` (all keystrokes) and `name` with "_worst_phrase_ms" in place of
+// its "_ms" (the slowest phrase's times) to `print`, and names that phrase on
+// stderr.
+void print_search_figures(const QString& name, const PhraseSamples& samples, const FigureSink& print);
 
 }  // namespace orvenna::bench

@@ -96,6 +96,9 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS idx_lista_badan_polski_nadrzedny ON lista_badan_polski (nadrzedny)",
     "CREATE INDEX IF NOT EXISTS idx_lista_badan_english_nazwa ON lista_badan_english (nazwa)",
     "CREATE INDEX IF NOT EXISTS idx_lista_badan_english_nadrzedny ON lista_badan_english (nadrzedny)",
+    // The clients in name order: a page of a search that many clients match
+    // walks it (client_record.cpp), as on a server.
+    "CREATE INDEX IF NOT EXISTS idx_klienci_nazwisko_imie ON klienci (nazwisko, imie)",
 };
 
 // The columns of each table, as the program reads and writes them.

@@ -27,14 +27,19 @@ Catalogue::Catalogue(baza& db, const QString& table_name) : db_(db), table_name_
     // The hits are chosen first; only they are looked up for children. The
     // label is matched through its folded form (search_fold.h); the condition
     // goes between the two halves. The folded labels are read first (CROSS
-    // JOIN keeps that order): walking the label index instead costs a look-up
-    // per row, several times slower for a phrase with few hits.
+    // JOIN keeps that order on SQLite): walking the label index instead costs
+    // a look-up per row, several times slower for a phrase with few hits, and
+    // reads most of the catalogue for one whose hits stand late in the
+    // alphabet ("ząb"). The hits are sorted by an expression of the label, so
+    // that a server, free to choose its order of reading, has no index to
+    // walk either.
     sql_search_ = QStringLiteral("SELECT h.id, h.nazwa, h.nadrzedny, "
                                  "EXISTS (SELECT 1 FROM %1 c WHERE c.nadrzedny = h.id) AS has_children "
                                  "FROM (SELECT p.id, p.nazwa, p.nadrzedny FROM temp.%1_fold f "
                                  "CROSS JOIN %1 p ON p.id = f.id WHERE ")
                       .arg(table_name_);
-    sql_search_end_ = QStringLiteral(" ORDER BY p.nazwa, p.id LIMIT %1) h ORDER BY h.nazwa, h.id").arg(SEARCH_LIMIT);
+    sql_search_end_ =
+        QStringLiteral(" ORDER BY p.nazwa || '', p.id LIMIT %1) h ORDER BY h.nazwa, h.id").arg(SEARCH_LIMIT);
     sql_row_ = QStringLiteral("SELECT id, nazwa, nadrzedny FROM %1 WHERE id = ?").arg(table_name_);
 }
 

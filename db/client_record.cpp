@@ -57,6 +57,34 @@ QString from_where(const ClientFilter& filter)
                                       : kFoldedClients + QStringLiteral(" WHERE ") + filter.condition;
 }
 
+// From this many matching clients on, a page is read by walking the clients
+// in name order (the index on nazwisko, imie) and testing each one's folded
+// names, which stops once the page is full: with a tenth of the register
+// matching or more, a page of 50 walks a few hundred rows. Below it the
+// matching rows are found first and sorted, so a phrase whose clients all
+// stand late in the order ("nowa") never walks the names before them.
+constexpr int kWalkFrom = 10000;
+
+// The matching clients in name order, read by the walk (equal names in the
+// index's order, the order they were stored); the condition may name the
+// folded and the stored names. The test is a subquery of one row, which
+// neither store turns into a join or a set built from the whole table.
+QString walked_page(const QString& condition)
+{
+    return QStringLiteral("SELECT id, imie, nazwisko FROM klienci k WHERE "
+                          "(SELECT %1 FROM temp.klienci_fold f WHERE f.id = k.id) "
+                          "ORDER BY nazwisko, imie LIMIT ?")
+        .arg(condition);
+}
+
+// The same, the matching rows found first and then sorted: the sort keys are
+// expressions, so that neither store walks the name index instead.
+QString sorted_page(const QString& condition)
+{
+    return QStringLiteral("SELECT id, imie, nazwisko") + kFoldedClients + QStringLiteral(" WHERE ") + condition
+        + QStringLiteral(" ORDER BY nazwisko || '', imie || '', id LIMIT ?");
+}
+
 }  // namespace
 
 ClientWriteResult write_client(baza& db, const Client& client)
@@ -137,15 +165,11 @@ std::optional<Client> read_client(baza& db, qint64 client_id)
 //   suffice;
 // - a filter of one word is its own phrase, and every client that holds the
 //   word in a name holds it in the joined forms too; the words suffice.
-ClientQuery pick_client_query(const QString& filter)
+namespace {
+
+// The pick dialog's condition on a trimmed, capped filter that is not empty.
+FoldedLike pick_condition(const QString& text)
 {
-    static const QString columns = QStringLiteral("SELECT id, imie, nazwisko");
-    static const QString order = QStringLiteral(" ORDER BY nazwisko, imie LIMIT %1").arg(PICK_CLIENT_LIMIT);
-
-    const QString text = cap_search_phrase(filter.trimmed());
-    if (text.isEmpty())
-        return {columns + QStringLiteral(" FROM klienci") + order, {}};
-
     const QStringList words = words_of(text);
     QStringList conditions;
     QVariantList params;
@@ -159,14 +183,49 @@ ClientQuery pick_client_query(const QString& filter)
         conditions << QLatin1Char('(') + joined.sql + QLatin1Char(')');
         params << joined.params;
     }
-    return {columns + kFoldedClients + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) + order,
-            params};
+    return {conditions.join(QStringLiteral(" AND ")), params};
+}
+
+}  // namespace
+
+ClientQuery pick_client_query(const QString& filter)
+{
+    static const QString columns = QStringLiteral("SELECT id, imie, nazwisko");
+    static const QString order = QStringLiteral(" ORDER BY nazwisko, imie LIMIT %1").arg(PICK_CLIENT_LIMIT);
+
+    const QString text = cap_search_phrase(filter.trimmed());
+    if (text.isEmpty())
+        return {columns + QStringLiteral(" FROM klienci") + order, {}};
+    const FoldedLike condition = pick_condition(text);
+    return {columns + kFoldedClients + QStringLiteral(" WHERE ") + condition.sql + order, condition.params};
 }
 
 QList<ClientName> pick_clients(baza& db, const QString& filter)
 {
-    const ClientQuery q = pick_client_query(filter);
-    return names_of(db.query(q.sql, q.params).fetchall());
+    const QString text = cap_search_phrase(filter.trimmed());
+    // SQLite finds the matching rows first whatever their number, within the
+    // dialog's time. The server would walk the name index for any phrase,
+    // which for a phrase whose clients stand late in the order reads most of
+    // the register: the first kWalkFrom matches are counted first, and the
+    // walk is taken only when there are that many.
+    if (!db.is_postgres() || text.isEmpty() || text.contains(QLatin1Char('_'))) {
+        const ClientQuery q = pick_client_query(filter);
+        return names_of(db.query(q.sql, q.params).fetchall());
+    }
+    const FoldedLike condition = pick_condition(text);
+    QVariantList params = condition.params;
+    params << kWalkFrom;
+    const std::optional<Row> probe =
+        db.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM temp.klienci_fold WHERE %1 LIMIT ?) m")
+                     .arg(condition.sql),
+                 params)
+            .fetchone();
+    if (!probe)
+        return {};
+    params = condition.params;
+    params << PICK_CLIENT_LIMIT;
+    const QString sql = (*probe)[0].toInt() >= kWalkFrom ? walked_page(condition.sql) : sorted_page(condition.sql);
+    return names_of(db.query(sql, params).fetchall());
 }
 
 ClientFilter client_search_filter(const QString& phrase)
@@ -181,7 +240,7 @@ ClientFilter client_search_filter(const QString& phrase)
         // implies the whole-phrase test (wildcards included): two LIKEs say
         // what six would, at a third of the cost per row.
         const FoldedLike in_name = in_a_name(text);
-        return {QLatin1Char('(') + in_name.sql + QLatin1Char(')'), in_name.params};
+        return {QLatin1Char('(') + in_name.sql + QLatin1Char(')'), in_name.params, text.contains(QLatin1Char('_'))};
     }
     // The word tests come first: they are cheap and reject most rows before
     // the joined names are built for the whole-phrase test.
@@ -196,24 +255,33 @@ ClientFilter client_search_filter(const QString& phrase)
     const FoldedLike joined = in_joined_names(text);
     conditions << QStringLiteral("(%1 OR %2)").arg(in_name.sql, joined.sql);
     params << in_name.params << joined.params;
-    return {conditions.join(QStringLiteral(" AND ")), params};
+    return {conditions.join(QStringLiteral(" AND ")), params, text.contains(QLatin1Char('_'))};
 }
 
 int count_clients(baza& db, const ClientFilter& filter)
 {
-    const std::optional<Row> row =
-        db.query(QStringLiteral("SELECT COUNT(*)") + from_where(filter), filter.params).fetchone();
+    // The folded names have a row for each client, so a condition on them
+    // alone is counted on them alone, without looking up the clients.
+    const QString sql = filter.condition.isEmpty() || filter.reads_stored
+        ? QStringLiteral("SELECT COUNT(*)") + from_where(filter)
+        : QStringLiteral("SELECT COUNT(*) FROM temp.klienci_fold WHERE ") + filter.condition;
+    const std::optional<Row> row = db.query(sql, filter.params).fetchone();
     return row ? (*row)[0].toInt() : 0;
 }
 
-QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, int page_size)
+QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, int page_size, int matching)
 {
     QVariantList params = filter.params;
     params << page_size << qint64(page) * page_size;
-    return names_of(db.query(QStringLiteral("SELECT id, imie, nazwisko") + from_where(filter)
-                                 + QStringLiteral(" ORDER BY nazwisko, imie LIMIT ? OFFSET ?"),
-                             params)
-                        .fetchall());
+    if (filter.condition.isEmpty())
+        return names_of(db.query(QStringLiteral("SELECT id, imie, nazwisko FROM klienci "
+                                                "ORDER BY nazwisko, imie LIMIT ? OFFSET ?"),
+                                 params)
+                            .fetchall());
+    if (matching < 0)
+        matching = count_clients(db, filter);
+    const QString sql = matching >= kWalkFrom ? walked_page(filter.condition) : sorted_page(filter.condition);
+    return names_of(db.query(sql + QStringLiteral(" OFFSET ?"), params).fetchall());
 }
 
 }  // namespace orvenna

@@ -84,6 +84,9 @@ std::optional<Client> read_client(baza& db, qint64 client_id);
 struct ClientFilter {
     QString condition;
     QVariantList params;
+    // The condition names the stored names too, not the folded ones alone
+    // (a "_" in the phrase; search_fold.h).
+    bool reads_stored = false;
 };
 
 // A statement with its bound parameters.
@@ -107,7 +110,10 @@ QList<ClientName> pick_clients(baza& db, const QString& filter);
 ClientFilter client_search_filter(const QString& phrase);
 // The number of clients the filter matches; 0 when the count gives no row.
 int count_clients(baza& db, const ClientFilter& filter);
-// One page of the matching clients, by last name then first name.
-QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, int page_size);
+// One page of the matching clients, by last name then first name, equal
+// names in the order they were stored. `matching` is the count of
+// count_clients() when the caller has it: it chooses how the page is read
+// (and is counted here when it is negative).
+QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, int page_size, int matching = -1);
 
 }  // namespace orvenna

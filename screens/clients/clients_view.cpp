@@ -226,7 +226,7 @@ void ClientsView::_load_clients()
     total_pages_ = std::max(1, (total_clients_ + page_size_ - 1) / page_size_);
     if (page_ >= total_pages_)
         page_ = 0;
-    for (const ClientName& client : client_page(db_, filter, page_, page_size_)) {
+    for (const ClientName& client : client_page(db_, filter, page_, page_size_, total_clients_)) {
         auto* item = new QListWidgetItem(client.nazwisko + QLatin1Char(' ') + client.imie, clients_list_);
         item->setData(Qt::UserRole, client.id);
     }
