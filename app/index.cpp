@@ -461,6 +461,12 @@ void index::przeladuj_ustawienia()
     _update_menu_translations();
     _apply_menu_style();
 
+    // The visit in progress outlives the rebuild: the new examination screen
+    // takes it over as a restored draft would, so a change of language or
+    // colours (or a restored daily copy) never empties it.
+    std::optional<VisitDraft> carried;
+    if (widok_main)
+        carried = widok_main->visit_draft();
     // The settings screen's save handler is still running: the old screens go
     // once control is back in the event loop.
     for (QWidget* old : {static_cast<QWidget*>(widok_main), static_cast<QWidget*>(widok_clients),
@@ -476,6 +482,8 @@ void index::przeladuj_ustawienia()
     widok_zavrin_suplements = nullptr;
     widok_setup = nullptr;
     build_screens();
+    if (carried)
+        widok_main->restore_visit_draft(*carried, true);
     build_remaining_screens();
     pokaz_ustawienia();
 }

@@ -329,6 +329,14 @@ void TestIndex::reloadRebuildsScreens()
     QPointer<QWidget> oldMain = w.examination_view();
     QPointer<QWidget> oldSetup = w.setup_view();
     auto* dbBefore = w.database();
+    // A visit in progress is carried over to the new examination screen.
+    ekran_glowny& before = *w.examination_view();
+    const qint64 client = test::insert_client(*w.database(), "Anna", "Nowak");
+    before.set_current_client(client, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    exam::manual_input(before)->setPlainText(QStringLiteral("Ból głowy"));
+    QTest::mouseClick(exam::save_result_button(before), Qt::LeftButton);
+    exam::manual_input(before)->setPlainText(QStringLiteral("jeszcze"));
+    exam::recommendations(before)->setPlainText(QStringLiteral("odpoczynek"));
     dir.write(
         "data/setup.json",
         R"({"jezyk": {"value": "english"}, "kolor": "orvenna", "orvenna": {"first": "#123456", "second": "#3fa28c"}})");
@@ -339,6 +347,11 @@ void TestIndex::reloadRebuildsScreens()
     QCOMPARE(w.windowTitle(), QString("Settings"));
     QCOMPARE(win::main_page_action(w)->text(), QString("Main Page"));
     QCOMPARE(w.database(), dbBefore);
+    const ekran_glowny& after = *w.examination_view();
+    QCOMPARE(after.current_client_id(), std::optional<qint64>(client));
+    QCOMPARE(after.selected_entries(), QStringList{QStringLiteral("Ból głowy")});
+    QCOMPARE(exam::manual_input(after)->toPlainText(), QStringLiteral("jeszcze"));
+    QCOMPARE(exam::recommendations(after)->toPlainText(), QStringLiteral("odpoczynek"));
     QVERIFY(w.menuBar()->styleSheet().contains("#3fa28c"));
     QVERIFY(oldMain);  // deleted only once control is back in the event loop
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
