@@ -93,9 +93,7 @@ bool write_draft(QIODevice* device, const VisitDraft& draft)
 bool save_draft(const QString& path, const VisitDraft& draft, FileError* error)
 {
     return save_file(
-        path,
-        [&draft](QIODevice* device) { return write_draft(device, draft); },
-        error);
+        path, [&draft](QIODevice* device) { return write_draft(device, draft); }, error);
 }
 
 DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
