@@ -529,7 +529,7 @@ void TestWholeDay::preparations()
 void TestWholeDay::settingsSwitchLanguageAndScheme()
 {
     boxes_->clear();
-    // Unsaved work on the examination screen, which the reload drops.
+    // Unsaved work on the examination screen, which the reload carries over.
     win::main_page_action(*w_)->trigger();
     click(exam::recommendations(*w_->examination_view()));
     type(exam::recommendations(*w_->examination_view()), QStringLiteral("niezapisane"));
@@ -577,7 +577,7 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(win::zavrin_suplements_action(*w_)->text(), QStringLiteral("Zavrin Supplements"));
 
     // Every screen built again in English and the green scheme; the unsaved
-    // recommendation is gone.
+    // recommendation is carried over to the new examination screen.
     for (QWidget* screen : {static_cast<QWidget*>(w_->examination_view()), static_cast<QWidget*>(w_->clients_view()),
                             static_cast<QWidget*>(w_->preparations_view()), static_cast<QWidget*>(w_->setup_view())}) {
         QVERIFY2(screen->styleSheet().contains(QStringLiteral("#3fa28c")), qPrintable(screen->objectName()));
@@ -592,7 +592,7 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(exam::add_client_button(s)->text(), QStringLiteral("Add client"));
     QCOMPARE(exam::save_result_button(s)->text(), QStringLiteral("Save finding"));
     QCOMPARE(exam::client_info_label(s)->text(), QStringLiteral("client:"));
-    QCOMPARE(exam::recommendations(s)->toPlainText(), QString());
+    QCOMPARE(exam::recommendations(s)->toPlainText(), QStringLiteral("niezapisane"));
     QCOMPARE(button_colour(exam::save_button(s)), QColor(QStringLiteral("#3fa28c")));
 
     win::clients_action(*w_)->trigger();
