@@ -494,20 +494,21 @@ void TestPgStore::visitChangedSinceOpened()
     ORVENNA_STORE_OPTIONS(o, store, small_options());
     baza room1({}, o);
     baza room2({}, o);
-    const qint64 id = write_visit(room1, 1, {"A"}, "r", std::nullopt, QDate(2026, 1, 2)).visit_id;
+    const qint64 client = test::insert_client(room1, "Anna", "Nowak");
+    const qint64 id = write_visit(room1, client, {"A"}, "r", std::nullopt, QDate(2026, 1, 2)).visit_id;
     const std::optional<VisitStamp> opened1 = read_visit_stamp(room1, id);
     const std::optional<VisitStamp> opened2 = read_visit_stamp(room2, id);
     QVERIFY(opened1 && opened2);
     QCOMPARE(visit_since_opened(room2, id, *opened2), VisitSince::Unchanged);
 
     // Room 1 saves first; room 2, saving later, learns of it, and its save wins.
-    QCOMPARE(write_visit(room1, 1, {"A", "B"}, "r", id, QDate(2026, 1, 2)).outcome, VisitWrite::Updated);
+    QCOMPARE(write_visit(room1, client, {"A", "B"}, "r", id, QDate(2026, 1, 2)).outcome, VisitWrite::Updated);
     QCOMPARE(visit_since_opened(room2, id, *opened2), VisitSince::Changed);
-    QCOMPARE(write_visit(room2, 1, {"C"}, "r2", id, QDate(2026, 1, 2)).outcome, VisitWrite::Updated);
+    QCOMPARE(write_visit(room2, client, {"C"}, "r2", id, QDate(2026, 1, 2)).outcome, VisitWrite::Updated);
     QCOMPARE(read_visit(room1, id)->findings, QStringList{"C"});
     // A save with the recommendations alone changed counts too.
     const std::optional<VisitStamp> reopened = read_visit_stamp(room1, id);
-    write_visit(room2, 1, {"C"}, "r3", id, QDate(2026, 1, 2));
+    write_visit(room2, client, {"C"}, "r3", id, QDate(2026, 1, 2));
     QCOMPARE(visit_since_opened(room1, id, *reopened), VisitSince::Changed);
 
     room2.query("DELETE FROM wizyty WHERE id = ?", {id});
