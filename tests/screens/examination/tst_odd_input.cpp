@@ -121,7 +121,9 @@ void TestOddInput::hugeClientFilter()
     exam::search_input(d)->setText(filter);
     QVERIFY2(db_errors.isEmpty(), qPrintable(db_errors.join('\n').left(300)));
     QCOMPARE(exam::clients_list(d)->count(), listed);
-    QVERIFY(db->cached_statement_count() <= cached + 1);
+    // One statement for the search, and on a server one more for the capped
+    // count that chooses its plan: never one per word of the filter.
+    QVERIFY(db->cached_statement_count() <= cached + (db->is_postgres() ? 2 : 1));
 }
 
 QTEST_MAIN(TestOddInput)
