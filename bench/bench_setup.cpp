@@ -118,6 +118,19 @@ void print_search_figures(const QString& name, const PhraseSamples& samples, con
         worst_name.chop(3);
     worst_name += QStringLiteral("_worst_phrase_ms");
     std::fprintf(stderr, "%s: phrase \"%s\"\n", worst_name.toUtf8().constData(), worst.phrase.toUtf8().constData());
+    // The next slowest beside it, so that a change which mends one phrase
+    // shows what stands behind it.
+    QHash<QString, QList<double>> by_phrase;
+    for (qsizetype i = 0; i < samples.ms.size() && i < samples.phrases.size(); ++i)
+        by_phrase[samples.phrases.at(i)] << samples.ms.at(i);
+    QList<QPair<double, QString>> medians;
+    for (auto it = by_phrase.cbegin(); it != by_phrase.cend(); ++it)
+        medians.append({median_of(it.value()), it.key()});
+    std::sort(medians.begin(), medians.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+    for (qsizetype i = 0; i < medians.size() && i < 8; ++i)
+        std::fprintf(stderr, "  %8.2f ms  \"%s\"\n", medians.at(i).first, medians.at(i).second.toUtf8().constData());
     print(worst_name, worst.ms);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "db/baza.h"
 #include "db/committed_insert.h"
 #include "db/search_phrase.h"
@@ -83,6 +85,57 @@ QString sorted_page(const QString& condition)
 {
     return QStringLiteral("SELECT id, imie, nazwisko") + kFoldedClients + QStringLiteral(" WHERE ") + condition
         + QStringLiteral(" ORDER BY nazwisko || '', imie || '', id LIMIT ?");
+}
+
+// SQLite reads the matches in one pass over the folded names. The first
+// kWalkFrom of them (in id order) are gathered, which for a phrase that many
+// clients match stops early; fewer are sorted into the page by the same
+// statement, which also gives their number as a row of its own (id NULL).
+// As many means the page is to be walked instead, and the statement sorts
+// nothing; with `exact` it then counts the rest after the last one gathered,
+// so the whole number still costs a single pass. The condition may name the
+// stored names when `reads_stored`.
+struct GatheredPage {
+    bool ok = false;
+    bool many = false;
+    int matching = 0;  // exact unless `many` without `exact`
+    QList<ClientName> names;
+};
+
+GatheredPage gathered_page(baza& db, const QString& condition, bool reads_stored, const QVariantList& condition_params,
+                           bool exact, int limit, qint64 offset)
+{
+    const QString cap = QString::number(kWalkFrom);
+    const QString from = reads_stored ? kFoldedClients : QStringLiteral(" FROM temp.klienci_fold");
+    const QString rest = exact ? QStringLiteral("(SELECT COUNT(*)") + from + QStringLiteral(" WHERE id > g.last AND (")
+            + condition + QStringLiteral("))")
+                               : QStringLiteral("0");
+    const QString sql = QStringLiteral("WITH m AS MATERIALIZED (SELECT id") + from + QStringLiteral(" WHERE ")
+        + condition + QStringLiteral(" ORDER BY id LIMIT ") + cap
+        + QStringLiteral("), g AS MATERIALIZED (SELECT COUNT(*) AS n, MAX(id) AS last FROM m) "
+                         "SELECT NULL, NULL, NULL, g.n + CASE WHEN g.n < ")
+        + cap + QStringLiteral(" THEN 0 ELSE ") + rest
+        + QStringLiteral(" END FROM g UNION ALL "
+                         "SELECT * FROM (SELECT k.id, k.imie, k.nazwisko, NULL FROM m CROSS JOIN klienci k "
+                         "ON k.id = m.id WHERE (SELECT n FROM g) < ")
+        + cap + QStringLiteral(" ORDER BY k.nazwisko || '', k.imie || '', k.id LIMIT ? OFFSET ?)");
+    QVariantList params = condition_params;
+    if (exact)
+        params << condition_params;
+    params << limit << offset;
+    GatheredPage page;
+    const QList<Row> rows = db.query(sql, params).fetchall();
+    if (!db.cursor.ok)
+        return page;
+    page.ok = true;
+    for (const Row& row : rows) {
+        if (row[0].isNull())
+            page.matching = row[3].toInt();
+        else
+            page.names.append({row[0].toLongLong(), row[1].toString(), row[2].toString()});
+    }
+    page.many = page.matching >= kWalkFrom;
+    return page;
 }
 
 }  // namespace
@@ -203,16 +256,28 @@ ClientQuery pick_client_query(const QString& filter)
 QList<ClientName> pick_clients(baza& db, const QString& filter)
 {
     const QString text = cap_search_phrase(filter.trimmed());
-    // SQLite finds the matching rows first whatever their number, within the
-    // dialog's time. The server would walk the name index for any phrase,
-    // which for a phrase whose clients stand late in the order reads most of
-    // the register: the first kWalkFrom matches are counted first, and the
-    // walk is taken only when there are that many.
-    if (!db.is_postgres() || text.isEmpty() || text.contains(QLatin1Char('_'))) {
+    // Either store would otherwise sort every match to show the first few (a
+    // single letter matches most of the register), or walk the name index
+    // for any phrase, which for a phrase whose clients stand late in the
+    // order reads most of the register. The page is walked only when at least
+    // kWalkFrom clients match: SQLite gathers them and sorts fewer at once;
+    // the server counts them first.
+    if (text.isEmpty() || text.contains(QLatin1Char('_'))) {
         const ClientQuery q = pick_client_query(filter);
         return names_of(db.query(q.sql, q.params).fetchall());
     }
     const FoldedLike condition = pick_condition(text);
+    if (!db.is_postgres()) {
+        const GatheredPage gathered =
+            gathered_page(db, condition.sql, false, condition.params, false, PICK_CLIENT_LIMIT, 0);
+        if (!gathered.ok)
+            return {};
+        if (!gathered.many)
+            return gathered.names;
+        QVariantList params = condition.params;
+        params << PICK_CLIENT_LIMIT;
+        return names_of(db.query(walked_page(condition.sql), params).fetchall());
+    }
     QVariantList params = condition.params;
     params << kWalkFrom;
     const std::optional<Row> probe =
@@ -282,6 +347,35 @@ QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, in
         matching = count_clients(db, filter);
     const QString sql = matching >= kWalkFrom ? walked_page(filter.condition) : sorted_page(filter.condition);
     return names_of(db.query(sql + QStringLiteral(" OFFSET ?"), params).fetchall());
+}
+
+ClientList client_list(baza& db, const ClientFilter& filter, int page, int page_size)
+{
+    ClientList list;
+    const auto pages = [page_size](int matching) { return std::max(1, (matching + page_size - 1) / page_size); };
+    if (db.is_postgres() || filter.condition.isEmpty()) {
+        list.matching = count_clients(db, filter);
+        list.page = page < pages(list.matching) ? page : 0;
+        list.names = client_page(db, filter, list.page, page_size, list.matching);
+        return list;
+    }
+    GatheredPage gathered = gathered_page(db, filter.condition, filter.reads_stored, filter.params, true, page_size,
+                                          qint64(page) * page_size);
+    if (!gathered.ok)
+        return list;
+    list.matching = gathered.matching;
+    // A page past the last (the matches shrank) shows the first.
+    list.page = page < pages(list.matching) ? page : 0;
+    if (gathered.many) {
+        QVariantList params = filter.params;
+        params << page_size << qint64(list.page) * page_size;
+        list.names = names_of(db.query(walked_page(filter.condition) + QStringLiteral(" OFFSET ?"), params).fetchall());
+    } else if (list.page != page) {
+        list.names = gathered_page(db, filter.condition, filter.reads_stored, filter.params, false, page_size, 0).names;
+    } else {
+        list.names = gathered.names;
+    }
+    return list;
 }
 
 }  // namespace orvenna

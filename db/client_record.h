@@ -116,4 +116,15 @@ int count_clients(baza& db, const ClientFilter& filter);
 // (and is counted here when it is negative).
 QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, int page_size, int matching = -1);
 
+// What the clients screen lists: the number of matching clients and the
+// page's clients, as count_clients() and client_page() give them, read in as
+// few passes over the register as the store allows. A page past the last
+// gives the first (`page` says which was read).
+struct ClientList {
+    int matching = 0;
+    int page = 0;
+    QList<ClientName> names;
+};
+ClientList client_list(baza& db, const ClientFilter& filter, int page, int page_size);
+
 }  // namespace orvenna

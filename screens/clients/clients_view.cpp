@@ -222,11 +222,11 @@ void ClientsView::_load_clients()
 {
     const ClientFilter filter = client_search_filter(phrase());
     clients_list_->clear();
-    total_clients_ = count_clients(db_, filter);
+    const ClientList listed = client_list(db_, filter, page_, page_size_);
+    total_clients_ = listed.matching;
     total_pages_ = std::max(1, (total_clients_ + page_size_ - 1) / page_size_);
-    if (page_ >= total_pages_)
-        page_ = 0;
-    for (const ClientName& client : client_page(db_, filter, page_, page_size_, total_clients_)) {
+    page_ = listed.page;
+    for (const ClientName& client : listed.names) {
         auto* item = new QListWidgetItem(client.nazwisko + QLatin1Char(' ') + client.imie, clients_list_);
         item->setData(Qt::UserRole, client.id);
     }

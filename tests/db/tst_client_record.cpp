@@ -21,6 +21,8 @@ private slots:
     void filterFoldsCaseAndMarks_data();
     void filterFoldsCaseAndMarks();
     void pagesFollowEachOther();
+    void listAgreesWithCountAndPage_data();
+    void listAgreesWithCountAndPage();
     void filterValuesAreBoundParameters();
 };
 
@@ -153,6 +155,80 @@ void TestClientRecord::pagesFollowEachOther()
     QCOMPARE(full_names(client_page(db, {}, 0, 10)), all.mid(0, 10));
     QCOMPARE(full_names(client_page(db, {}, 1, 10)), all.mid(10));
     QVERIFY(client_page(db, {}, 2, 10).isEmpty());
+}
+
+void TestClientRecord::listAgreesWithCountAndPage_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("matching");
+    QTest::addColumn<int>("page_read");
+    // 10,500 clients hold "zz", more than the screen gathers before it walks
+    // the names in order instead; 300 of the rest are "Yyona".
+    QTest::newRow("many, first page") << "zz" << 0 << 10500 << 0;
+    QTest::newRow("many, deep page") << "bZZ" << 150 << 10500 << 150;
+    QTest::newRow("many, last page") << "zz" << 209 << 10500 << 209;
+    QTest::newRow("many, past the last") << "zz" << 210 << 10500 << 0;
+    QTest::newRow("two words") << "ola bzz" << 3 << 3500 << 3;
+    QTest::newRow("few") << "yyona" << 0 << 300 << 0;
+    QTest::newRow("few, second page") << "yyona" << 1 << 300 << 1;
+    QTest::newRow("few, past the last") << "yyona" << 6 << 300 << 0;
+    QTest::newRow("wildcard reads the stored names") << "y_ona" << 5 << 300 << 5;
+    QTest::newRow("none") << "qqq" << 2 << 0 << 0;
+    QTest::newRow("all") << "" << 239 << 12000 << 239;
+}
+
+// The screen's one read of a page and its count gives what the count and
+// the page read apart give, in the same order (equal names in the order they
+// were stored), whether the matches were sorted or the names walked; so
+// does the pick dialog's list.
+void TestClientRecord::listAgreesWithCountAndPage()
+{
+    QFETCH(QString, phrase);
+    QFETCH(int, page);
+    QFETCH(int, matching);
+    QFETCH(int, page_read);
+    test::WorkDir wd;
+    baza db({}, test::small_catalogue());
+    const QStringList first{QStringLiteral("Ola"), QStringLiteral("Ala"), QStringLiteral("Ela")};
+    for (int i = 0; i < 12000; ++i) {
+        const QString tail = QString(QChar(u'a' + i % 7)) + QChar(u'a' + i % 13);
+        const bool zz = i < 10500;
+        const QString imie = zz ? first.at(i % 3) : (i % 5 == 0 ? QStringLiteral("Yyona") : QStringLiteral("Iga"));
+        const QString nazwisko = (zz ? QStringLiteral("Bzz") : QStringLiteral("Kowal")) + tail;
+        QVERIFY(db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                        "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
+                         {imie, nazwisko})
+                    .ok);
+    }
+    QVERIFY(db.conn.commit());
+
+    const ClientFilter filter = client_search_filter(phrase);
+    const ClientList list = client_list(db, filter, page, 50);
+    QVERIFY(db.cursor.ok);
+    QCOMPARE(list.matching, matching);
+    QCOMPARE(count_clients(db, filter), matching);
+    QCOMPARE(list.page, page_read);
+    const QList<ClientName> expected = client_page(db, filter, page_read, 50);
+    QCOMPARE(list.names.size(), expected.size());
+    QCOMPARE(list.names.size(), qBound(0, matching - 50 * page_read, 50));
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(list.names.at(i).id, expected.at(i).id);
+
+    // The pick dialog's statement orders by the names alone: the names come
+    // in its order; where the matches are walked or sorted apart from it (a
+    // phrase without wildcards), equal names in the order they were stored.
+    const ClientQuery pick = pick_client_query(phrase);
+    QStringList picked_expected;
+    for (const Row& row : db.query(pick.sql, pick.params).fetchall())
+        picked_expected << row[2].toString() + QLatin1Char(' ') + row[1].toString();
+    const QList<ClientName> picked = pick_clients(db, phrase);
+    QCOMPARE(full_names(picked), picked_expected);
+    const bool own_order = !phrase.isEmpty() && !phrase.contains(QLatin1Char('_'));
+    for (qsizetype i = 1; own_order && i < picked.size(); ++i) {
+        if (picked.at(i).nazwisko == picked.at(i - 1).nazwisko && picked.at(i).imie == picked.at(i - 1).imie)
+            QVERIFY(picked.at(i).id > picked.at(i - 1).id);
+    }
 }
 
 void TestClientRecord::filterValuesAreBoundParameters()
