@@ -99,6 +99,9 @@ const char* const kSchema[] = {
     // The clients in name order: a page of a search that many clients match
     // walks it (client_record.cpp), as on a server.
     "CREATE INDEX IF NOT EXISTS idx_klienci_nazwisko_imie ON klienci (nazwisko, imie)",
+    // A client's visits (the clients screen's cards, the course, erasing a
+    // client) are read without scanning every visit, as on a server.
+    "CREATE INDEX IF NOT EXISTS idx_wizyty_klient ON wizyty (klient)",
 };
 
 // The columns of each table, as the program reads and writes them.

@@ -113,12 +113,12 @@ void TestBaza::schemaAndDeclaredTypes()
     QStringList indexes;
     for (const Row& r : db.cursor.fetchall())
         indexes << r["name"].toString() + "@" + r["tbl_name"].toString();
-    QCOMPARE(
-        indexes,
-        (QStringList{"idx_lista_badan_polski_nazwa@lista_badan_polski",
-                     "idx_lista_badan_polski_nadrzedny@lista_badan_polski",
-                     "idx_lista_badan_english_nazwa@lista_badan_english",
-                     "idx_lista_badan_english_nadrzedny@lista_badan_english", "idx_klienci_nazwisko_imie@klienci"}));
+    QCOMPARE(indexes,
+             (QStringList{"idx_lista_badan_polski_nazwa@lista_badan_polski",
+                          "idx_lista_badan_polski_nadrzedny@lista_badan_polski",
+                          "idx_lista_badan_english_nazwa@lista_badan_english",
+                          "idx_lista_badan_english_nadrzedny@lista_badan_english", "idx_klienci_nazwisko_imie@klienci",
+                          "idx_wizyty_klient@wizyty"}));
     for (const char* idx : {"idx_lista_badan_polski_nazwa", "idx_lista_badan_english_nadrzedny"}) {
         db.query(QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"),
                  {QString::fromLatin1(idx).section('_', 1, 3), QString::fromLatin1(idx)});
