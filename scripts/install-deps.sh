@@ -12,7 +12,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth
   python3
-  poppler-utils
+  poppler-utils libreoffice-calc-nogui
   file dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
@@ -27,6 +27,7 @@ Install these with your system's package manager (Debian names given), then buil
     the Qt SQLite driver and the Qt platform plugins (offscreen, xcb)
   zlib, SQLite 3, libpq and fontconfig development files, nlohmann-json 3
   fonts: DejaVu and Liberation; for looking at the program headless: xvfb, xauth
+  for the tests that read documents back: poppler-utils (pdftotext), LibreOffice Calc
   for the Debian package and its checks: file, dpkg-dev, lintian, desktop-file-utils,
     appstream, man-db
 Debian packages: ${packages[*]}
