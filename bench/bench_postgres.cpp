@@ -70,10 +70,10 @@ void write_plans(const LocalPgServer& server, const baza::Options& options, cons
         fail("the plans file cannot be written");
 
     // One letter (the most matches), two letters, names late in the order by
-    // name, one word, two words, no match.
-    for (const QString& phrase :
-         {QStringLiteral("a"), QStringLiteral("N"), QStringLiteral("no"), QStringLiteral("nowa"),
-          QStringLiteral("kowal"), QStringLiteral("kowalska"), QStringLiteral("Nowak Anna"), QStringLiteral("zz")}) {
+    // name, one word, two words (two of them short), no match.
+    for (const QString& phrase : {QStringLiteral("a"), QStringLiteral("N"), QStringLiteral("no"), QStringLiteral("kr"),
+                                  QStringLiteral("nowa"), QStringLiteral("kowal"), QStringLiteral("kowalska"),
+                                  QStringLiteral("Nowak Anna"), QStringLiteral("an s"), QStringLiteral("zz")}) {
         log_plans(session, server.log_file(), out,
                   QStringLiteral("clients screen: count and first page, phrase \"%1\"").arg(phrase), [&] {
                       const ClientFilter filter = client_search_filter(phrase);
