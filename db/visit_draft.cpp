@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include "core/config.h"
+#include "core/json_text.h"
 #include "core/save_file.h"
 
 namespace orvenna {
@@ -64,30 +65,38 @@ QString draft_store_name(const StoreOptions& store)
 
 bool write_draft(QIODevice* device, const VisitDraft& draft)
 {
-    QJsonObject root;
-    root.insert(kMarker, kVersion);
-    root.insert(QStringLiteral("store"), draft.store);
-    root.insert(QStringLiteral("written"), draft.written.toUTC().toString(Qt::ISODateWithMs));
+    // Written by hand rather than through a JSON document: the draft is
+    // rewritten a second after every pause in typing, and building a
+    // document of every finding first costs more than the disk.
+    const auto number = [](qint64 n) { return QByteArray::number(n); };
+    QByteArray out;
+    out.reserve(1024 + draft.recommendations.size() * 2 + draft.manual_text.size() * 2
+                + (draft.stamp ? draft.stamp->wynik.size() * 2 + draft.stamp->zalecenia.size() * 2 : 0));
+    out += '{' + json_string(kMarker) + ':' + number(kVersion);
+    out += ",\"store\":" + json_string(draft.store);
+    out += ",\"written\":" + json_string(draft.written.toUTC().toString(Qt::ISODateWithMs));
     if (draft.client_id) {
-        root.insert(
-            QStringLiteral("client"),
-            QJsonObject{{QStringLiteral("id"), double(*draft.client_id)}, {QStringLiteral("name"), draft.client_name}});
+        out += ",\"client\":{\"id\":" + number(*draft.client_id) + ",\"name\":" + json_string(draft.client_name) + '}';
     }
-    root.insert(QStringLiteral("findings"), QJsonArray::fromStringList(draft.findings));
-    root.insert(QStringLiteral("manual"), draft.manual_text);
-    root.insert(QStringLiteral("recommendations"), draft.recommendations);
+    out += ",\"findings\":[";
+    for (qsizetype i = 0; i < draft.findings.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += json_string(draft.findings.at(i));
+    }
+    out += ']';
+    out += ",\"manual\":" + json_string(draft.manual_text);
+    out += ",\"recommendations\":" + json_string(draft.recommendations);
     if (draft.visit_id) {
-        QJsonObject visit{{QStringLiteral("id"), double(*draft.visit_id)}};
+        out += ",\"visit\":{\"id\":" + number(*draft.visit_id);
         if (draft.stamp) {
-            visit.insert(QStringLiteral("stamp"),
-                         QJsonObject{{QStringLiteral("client_id"), double(draft.stamp->client_id)},
-                                     {QStringLiteral("wynik"), draft.stamp->wynik},
-                                     {QStringLiteral("zalecenia"), draft.stamp->zalecenia}});
+            out += ",\"stamp\":{\"client_id\":" + number(draft.stamp->client_id) + ",\"wynik\":"
+                + json_string(draft.stamp->wynik) + ",\"zalecenia\":" + json_string(draft.stamp->zalecenia) + '}';
         }
-        root.insert(QStringLiteral("visit"), visit);
+        out += '}';
     }
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    return device->write(bytes) == bytes.size();
+    out += '}';
+    return device->write(out) == out.size();
 }
 
 bool save_draft(const QString& path, const VisitDraft& draft, FileError* error)

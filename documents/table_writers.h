@@ -70,7 +70,4 @@ private:
     bool ok_ = true;
 };
 
-// A text as a JSON string, quotes included.
-QByteArray json_string(const QString& text);
-
 }  // namespace orvenna
