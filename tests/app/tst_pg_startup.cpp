@@ -20,11 +20,14 @@ using MainWindow = orvenna::index;
 
 namespace {
 
-// Writes the shipped configuration with the given "baza" member.
-void write_setup(const test::WorkDir& dir, const nlohmann::ordered_json& baza_member)
+// Writes the shipped configuration with the given "baza" member and
+// interface language.
+void write_setup(const test::WorkDir& dir, const nlohmann::ordered_json& baza_member,
+                 const std::string& language = "polski")
 {
     ConfigMap setup = ConfigMap::parse(dir.read("data/setup.json").toStdString());
     setup["baza"] = baza_member;
+    setup["jezyk"]["value"] = language;
     dir.write("data/setup.json", QByteArray::fromStdString(setup.dump()));
 }
 
@@ -73,6 +76,7 @@ class TestPgStartup : public QObject {
     Q_OBJECT
 private slots:
     void startsOnServer();
+    void unreachableServer_data();
     void unreachableServer();
     void refusedOrMissing_data();
     void refusedOrMissing();
@@ -106,18 +110,31 @@ void TestPgStartup::startsOnServer()
     QCOMPARE(dir.read("data/setup.json"), setup);
 }
 
+void TestPgStartup::unreachableServer_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("polski") << "polski"
+                            << "serwer nie odpowiada";
+    QTest::newRow("english") << "english"
+                             << "the server does not answer";
+}
+
 void TestPgStartup::unreachableServer()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
     test::WorkDir dir;
     // A socket directory where no server listens.
-    write_setup(dir, {{"driver", "postgres"}, {"host", dir.file("nowhere").toStdString()}, {"name", "orvenna"}});
+    write_setup(dir, {{"driver", "postgres"}, {"host", dir.file("nowhere").toStdString()}, {"name", "orvenna"}},
+                language.toStdString());
     test::BoxAnswers boxes;
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 1);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QVERIFY2(boxes.last().text.contains(dir.file("nowhere")), qPrintable(boxes.last().text));
-    QVERIFY(boxes.last().text.contains("serwer nie odpowiada"));
+    QVERIFY2(boxes.last().text.contains(expected), qPrintable(boxes.last().text));
     QVERIFY(!boxes.last().details.isEmpty());  // libpq's own words
     QVERIFY(nothing_local());
 }

@@ -599,6 +599,9 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(w_->windowTitle(), QStringLiteral("Clients"));
     QCOMPARE(child<QLabel>(w_->clients_view(), "clients_header_title")->text(), QStringLiteral("Clients (2)"));
     QCOMPARE(button_colour(child<QPushButton>(w_->clients_view(), "add_button")), QColor(QStringLiteral("#3fa28c")));
+    // The pager's arrows are read by their names, in English too.
+    QCOMPARE(child<QPushButton>(w_->clients_view(), "prev_button")->accessibleName(), QStringLiteral("Previous page"));
+    QCOMPARE(child<QPushButton>(w_->clients_view(), "next_button")->accessibleName(), QStringLiteral("Next page"));
 
     win::zavrin_suplements_action(*w_)->trigger();
     QCOMPARE(w_->windowTitle(), QStringLiteral("Preparations"));
@@ -606,6 +609,7 @@ void TestWholeDay::settingsSwitchLanguageAndScheme()
     QCOMPARE(child<QLabel>(v, "zavrin_header_title")->text(), QStringLiteral("Preparations (66)"));
     QCOMPARE(child<QPushButton>(v, "save_button")->text(), QStringLiteral("Add preparation"));
     QCOMPARE(button_colour(child<QPushButton>(v, "save_button")), QColor(QStringLiteral("#3fa28c")));
+    QCOMPARE(child<QPushButton>(v, "next_button")->accessibleName(), QStringLiteral("Next page"));
 }
 
 void TestWholeDay::exitAnsweredNo()

@@ -58,8 +58,7 @@ inline const QStringList kAddedTranslationKeys = {
     // a client's record on request: correcting, exporting and erasing a client
     "klienci_zapisz_zmiany", "klienci_zapisano_zmiany", "klient_zmieniony_tytul", "klient_zmieniony",
     "klienci_dodaj_jako_nowego", "klienci_eksport", "klienci_eksport_blad", "klienci_eksport_zapisano", "klienci_usun",
-    "klienci_usun_pytanie", "klienci_usun_kopie", "klienci_usun_kopie_serwera", "klienci_usun_wpisz",
-    "klient_usuniety",
+    "klienci_usun_pytanie", "klienci_usun_kopie", "klienci_usun_kopie_serwera", "klienci_usun_wpisz", "klient_usuniety",
     // the draft of the visit in progress
     "szkic_tytul", "szkic_pytanie", "szkic_klient_czas", "szkic_bez_klienta", "szkic_blad_zapisu", "szkic_nie_szkic",
     "szkic_uszkodzony", "szkic_inna_baza", "szkic_brak_klienta", "szkic_brak_wizyty",
@@ -71,6 +70,12 @@ inline const QStringList kAddedTranslationKeys = {
     "kopie_brak_tabel", "kopie_nowsza", "kopie_zablokowana", "kopie_blad", "kopie_odmowa", "kopie_pytanie",
     "kopie_przywrocono",
     // client records kept private: files others can read, a connection in the clear
-    "pliki_niechronione", "polaczenie_niechronione", "baza_serwer_niebezpieczny"};
+    "pliki_niechronione", "polaczenie_niechronione", "baza_serwer_niebezpieczny",
+    // why the database server cannot be used, documents not saved or printed,
+    // a visit changed at another workstation, the pagers' and visit cards' buttons
+    "baza_konfiguracja_bledna", "baza_serwer_nieosiagalny", "baza_serwer_odmowa", "baza_serwer_brak_bazy",
+    "baza_serwer_blad", "dokument_zastapic", "dokument_blad_zapisu", "drukowanie_blad", "klienci_usun_wizyte",
+    "poprzednia_strona", "nastepna_strona", "wizyta_zmieniona_tytul", "wizyta_zmieniona", "zapisz_mimo_to",
+    "zapisz_jako_nowa"};
 
 }  // namespace orvenna::test
