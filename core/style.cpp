@@ -38,4 +38,13 @@ QMenu::item { padding: 7px 16px; color: #222222; }
 QMenu::item:selected { background: $soft; color: $second; }
 )");
 
+QString disabled_buttons_rule(const QStringList& object_names)
+{
+    QStringList selectors{QStringLiteral("QPushButton:disabled")};
+    for (const QString& name : object_names)
+        selectors << QStringLiteral("QPushButton#%1:disabled").arg(name);
+    return selectors.join(QStringLiteral(", "))
+        + QStringLiteral(" { background: #e4e4e4; color: #8a8a8a; border: 1px solid #d0d0d0; }\n");
+}
+
 }  // namespace orvenna

@@ -18,6 +18,7 @@
 #include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
 #include "ui/setup_header.h"
+#include "core/style.h"
 
 namespace orvenna {
 
@@ -69,7 +70,10 @@ void ClientsView::_build_ui()
 {
     setObjectName(QStringLiteral("clients_view"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(fill_template(CLIENTS_STYLE_TEMPLATE, palette_));
+    setStyleSheet(
+        fill_template(CLIENTS_STYLE_TEMPLATE, palette_)
+        + disabled_buttons_rule({QStringLiteral("clients_edit_button"), QStringLiteral("clients_export_button"),
+                                 QStringLiteral("clients_erase_button"), QStringLiteral("visit_icon_button")}));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 12, 16, 16);

@@ -11,6 +11,7 @@
 #include "db/visit_history.h"
 #include "screens/clients/course_model.h"
 #include "screens/clients/visit_preview_dialog.h"
+#include "core/style.h"
 
 namespace orvenna {
 
@@ -29,8 +30,7 @@ const QString kCourseStyle =
                    "QTableView#course_table QHeaderView { background: #ffffff; }"
                    "QTableView#course_table QTableCornerButton::section { background: #ffffff; border: none; }"
                    "QHeaderView::section { background: $soft; color: #333333; border: none;"
-                   " border-right: 1px solid $item_border; border-bottom: 1px solid $item_border; padding: 4px 6px; }"
-                   "QPushButton:disabled { background: #e4e4e4; color: #8a8a8a; border: 1px solid #d0d0d0; }");
+                   " border-right: 1px solid $item_border; border-bottom: 1px solid $item_border; padding: 4px 6px; }");
 
 constexpr int kDateColumnWidth = 96;
 constexpr int kChangeColumnWidth = 110;
@@ -87,7 +87,7 @@ CourseDialog::CourseDialog(const Translations& jl, const Palette& palette, baza&
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setSizeGripEnabled(false);
-    setStyleSheet(visit_preview_style(palette) + fill_template(kCourseStyle, palette));
+    setStyleSheet(visit_preview_style(palette) + fill_template(kCourseStyle, palette) + disabled_buttons_rule());
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(18, 18, 18, 18);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/message_box_style.h"
+#include "core/style.h"
 
 namespace orvenna {
 
@@ -19,8 +20,7 @@ const QString kStyle = QStringLiteral(
     " padding: 6px; }"
     "QPushButton { color: $button_text; background: $second; border: 1px solid $second; border-radius: 6px;"
     " padding: 4px 12px; min-width: 72px; }"
-    "QPushButton:hover { background: $soft_hover; color: #333333; }"
-    "QPushButton:disabled { background: $soft; color: #777777; border-color: $border; }");
+    "QPushButton:hover { background: $soft_hover; color: #333333; }");
 
 }  // namespace
 
@@ -34,7 +34,7 @@ EraseClientDialog::EraseClientDialog(const Translations& jl, const Palette& pale
     setObjectName(QStringLiteral("erase_client_dialog"));
     setWindowTitle(t("klienci_usun", "Usuń klienta"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setStyleSheet(fill_template(kStyle, palette));
+    setStyleSheet(fill_template(kStyle, palette) + disabled_buttons_rule());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

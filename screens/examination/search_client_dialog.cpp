@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "db/client_record.h"
+#include "core/style.h"
 
 namespace orvenna {
 
@@ -33,7 +34,7 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     const QString title = jl.text(QStringLiteral("start_wyszukaj_klienta"), QStringLiteral("szukaj klienta"));
     setWindowTitle(title);
-    setStyleSheet(fill_template(STYLE_TEMPLATE, colors_));
+    setStyleSheet(fill_template(STYLE_TEMPLATE, colors_) + disabled_buttons_rule());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

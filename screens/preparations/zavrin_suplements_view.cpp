@@ -15,6 +15,7 @@
 #include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
 #include "ui/setup_header.h"
+#include "core/style.h"
 
 namespace orvenna {
 
@@ -34,7 +35,7 @@ ZavrinSuplementsView::ZavrinSuplementsView(const Translations& jezyk_list, const
 {
     setObjectName(QStringLiteral("zavrin_view"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(fill_template(ZAVRIN_STYLE_TEMPLATE, colors_));
+    setStyleSheet(fill_template(ZAVRIN_STYLE_TEMPLATE, colors_) + disabled_buttons_rule());
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 12, 16, 16);

@@ -15,6 +15,7 @@
 #include "ui/message_boxes.h"
 #include "ui/setup_dropdown.h"
 #include "ui/setup_header.h"
+#include "core/style.h"
 
 namespace orvenna {
 
@@ -57,7 +58,7 @@ void SetupView::_build_ui()
     setObjectName(QStringLiteral("setup_view"));
     setAttribute(Qt::WA_StyledBackground, true);
     const Palette colors = theme_colors(setup_list_);
-    setStyleSheet(fill_template(STYLE_TEMPLATE, colors));
+    setStyleSheet(fill_template(STYLE_TEMPLATE, colors) + disabled_buttons_rule({QStringLiteral("install_button")}));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 12, 16, 16);

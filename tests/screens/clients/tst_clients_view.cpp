@@ -39,6 +39,7 @@ private slots:
     void storedClientClearsForm();
     void editCopiesClientWithoutDateAndWoman();
     void addAfterEditStoresSecondClient();
+    void disabledButtonLooksDisabled();
     void arrowKeysDoNotChangeDetails();
     void clickShowsFiveLines();
     void refusedInsertShowsNoSuccess();
@@ -324,6 +325,27 @@ void TestClientsView::addAfterEditStoresSecondClient()
     QCOMPARE(count_clients_rows(), 2);
     QCOMPARE(read_client(*db, first)->imie, QStringLiteral("Jan"));
     QCOMPARE(rows(*v), (QStringList{"Nowak Jan", "Nowak Janusz"}));
+}
+
+// "Zapisz zmiany" cannot be pressed until a client is copied by Edit, and
+// it must not look as if it could: grey, then the scheme's colour, like
+// "Dodaj klienta" beside it.
+void TestClientsView::disabledButtonLooksDisabled()
+{
+    test::insert_client(*db, QStringLiteral("Jan"), QStringLiteral("Nowak"));
+    auto v = view();
+    QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+    auto* save = child<QPushButton>(*v, "save_changes_button");
+    auto* add = child<QPushButton>(*v, "add_button");
+    const auto colour = [](QPushButton* button) {
+        return button->grab().toImage().pixelColor(8, button->height() / 2);
+    };
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(colour(save), QColor(QStringLiteral("#e4e4e4")));
+    QTest::mouseClick(child<QPushButton>(*v, "clients_edit_button"), Qt::LeftButton);
+    QVERIFY(save->isEnabled());
+    QCOMPARE(colour(save), colour(add));
+    QVERIFY(colour(add) != QColor(QStringLiteral("#e4e4e4")));
 }
 
 void TestClientsView::arrowKeysDoNotChangeDetails()

@@ -13,6 +13,7 @@
 #include "common/examination_parts.h"
 #include "common/fold_cases.h"
 #include "common/testutil.h"
+#include "core/style.h"
 #include "db/baza.h"
 #include "db/client_record.h"
 #include "screens/examination/add_client_dialog.h"
@@ -393,7 +394,7 @@ void TestClientDialogs::pickStyleFollowsPalette()
     SearchClientDialog d(Translations{}, *db, config);
     const Palette p = theme_colors(config);
     QCOMPARE(d.colors(), p);
-    QCOMPARE(d.styleSheet(), fill_template(SearchClientDialog::STYLE_TEMPLATE, p));
+    QCOMPARE(d.styleSheet(), fill_template(SearchClientDialog::STYLE_TEMPLATE, p) + disabled_buttons_rule());
     QVERIFY(!d.styleSheet().contains(QLatin1Char('$')));
     QVERIFY(d.styleSheet().contains(p["soft"]));
     QVERIFY(d.styleSheet().contains(QStringLiteral("#d3d3d3")));
