@@ -69,16 +69,16 @@ void write_plans(const LocalPgServer& server, const baza::Options& options, cons
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail("the plans file cannot be written");
 
-    // One letter (the most matches), two letters, names late in the order by
+    // One letter (the most matches), two letters (the slowest), names late in the order by
     // name, one word, two words (two of them short), no match.
-    for (const QString& phrase : {QStringLiteral("a"), QStringLiteral("N"), QStringLiteral("no"), QStringLiteral("kr"),
-                                  QStringLiteral("nowa"), QStringLiteral("kowal"), QStringLiteral("kowalska"),
-                                  QStringLiteral("Nowak Anna"), QStringLiteral("an s"), QStringLiteral("zz")}) {
+    for (const QString& phrase :
+         {QStringLiteral("a"), QStringLiteral("N"), QStringLiteral("no"), QStringLiteral("ko"), QStringLiteral("ew"),
+          QStringLiteral("kr"), QStringLiteral("pi"), QStringLiteral("Zu"), QStringLiteral("nowa"),
+          QStringLiteral("kowal"), QStringLiteral("kowalska"), QStringLiteral("Nowak Anna"), QStringLiteral("an s"),
+          QStringLiteral("zz")}) {
         log_plans(session, server.log_file(), out,
-                  QStringLiteral("clients screen: count and first page, phrase \"%1\"").arg(phrase), [&] {
-                      const ClientFilter filter = client_search_filter(phrase);
-                      client_page(db, filter, 0, CLIENT_PAGE, count_clients(db, filter));
-                  });
+                  QStringLiteral("clients screen: count and first page, phrase \"%1\"").arg(phrase),
+                  [&] { client_list(db, client_search_filter(phrase), 0, CLIENT_PAGE); });
         log_plans(session, server.log_file(), out, QStringLiteral("pick-client filter, phrase \"%1\"").arg(phrase),
                   [&] { pick_clients(db, phrase); });
     }

@@ -138,6 +138,48 @@ GatheredPage gathered_page(baza& db, const QString& condition, bool reads_stored
     return page;
 }
 
+// The server keeps the stored names beside the folded ones (pg_fold.h), so a
+// single pass over them gathers the first kServerGathers matches in the
+// order they are met, counts them (a row of its own, id NULL) and, when they
+// are fewer, sorts them into the page, without looking up a client. Only a
+// phrase that many clients match needs the exact count and the walk on top.
+// Gathering costs far less per row on the server than the walk past names
+// that do not match, so it gathers more than the walk's threshold (a
+// two-letter phrase matching an eighth of the register whose first matches
+// stand after thousands of names); from a quarter of the register on, the
+// walk finds its page at once. The condition names only the folded names.
+constexpr int kServerGathers = 25000;
+static_assert(kServerGathers >= kWalkFrom, "what the server does not gather is walked");
+
+GatheredPage server_page(baza& db, const QString& condition, const QVariantList& condition_params, int limit,
+                         qint64 offset)
+{
+    const QString cap = QString::number(kServerGathers);
+    const QString sql = QStringLiteral("WITH m AS MATERIALIZED (SELECT id, imie_seen, nazwisko_seen FROM "
+                                       "temp.klienci_fold WHERE ")
+        + condition + QStringLiteral(" LIMIT ") + cap
+        + QStringLiteral("), g AS MATERIALIZED (SELECT count(*) AS n FROM m) "
+                         "SELECT NULL, NULL, NULL, n FROM g UNION ALL "
+                         "SELECT * FROM (SELECT id, imie_seen, nazwisko_seen, CAST(NULL AS bigint) FROM m WHERE "
+                         "(SELECT n FROM g) < ")
+        + cap + QStringLiteral(" ORDER BY nazwisko_seen, imie_seen, id LIMIT ? OFFSET ?) p");
+    QVariantList params = condition_params;
+    params << limit << offset;
+    GatheredPage page;
+    const QList<Row> rows = db.query(sql, params).fetchall();
+    if (!db.cursor.ok)
+        return page;
+    page.ok = true;
+    for (const Row& row : rows) {
+        if (row[0].isNull())
+            page.matching = row[3].toInt();
+        else
+            page.names.append({row[0].toLongLong(), row[1].toString(), row[2].toString()});
+    }
+    page.many = page.matching >= kServerGathers;
+    return page;
+}
+
 }  // namespace
 
 ClientWriteResult write_client(baza& db, const Client& client)
@@ -259,9 +301,9 @@ QList<ClientName> pick_clients(baza& db, const QString& filter)
     // Either store would otherwise sort every match to show the first few (a
     // single letter matches most of the register), or walk the name index
     // for any phrase, which for a phrase whose clients stand late in the
-    // order reads most of the register. The page is walked only when at least
-    // kWalkFrom clients match: SQLite gathers them and sorts fewer at once;
-    // the server counts them first.
+    // order reads most of the register. The page is walked only when many
+    // clients match: SQLite gathers up to kWalkFrom of them and sorts fewer
+    // at once; the server does the same up to kServerGathers.
     if (text.isEmpty() || text.contains(QLatin1Char('_'))) {
         const ClientQuery q = pick_client_query(filter);
         return names_of(db.query(q.sql, q.params).fetchall());
@@ -278,19 +320,14 @@ QList<ClientName> pick_clients(baza& db, const QString& filter)
         params << PICK_CLIENT_LIMIT;
         return names_of(db.query(walked_page(condition.sql), params).fetchall());
     }
-    QVariantList params = condition.params;
-    params << kWalkFrom;
-    const std::optional<Row> probe =
-        db.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM temp.klienci_fold WHERE %1 LIMIT ?) m")
-                     .arg(condition.sql),
-                 params)
-            .fetchone();
-    if (!probe)
+    const GatheredPage gathered = server_page(db, condition.sql, condition.params, PICK_CLIENT_LIMIT, 0);
+    if (!gathered.ok)
         return {};
-    params = condition.params;
+    if (!gathered.many)
+        return gathered.names;
+    QVariantList params = condition.params;
     params << PICK_CLIENT_LIMIT;
-    const QString sql = (*probe)[0].toInt() >= kWalkFrom ? walked_page(condition.sql) : sorted_page(condition.sql);
-    return names_of(db.query(sql, params).fetchall());
+    return names_of(db.query(walked_page(condition.sql), params).fetchall());
 }
 
 ClientFilter client_search_filter(const QString& phrase)
@@ -353,10 +390,25 @@ ClientList client_list(baza& db, const ClientFilter& filter, int page, int page_
 {
     ClientList list;
     const auto pages = [page_size](int matching) { return std::max(1, (matching + page_size - 1) / page_size); };
-    if (db.is_postgres() || filter.condition.isEmpty()) {
+    if (filter.condition.isEmpty() || (db.is_postgres() && filter.reads_stored)) {
         list.matching = count_clients(db, filter);
         list.page = page < pages(list.matching) ? page : 0;
         list.names = client_page(db, filter, list.page, page_size, list.matching);
+        return list;
+    }
+    if (db.is_postgres()) {
+        GatheredPage gathered = server_page(db, filter.condition, filter.params, page_size, qint64(page) * page_size);
+        if (!gathered.ok)
+            return list;
+        list.matching = gathered.many ? count_clients(db, filter) : gathered.matching;
+        // A page past the last (the matches shrank) shows the first.
+        list.page = page < pages(list.matching) ? page : 0;
+        if (gathered.many)
+            list.names = client_page(db, filter, list.page, page_size, list.matching);
+        else if (list.page != page)
+            list.names = server_page(db, filter.condition, filter.params, page_size, 0).names;
+        else
+            list.names = gathered.names;
         return list;
     }
     GatheredPage gathered = gathered_page(db, filter.condition, filter.reads_stored, filter.params, true, page_size,

@@ -132,22 +132,36 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
         QStringList folded_new;
         QStringList folded_stored;
         QStringList excluded;
+        // Beside each folded value the stored one (*_seen, as the SQLite
+        // tables have it), so that a search can show and sort what it found
+        // without looking up the table's own rows. Both are named apart from
+        // the table's columns, so a join USING (id) names all of them without
+        // qualifying them.
         for (const char* c : s.columns) {
             const QString column = QString::fromLatin1(c);
-            // Named apart from the table's own, so a join USING (id) names
-            // both without qualifying them.
-            columns << column + QStringLiteral("_fold");
-            typed << column + QStringLiteral("_fold text COLLATE \"C\"");
-            folded_new << QStringLiteral("orvenna_fold(NEW.%1)").arg(column);
-            folded_stored << QStringLiteral("orvenna_fold(%1)").arg(column);
-            excluded << QStringLiteral("%1_fold = EXCLUDED.%1_fold").arg(column);
+            columns << column + QStringLiteral("_fold") << column + QStringLiteral("_seen");
+            typed << column + QStringLiteral("_fold text COLLATE \"C\"")
+                  << column + QStringLiteral("_seen text COLLATE \"C\"");
+            folded_new << QStringLiteral("orvenna_fold(NEW.%1)").arg(column) << QStringLiteral("NEW.") + column;
+            folded_stored << QStringLiteral("orvenna_fold(%1)").arg(column) << column;
+            excluded << QStringLiteral("%1_fold = EXCLUDED.%1_fold").arg(column)
+                     << QStringLiteral("%1_seen = EXCLUDED.%1_seen").arg(column);
         }
-        row = db.query(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'temp' AND tablename = ?"),
-                       {table + QStringLiteral("_fold")})
+        // A table made by an earlier version without the stored values is
+        // made again: it holds nothing that cannot be folded anew.
+        row = db.query(
+                    QStringLiteral("SELECT count(*), count(*) FILTER (WHERE EXISTS (SELECT 1 FROM "
+                                   "information_schema.columns c WHERE c.table_schema = 'temp' AND "
+                                   "c.table_name = t.tablename AND c.column_name = ?)) "
+                                   "FROM pg_tables t WHERE schemaname = 'temp' AND tablename = ?"),
+                    {QString::fromLatin1(s.columns.first()) + QStringLiteral("_seen"), table + QStringLiteral("_fold")})
                   .fetchone();
         if (!db.cursor.ok)
             return false;
-        const bool is_new = !row || (*row)[0].toInt() == 0;
+        const bool outdated = row && (*row)[0].toInt() > 0 && (*row)[1].toInt() == 0;
+        if (outdated && !db.query(QStringLiteral("DROP TABLE %1").arg(fold_table)).ok)
+            return false;
+        const bool is_new = !row || (*row)[0].toInt() == 0 || outdated;
         const QStringList statements{
             QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id bigint PRIMARY KEY, %2)")
                 .arg(fold_table, typed.join(QStringLiteral(", "))),
@@ -174,7 +188,8 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
                 return false;
         }
         if (trigrams) {
-            for (const QString& column : columns) {
+            for (const char* c : s.columns) {
+                const QString column = QString::fromLatin1(c) + QStringLiteral("_fold");
                 if (!db.query(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_trgm ON %3 USING gin "
                                              "(%2 gin_trgm_ops)")
                                   .arg(table, column, fold_table))

@@ -2,7 +2,7 @@
 // The search fold on a PostgreSQL server: the SQL function orvenna_fold(text)
 // gives, character for character, what the program's own fold gives, so the
 // same phrase finds the same rows in either store. The folded values that the
-// SQLite connection keeps in temporary tables are, on the server, views of
+// SQLite connection keeps in temporary tables are, on the server, tables of
 // the same names in a schema "temp", kept in step by triggers, and the folded
 // columns carry trigram indexes for LIKE '%phrase%' when pg_trgm can be used.
 
@@ -23,10 +23,11 @@ QString pg_fold_function(const FoldFunction& fold);
 class baza;
 
 // Inside the setup transaction: creates or updates orvenna_fold, the tables
-// temp.<table>_fold (id and <column>_fold of each searched column of the
-// catalogues, clients and preparations) with the triggers that keep them in step with
-// every write from any room, fills them when they are new or the fold
-// changed, and adds trigram indexes when pg_trgm is there or may be
+// temp.<table>_fold (id, then <column>_fold and <column>_seen, the folded and
+// the stored value, of each searched column of the catalogues, clients and
+// preparations) with the triggers that keep them in step with every write
+// from any room, fills them when they are new, made by an earlier version
+// or the fold changed, and adds trigram indexes when pg_trgm is there or may be
 // installed. `refilled` names tables whose rows were made anew in this
 // transaction: their folded values are made anew too. False when a statement
 // failed (already reported).

@@ -23,6 +23,7 @@ private slots:
     void pagesFollowEachOther();
     void listAgreesWithCountAndPage_data();
     void listAgreesWithCountAndPage();
+    void listOfMostOfALargeRegister();
     void filterValuesAreBoundParameters();
 };
 
@@ -227,6 +228,45 @@ void TestClientRecord::listAgreesWithCountAndPage()
     const bool own_order = !phrase.isEmpty() && !phrase.contains(QLatin1Char('_'));
     for (qsizetype i = 1; own_order && i < picked.size(); ++i) {
         if (picked.at(i).nazwisko == picked.at(i - 1).nazwisko && picked.at(i).imie == picked.at(i - 1).imie)
+            QVERIFY(picked.at(i).id > picked.at(i - 1).id);
+    }
+}
+
+// A phrase that more clients match than either store gathers before it
+// counts them all and walks the names instead: the same list, number and
+// order as the count and the page read apart.
+void TestClientRecord::listOfMostOfALargeRegister()
+{
+    test::WorkDir wd;
+    baza db({}, test::small_catalogue());
+    QVERIFY(db.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 25999) "
+                                    "INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                    "plec) SELECT 'Ola', 'Qx' || (i % 97), '0000-00-00', '', '', '', 2 FROM n"))
+                .ok);
+    test::insert_client(db, QStringLiteral("Iga"), QStringLiteral("Kowal"));
+    QVERIFY(db.conn.commit());
+
+    const ClientFilter filter = client_search_filter(QStringLiteral("qx"));
+    const QList<QPair<int, int>> pages{{0, 0}, {300, 300}, {519, 519}, {520, 0}};
+    for (const auto& [page, page_read] : pages) {
+        const ClientList list = client_list(db, filter, page, 50);
+        QVERIFY(db.cursor.ok);
+        QCOMPARE(list.matching, 26000);
+        QCOMPARE(list.page, page_read);
+        const QList<ClientName> expected = client_page(db, filter, page_read, 50);
+        QCOMPARE(list.names.size(), 50);
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(list.names.at(i).id, expected.at(i).id);
+    }
+
+    const ClientQuery pick = pick_client_query(QStringLiteral("qx"));
+    QStringList picked_expected;
+    for (const Row& row : db.query(pick.sql, pick.params).fetchall())
+        picked_expected << row[2].toString() + QLatin1Char(' ') + row[1].toString();
+    const QList<ClientName> picked = pick_clients(db, QStringLiteral("qx"));
+    QCOMPARE(full_names(picked), picked_expected);
+    for (qsizetype i = 1; i < picked.size(); ++i) {
+        if (picked.at(i).nazwisko == picked.at(i - 1).nazwisko)
             QVERIFY(picked.at(i).id > picked.at(i - 1).id);
     }
 }

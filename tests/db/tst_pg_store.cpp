@@ -14,6 +14,7 @@
 #include "common/pg_server.h"
 #include "common/testutil.h"
 #include "db/baza.h"
+#include "db/client_record.h"
 #include "db/pg_fold.h"
 #include "db/pg_schema.h"
 #include "db/store_options.h"
@@ -564,13 +565,34 @@ void TestPgStore::foldedValuesKeptInStepAcrossRooms()
     QVERIFY(room2.conn.commit());
     QCOMPARE(column(room1, by_name, {"%muller%", "%zoe%"}), QStringList{QString::number(id)});
     QVERIFY(column(room1, by_name, {"%cole%", "%"}).isEmpty());
+    // The stored names beside the folded ones, which the lists show, follow too.
+    const auto listed = [](baza& db, const QString& phrase) {
+        QStringList names;
+        for (const ClientName& n : client_list(db, client_search_filter(phrase), 0, 50).names)
+            names << n.imie + QLatin1Char(' ') + n.nazwisko;
+        for (const ClientName& n : pick_clients(db, phrase))
+            names << n.imie + QLatin1Char(' ') + n.nazwisko;
+        return names;
+    };
+    QCOMPARE(listed(room1, "muller"), QStringList(2, QString::fromUtf8("Zoë Müller")));
     room1.query("DELETE FROM klienci WHERE id = ?", {id});
     QVERIFY(room1.conn.commit());
     QCOMPARE(scalar(room2, "SELECT count(*) FROM temp.klienci_fold"), 0);
+    QVERIFY(listed(room2, "muller").isEmpty());
     // The seeded rows were folded when the tables were made.
-    QCOMPARE(column(room1, "SELECT nazwa_fold FROM temp.lista_badan_polski_fold ORDER BY id"),
-             (QStringList{"a", "a1", "a2", "b"}));
+    QCOMPARE(column(room1, "SELECT nazwa_fold || '/' || nazwa_seen FROM temp.lista_badan_polski_fold ORDER BY id"),
+             (QStringList{"a/A", "a1/A1", "a2/A2", "b/B"}));
     QCOMPARE(scalar(room1, "SELECT count(*) FROM pg_indexes WHERE schemaname = 'temp' AND indexname LIKE '%trgm'"), 5);
+
+    // A folded table left by a version that kept no stored names is made
+    // again at the next start, with its rows and its index.
+    test::insert_client(room1, QString::fromUtf8("Zoë"), QString::fromUtf8("ÉCOLE"));
+    room1.query("DROP TABLE temp.klienci_fold");
+    room1.query("CREATE TABLE temp.klienci_fold (id bigint PRIMARY KEY, imie_fold text, nazwisko_fold text)");
+    QVERIFY(room1.conn.commit());
+    baza room3({}, o);
+    QCOMPARE(listed(room3, "cole"), QStringList(2, QString::fromUtf8("Zoë ÉCOLE")));
+    QCOMPARE(scalar(room3, "SELECT count(*) FROM pg_indexes WHERE schemaname = 'temp' AND indexname LIKE '%trgm'"), 5);
 }
 
 void TestPgStore::statementsAsTheServerRunsThem_data()
