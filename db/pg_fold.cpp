@@ -124,6 +124,13 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
     if (trigrams && !db.query(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")).ok)
         return false;
 
+    // The stored values are looked up in the program's own schema, whatever
+    // the search path of the session that writes.
+    row = db.query(QStringLiteral("SELECT quote_ident(current_schema())")).fetchone();
+    if (!db.cursor.ok || !row)
+        return false;
+    const QString own_schema = (*row)[0].toString();
+
     for (const Searched& s : searched()) {
         const QString table = QString::fromLatin1(s.table);
         const QString fold_table = QStringLiteral("temp.") + table + QStringLiteral("_fold");
@@ -132,6 +139,8 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
         QStringList folded_new;
         QStringList folded_stored;
         QStringList excluded;
+        QStringList stored;
+        QStringList seen;
         // Beside each folded value the stored one (*_seen, as the SQLite
         // tables have it), so that a search can show and sort what it found
         // without looking up the table's own rows. Both are named apart from
@@ -139,13 +148,14 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
         // qualifying them.
         for (const char* c : s.columns) {
             const QString column = QString::fromLatin1(c);
-            columns << column + QStringLiteral("_fold") << column + QStringLiteral("_seen");
+            columns << column + QStringLiteral("_fold");
             typed << column + QStringLiteral("_fold text COLLATE \"C\"")
                   << column + QStringLiteral("_seen text COLLATE \"C\"");
-            folded_new << QStringLiteral("orvenna_fold(NEW.%1)").arg(column) << QStringLiteral("NEW.") + column;
-            folded_stored << QStringLiteral("orvenna_fold(%1)").arg(column) << column;
-            excluded << QStringLiteral("%1_fold = EXCLUDED.%1_fold").arg(column)
-                     << QStringLiteral("%1_seen = EXCLUDED.%1_seen").arg(column);
+            folded_new << QStringLiteral("orvenna_fold(NEW.%1)").arg(column);
+            folded_stored << QStringLiteral("orvenna_fold(%1)").arg(column);
+            excluded << QStringLiteral("%1_fold = EXCLUDED.%1_fold").arg(column);
+            stored << column;
+            seen << QStringLiteral("NEW.%1_seen").arg(column);
         }
         // A table made by an earlier version without the stored values is
         // made again: it holds nothing that cannot be folded anew.
@@ -173,6 +183,18 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
                      excluded.join(QStringLiteral(", "))),
             QStringLiteral("CREATE OR REPLACE TRIGGER %1_fold_sync AFTER INSERT OR UPDATE OR DELETE ON %1 "
                            "FOR EACH ROW EXECUTE FUNCTION %2_sync()")
+                .arg(table, fold_table),
+            // The stored values are copied by the folded table's own
+            // trigger, from the row the folded one belongs to, so that they
+            // stay right whoever writes the folded values: a room still
+            // running a version that knows nothing of them keeps the same
+            // function above and refills the table the same way.
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1_seen() RETURNS trigger LANGUAGE plpgsql AS $seen$ BEGIN "
+                           "SELECT %2 INTO %3 FROM %4 WHERE id = NEW.id; RETURN NEW; END $seen$")
+                .arg(fold_table, stored.join(QStringLiteral(", ")), seen.join(QStringLiteral(", ")),
+                     own_schema + QLatin1Char('.') + table),
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_fold_seen BEFORE INSERT OR UPDATE ON %2 "
+                           "FOR EACH ROW EXECUTE FUNCTION %2_seen()")
                 .arg(table, fold_table),
         };
         for (const QString& statement : statements) {

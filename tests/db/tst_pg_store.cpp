@@ -593,6 +593,14 @@ void TestPgStore::foldedValuesKeptInStepAcrossRooms()
     baza room3({}, o);
     QCOMPARE(listed(room3, "cole"), QStringList(2, QString::fromUtf8("Zoë ÉCOLE")));
     QCOMPARE(scalar(room3, "SELECT count(*) FROM pg_indexes WHERE schemaname = 'temp' AND indexname LIKE '%trgm'"), 5);
+
+    // A room still running that version writes and refills only the folded
+    // values; the stored ones beside them stay right.
+    room1.query("DELETE FROM temp.klienci_fold");
+    room1.query("INSERT INTO temp.klienci_fold (id, imie_fold, nazwisko_fold) "
+                "SELECT id, orvenna_fold(imie), orvenna_fold(nazwisko) FROM klienci");
+    QVERIFY(room1.conn.commit());
+    QCOMPARE(listed(room3, "cole"), QStringList(2, QString::fromUtf8("Zoë ÉCOLE")));
 }
 
 void TestPgStore::statementsAsTheServerRunsThem_data()
