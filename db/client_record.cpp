@@ -102,6 +102,25 @@ struct GatheredPage {
     QList<ClientName> names;
 };
 
+// The rows of a statement that gathers at most `cap` matches: the number
+// gathered (id NULL) and the page.
+GatheredPage read_gathered(baza& db, const QString& sql, const QVariantList& params, int cap)
+{
+    GatheredPage page;
+    const QList<Row> rows = db.query(sql, params).fetchall();
+    if (!db.cursor.ok)
+        return page;
+    page.ok = true;
+    for (const Row& row : rows) {
+        if (row[0].isNull())
+            page.matching = row[3].toInt();
+        else
+            page.names.append({row[0].toLongLong(), row[1].toString(), row[2].toString()});
+    }
+    page.many = page.matching >= cap;
+    return page;
+}
+
 GatheredPage gathered_page(baza& db, const QString& condition, bool reads_stored, const QVariantList& condition_params,
                            bool exact, int limit, qint64 offset)
 {
@@ -123,19 +142,7 @@ GatheredPage gathered_page(baza& db, const QString& condition, bool reads_stored
     if (exact)
         params << condition_params;
     params << limit << offset;
-    GatheredPage page;
-    const QList<Row> rows = db.query(sql, params).fetchall();
-    if (!db.cursor.ok)
-        return page;
-    page.ok = true;
-    for (const Row& row : rows) {
-        if (row[0].isNull())
-            page.matching = row[3].toInt();
-        else
-            page.names.append({row[0].toLongLong(), row[1].toString(), row[2].toString()});
-    }
-    page.many = page.matching >= kWalkFrom;
-    return page;
+    return read_gathered(db, sql, params, kWalkFrom);
 }
 
 // The server keeps the stored names beside the folded ones (pg_fold.h), so a
@@ -165,19 +172,7 @@ GatheredPage server_page(baza& db, const QString& condition, const QVariantList&
         + cap + QStringLiteral(" ORDER BY nazwisko_seen, imie_seen, id LIMIT ? OFFSET ?) p");
     QVariantList params = condition_params;
     params << limit << offset;
-    GatheredPage page;
-    const QList<Row> rows = db.query(sql, params).fetchall();
-    if (!db.cursor.ok)
-        return page;
-    page.ok = true;
-    for (const Row& row : rows) {
-        if (row[0].isNull())
-            page.matching = row[3].toInt();
-        else
-            page.names.append({row[0].toLongLong(), row[1].toString(), row[2].toString()});
-    }
-    page.many = page.matching >= kServerGathers;
-    return page;
+    return read_gathered(db, sql, params, kServerGathers);
 }
 
 }  // namespace
