@@ -175,6 +175,19 @@ GatheredPage server_page(baza& db, const QString& condition, const QVariantList&
     return read_gathered(db, sql, params, kServerGathers);
 }
 
+// The matches of a filter as the store at hand gathers them; with `exact`,
+// their number is exact even when there are many. On the server the filter
+// names the folded names alone.
+GatheredPage gather_matches(baza& db, const ClientFilter& filter, bool exact, int limit, qint64 offset)
+{
+    if (!db.is_postgres())
+        return gathered_page(db, filter.condition, filter.reads_stored, filter.params, exact, limit, offset);
+    GatheredPage page = server_page(db, filter.condition, filter.params, limit, offset);
+    if (page.ok && page.many && exact)
+        page.matching = count_clients(db, filter);
+    return page;
+}
+
 }  // namespace
 
 ClientWriteResult write_client(baza& db, const Client& client)
@@ -304,18 +317,7 @@ QList<ClientName> pick_clients(baza& db, const QString& filter)
         return names_of(db.query(q.sql, q.params).fetchall());
     }
     const FoldedLike condition = pick_condition(text);
-    if (!db.is_postgres()) {
-        const GatheredPage gathered =
-            gathered_page(db, condition.sql, false, condition.params, false, PICK_CLIENT_LIMIT, 0);
-        if (!gathered.ok)
-            return {};
-        if (!gathered.many)
-            return gathered.names;
-        QVariantList params = condition.params;
-        params << PICK_CLIENT_LIMIT;
-        return names_of(db.query(walked_page(condition.sql), params).fetchall());
-    }
-    const GatheredPage gathered = server_page(db, condition.sql, condition.params, PICK_CLIENT_LIMIT, 0);
+    const GatheredPage gathered = gather_matches(db, {condition.sql, condition.params}, false, PICK_CLIENT_LIMIT, 0);
     if (!gathered.ok)
         return {};
     if (!gathered.many)
@@ -391,37 +393,18 @@ ClientList client_list(baza& db, const ClientFilter& filter, int page, int page_
         list.names = client_page(db, filter, list.page, page_size, list.matching);
         return list;
     }
-    if (db.is_postgres()) {
-        GatheredPage gathered = server_page(db, filter.condition, filter.params, page_size, qint64(page) * page_size);
-        if (!gathered.ok)
-            return list;
-        list.matching = gathered.many ? count_clients(db, filter) : gathered.matching;
-        // A page past the last (the matches shrank) shows the first.
-        list.page = page < pages(list.matching) ? page : 0;
-        if (gathered.many)
-            list.names = client_page(db, filter, list.page, page_size, list.matching);
-        else if (list.page != page)
-            list.names = server_page(db, filter.condition, filter.params, page_size, 0).names;
-        else
-            list.names = gathered.names;
-        return list;
-    }
-    GatheredPage gathered = gathered_page(db, filter.condition, filter.reads_stored, filter.params, true, page_size,
-                                          qint64(page) * page_size);
+    const GatheredPage gathered = gather_matches(db, filter, true, page_size, qint64(page) * page_size);
     if (!gathered.ok)
         return list;
     list.matching = gathered.matching;
     // A page past the last (the matches shrank) shows the first.
     list.page = page < pages(list.matching) ? page : 0;
-    if (gathered.many) {
-        QVariantList params = filter.params;
-        params << page_size << qint64(list.page) * page_size;
-        list.names = names_of(db.query(walked_page(filter.condition) + QStringLiteral(" OFFSET ?"), params).fetchall());
-    } else if (list.page != page) {
-        list.names = gathered_page(db, filter.condition, filter.reads_stored, filter.params, false, page_size, 0).names;
-    } else {
+    if (gathered.many)
+        list.names = client_page(db, filter, list.page, page_size, list.matching);
+    else if (list.page != page)
+        list.names = gather_matches(db, filter, false, page_size, 0).names;
+    else
         list.names = gathered.names;
-    }
     return list;
 }
 
