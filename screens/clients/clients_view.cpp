@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "core/style.h"
 #include "db/visit_record.h"
 #include "screens/clients/client_form.h"
 #include "screens/clients/course_dialog.h"
@@ -18,7 +19,6 @@
 #include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
 #include "ui/setup_header.h"
-#include "core/style.h"
 
 namespace orvenna {
 

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "core/images.h"
+#include "core/style.h"
 #include "db/visit_history.h"
 #include "screens/clients/course_model.h"
 #include "screens/clients/visit_preview_dialog.h"
-#include "core/style.h"
 
 namespace orvenna {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/message_box_style.h"
 #include "core/style.h"
+#include "ui/message_box_style.h"
 
 namespace orvenna {
 

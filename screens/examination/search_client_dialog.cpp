@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "db/client_record.h"
 #include "core/style.h"
+#include "db/client_record.h"
 
 namespace orvenna {
 

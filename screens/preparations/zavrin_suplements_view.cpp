@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/style.h"
 #include "db/preparations.h"
 #include "screens/preparations/preparat_form.h"
 #include "screens/preparations/preparaty_list_panel.h"
@@ -15,7 +16,6 @@
 #include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
 #include "ui/setup_header.h"
-#include "core/style.h"
 
 namespace orvenna {
 

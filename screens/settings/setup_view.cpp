@@ -12,10 +12,10 @@
 #include "screens/settings/language_fetch.h"
 #include "core/language_download.h"
 #include "core/palette.h"
+#include "core/style.h"
 #include "ui/message_boxes.h"
 #include "ui/setup_dropdown.h"
 #include "ui/setup_header.h"
-#include "core/style.h"
 
 namespace orvenna {
 
