@@ -210,8 +210,7 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
                 return false;
         }
         if (trigrams) {
-            for (const char* c : s.columns) {
-                const QString column = QString::fromLatin1(c) + QStringLiteral("_fold");
+            for (const QString& column : columns) {
                 if (!db.query(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_trgm ON %3 USING gin "
                                              "(%2 gin_trgm_ops)")
                                   .arg(table, column, fold_table))
