@@ -19,6 +19,7 @@
 #include "app/store_messages.h"
 #include "app/export_everything.h"
 #include "db/backup.h"
+#include "db/database_file.h"
 #include "screens/clients/clients_view.h"
 #include "screens/examination/draft_keeper.h"
 #include "screens/examination/ekran_glowny.h"
@@ -206,9 +207,9 @@ BackupResult index::make_todays_backup(const QString& db_path)
 {
     const QString backup_dir = kBackupDir;
     const QDate today = QDate::currentDate();
-    // A first start has nothing to copy. The older copies beyond the kept
-    // ones go only once the start has succeeded.
-    if (!QFileInfo::exists(db_path))
+    // A first start (no file, or an empty one) has nothing to copy. The
+    // older copies beyond the kept ones go only once the start has succeeded.
+    if (is_first_start_file(db_path))
         return make_daily_backup(db_path, backup_dir, today, 0);
 
     // The copy runs on a thread of its own (with its own connection), and

@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "core/regular_file.h"
 
 #include "core/save_file.h"
 
@@ -135,10 +136,10 @@ bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason, JsonEr
 
 bool read_json_file(const QString& path, ConfigMap& out, FileError* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (QString reason; !open_regular_file(file, path, &reason)) {
         if (error)
-            *error = {path, file.errorString(), QStringLiteral("Nie można otworzyć pliku %1.").arg(path)};
+            *error = {path, reason, QStringLiteral("Nie można otworzyć pliku %1.").arg(path)};
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -437,10 +438,10 @@ bool read_language_file(const QString& code, Translations& out, FileError* error
         return false;
     }
     const QString path = languageDir + QLatin1Char('/') + code + QStringLiteral("/language.json");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (QString reason; !open_regular_file(file, path, &reason)) {
         if (error)
-            *error = {path, file.errorString(), QStringLiteral("Nie można otworzyć pliku %1.").arg(path)};
+            *error = {path, reason, QStringLiteral("Nie można otworzyć pliku %1.").arg(path)};
         return false;
     }
     // Read one byte past the limit, so that a file growing meanwhile is caught too.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/private_files.h"
+#include "core/regular_file.h"
 #include "core/save_file.h"
 
 namespace orvenna {
@@ -26,9 +27,9 @@ bool copy_if_missing(const QString& from, const QString& to, FileError* error)
         return false;
     // The working copy is its owner's alone (0600), whatever mode the shipped
     // file has, which stays as installed.
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail(error, from, source.errorString());
+    QFile source;
+    if (QString reason; !open_regular_file(source, from, &reason))
+        return fail(error, from, reason);
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return fail(error, from, source.errorString());

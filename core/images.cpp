@@ -1,4 +1,5 @@
 #include "core/images.h"
+#include "core/regular_file.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -104,8 +105,8 @@ QImage image_for(const CachedHeader& header)
 
 QImage read_cached(const QString& path, quint32 source_sum)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (path.isEmpty() || !open_regular_file(file, path, nullptr))
         return {};
     QDataStream in(&file);
     CachedHeader header;

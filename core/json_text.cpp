@@ -4,12 +4,22 @@ namespace orvenna {
 
 QByteArray json_string(const QString& text)
 {
+    // U+FEFF is written as its escape: a JSON reader that decodes strings as
+    // UTF-8 (Qt's) would take the raw bytes at a string's start for a
+    // byte-order mark and drop them.
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
     out.reserve(utf8.size() + 2);
     out += '"';
-    for (const char c : utf8) {
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
         const auto u = static_cast<unsigned char>(c);
+        if (u == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8.at(i + 1)) == 0xBB
+            && static_cast<unsigned char>(utf8.at(i + 2)) == 0xBF) {
+            out += "\\ufeff";
+            i += 2;
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";

@@ -11,6 +11,8 @@
 
 #include "core/config.h"
 #include "core/private_files.h"
+#include "core/regular_file.h"
+#include "db/database_file.h"
 
 namespace orvenna {
 
@@ -143,13 +145,17 @@ QStringList daily_backups(const QString& backupDir)
 BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, const QDate& today, int keep)
 {
     BackupResult result;
-    if (!QFileInfo(dbPath).isFile())
+    // Files SQLite could not open without hanging are the opening's to report.
+    if (!QFileInfo(dbPath).isFile() || is_first_start_file(dbPath) || !database_files_usable(dbPath, nullptr))
         return result;
 
     QDir dir(backupDir);
     result.path = dir.filePath(daily_backup_name(today));
     QString damaged;
-    if (QFileInfo::exists(result.path)) {
+    if (const FileKind kind = file_kind(result.path); kind != FileKind::Missing && kind != FileKind::Regular) {
+        // Not opened at all: a FIFO would hold the check for ever.
+        damaged = describe(kind) + QStringLiteral(", not a regular file");
+    } else if (kind == FileKind::Regular) {
         if (check_copy(result.path, &damaged, QStringLiteral("quick_check"))) {
             result.status = BackupResult::Status::AlreadyMade;
             return result;

@@ -9,7 +9,7 @@ namespace orvenna {
 
 struct BackupResult {
     enum class Status {
-        NothingToCopy,  // no database file yet (a first start)
+        NothingToCopy,  // no database file yet, or an empty one (a first start)
         AlreadyMade,  // today's copy exists
         Made,
         Failed,

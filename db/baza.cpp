@@ -1,4 +1,5 @@
 #include "db/baza.h"
+#include "db/database_file.h"
 #include "db/pg_fold.h"
 #include "db/pg_schema.h"
 #include "db/search_fold.h"
@@ -138,12 +139,18 @@ baza::baza(ProgressCallback callback, Options options)
     : conn(*this), progress_callback(std::move(callback)), options_(std::move(options))
 {
     const QFileInfo file(options_.path);
-    const bool existed = is_postgres() || file.exists();
+    // An empty file is a first start that stopped before anything was
+    // written: it is filled as a missing one is.
+    const bool existed = is_postgres() || !is_first_start_file(options_.path);
     bool dir_created = false;
     connection_name_ = QStringLiteral("orvenna-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (is_postgres()) {
         open_connection();
     } else {
+        // Not opened at all: a FIFO at the database's name would hold the
+        // start for ever.
+        if (QString unusable; !database_files_usable(options_.path, &unusable))
+            throw DbError(unusable, QString(), DbError::Kind::Other);
         // A database that cannot be written is found now, before anything
         // changes, rather than at the first save.
         check_writable();

@@ -8,7 +8,9 @@
 
 #include "core/config.h"
 #include "core/json_text.h"
+#include "core/regular_file.h"
 #include "core/save_file.h"
+#include "core/stored_text.h"
 
 namespace orvenna {
 
@@ -31,6 +33,9 @@ std::optional<qint64> read_id(const QJsonValue& value, bool* damaged)
     return qint64(number);
 }
 
+// Texts come back as the writer writes them: by the store's rule (a lone
+// surrogate or U+0000 becomes U+FFFD), so a draft read and written again
+// reads back the same, and a visit saved from it is the visit saved directly.
 QString read_text(const QJsonObject& object, const QString& key, bool* damaged)
 {
     const QJsonValue value = object.value(key);
@@ -38,7 +43,7 @@ QString read_text(const QJsonObject& object, const QString& key, bool* damaged)
         return QString();
     if (!value.isString())
         *damaged = true;
-    return value.toString();
+    return storable_text(value.toString());
 }
 
 void not_a_draft(FileError* error, const QString& path, const QString& reason)
@@ -67,8 +72,10 @@ bool write_draft(QIODevice* device, const VisitDraft& draft)
 {
     // Written by hand rather than through a JSON document: the draft is
     // rewritten a second after every pause in typing, and building a
-    // document of every finding first costs more than the disk.
+    // document of every finding first costs more than the disk. Texts are
+    // written as the store would keep them (core/stored_text.h).
     const auto number = [](qint64 n) { return QByteArray::number(n); };
+    const auto json_string = [](const QString& text) { return orvenna::json_string(storable_text(text)); };
     QByteArray out;
     out.reserve(1024 + draft.recommendations.size() * 2 + draft.manual_text.size() * 2
                 + (draft.stamp ? draft.stamp->wynik.size() * 2 + draft.stamp->zalecenia.size() * 2 : 0));
@@ -107,15 +114,19 @@ bool save_draft(const QString& path, const VisitDraft& draft, FileError* error)
 
 DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
 {
-    QFile file(path);
-    if (!file.exists())
-        return DraftRead::None;
-    if (file.size() > kMaxDraftBytes) {
-        not_a_draft(error, path, QStringLiteral("%1 bytes, more than a draft can hold").arg(file.size()));
+    // Only a regular file is read: a FIFO, a socket or a device is no draft
+    // and would hang or flood the start.
+    QFile file;
+    QString reason;
+    FileKind kind = FileKind::Missing;
+    if (!open_regular_file(file, path, &reason, &kind)) {
+        if (kind == FileKind::Missing)
+            return DraftRead::None;
+        not_a_draft(error, path, reason);
         return DraftRead::NotADraft;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        not_a_draft(error, path, file.errorString());
+    if (file.size() > kMaxDraftBytes) {
+        not_a_draft(error, path, QStringLiteral("%1 bytes, more than a draft can hold").arg(file.size()));
         return DraftRead::NotADraft;
     }
     const QByteArray bytes = file.read(kMaxDraftBytes + 1);
@@ -138,10 +149,17 @@ DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
     draft.written = QDateTime::fromString(read_text(root, QStringLiteral("written"), &damaged), Qt::ISODateWithMs);
     if (!draft.written.isValid())
         damaged = true;
+    // Whatever is kept here is what the writer writes back: a client's name
+    // only with its id, a visit's stamp only with the visit's id and a
+    // client id of its own.
     const QJsonValue client = root.value(QStringLiteral("client"));
     if (client.isObject()) {
         draft.client_id = read_id(client.toObject().value(QStringLiteral("id")), &damaged);
-        draft.client_name = read_text(client.toObject(), QStringLiteral("name"), &damaged);
+        const QString name = read_text(client.toObject(), QStringLiteral("name"), &damaged);
+        if (draft.client_id)
+            draft.client_name = name;
+        else
+            damaged = true;
     } else if (!client.isUndefined()) {
         damaged = true;
     }
@@ -150,7 +168,7 @@ DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
         damaged = true;
     for (const QJsonValue& finding : findings.toArray()) {
         if (finding.isString())
-            draft.findings.append(finding.toString());
+            draft.findings.append(storable_text(finding.toString()));
         else
             damaged = true;
     }
@@ -159,12 +177,17 @@ DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
     const QJsonValue visit = root.value(QStringLiteral("visit"));
     if (visit.isObject()) {
         draft.visit_id = read_id(visit.toObject().value(QStringLiteral("id")), &damaged);
+        if (!draft.visit_id)
+            damaged = true;
         const QJsonValue stamp = visit.toObject().value(QStringLiteral("stamp"));
         if (stamp.isObject()) {
             const QJsonObject s = stamp.toObject();
-            bool stamp_damaged = false;
+            bool stamp_damaged = !draft.visit_id;
             VisitStamp read;
-            read.client_id = read_id(s.value(QStringLiteral("client_id")), &stamp_damaged).value_or(0);
+            const std::optional<qint64> stamp_client = read_id(s.value(QStringLiteral("client_id")), &stamp_damaged);
+            read.client_id = stamp_client.value_or(0);
+            if (!stamp_client)
+                stamp_damaged = true;
             read.wynik = read_text(s, QStringLiteral("wynik"), &stamp_damaged);
             read.zalecenia = read_text(s, QStringLiteral("zalecenia"), &stamp_damaged);
             if (stamp_damaged)

@@ -1,6 +1,5 @@
 #include "screens/clients/client_form.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,13 +8,12 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "screens/clients/birth_date_edit.h"
 #include "ui/setup_dropdown.h"
 
 namespace orvenna {
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 template <typename W> W* named(W* widget, const QString& object_name, const QString& accessible_name)
 {
@@ -68,10 +66,17 @@ ClientForm::ClientForm(const Translations& jl, const Palette& palette, QWidget* 
     gender_->set_theme(palette);
     gender_->set_items({gender_options_[0].first, gender_options_[1].first});
     gender_->set_current_value(gender_options_[0].first, false);
-    dob_ = named(new QDateEdit(this), QStringLiteral("dob"), birth);
-    dob_->setCalendarPopup(true);
-    dob_->setDisplayFormat(kDateFormat);
+    dob_ = named(new BirthDateEdit(t("klienci_dob_brak", "brak"), this), QStringLiteral("dob"), birth);
     dob_->setDate(QDate::currentDate());
+    const QString remove_date = t("klienci_dob_usun", "Usuń datę urodzenia");
+    dob_clear_ = named(new QPushButton(QStringLiteral("×"), this), QStringLiteral("dob_clear"), remove_date);
+    dob_clear_->setToolTip(remove_date);
+    connect(dob_clear_, &QPushButton::clicked, this, [this] {
+        dob_->clear_date();
+        dob_->setFocus();
+    });
+    connect(dob_, &QDateEdit::dateChanged, this, &ClientForm::update_date_clear);
+    update_date_clear();
     address_ = named(new QTextEdit(this), QStringLiteral("address"), addr);
     address_->setAcceptRichText(false);
     address_->setFixedHeight(90);
@@ -80,7 +85,19 @@ ClientForm::ClientForm(const Translations& jl, const Palette& palette, QWidget* 
     add_row(mail, email_);
     add_row(tel, phone_);
     add_row(sex, gender_);
-    add_row(birth, dob_);
+    {
+        // The date and, beside it, the button that takes a date away again.
+        auto* label = new QLabel(birth, this);
+        label->setBuddy(dob_);
+        auto* date_row = new QHBoxLayout();
+        date_row->setContentsMargins(0, 0, 0, 0);
+        date_row->setSpacing(6);
+        date_row->addWidget(dob_, 1);
+        date_row->addWidget(dob_clear_);
+        grid->addWidget(label, row, 0);
+        grid->addLayout(date_row, row, 1);
+        ++row;
+    }
     add_row(addr, address_);
     column->addLayout(grid);
 
@@ -152,28 +169,65 @@ void ClientForm::fill_from(const Client& client)
             break;
         }
     gender_->set_current_value(label, false);
-    const QDate date = QDate::fromString(client.data_urodzenia, kDateFormat);
-    dob_->setDate(date.isValid() ? date : QDate::currentDate());
+    dob_->set_stored_text(client.data_urodzenia);
+    shown_ = fields_as_shown();
 }
 
-std::optional<Client> ClientForm::client_from_fields() const
+Client ClientForm::fields_as_shown() const
 {
     Client client;
-    client.imie = first_name_->text().trimmed();
-    client.nazwisko = last_name_->text().trimmed();
-    if (client.imie.size() < 2 || client.nazwisko.size() < 2)
-        return std::nullopt;
+    client.imie = first_name_->text();
+    client.nazwisko = last_name_->text();
     client.plec = MAN;
     for (const auto& [text, value] : gender_options_)
         if (text == gender_->current_value()) {
             client.plec = value;
             break;
         }
-    client.data_urodzenia = dob_->date().toString(kDateFormat);
-    client.adres = address_->toPlainText().trimmed();
-    client.telefon = phone_->text().trimmed();
-    client.email = email_->text().trimmed();
+    client.data_urodzenia = dob_->stored_text();
+    client.adres = address_->toPlainText();
+    client.telefon = phone_->text();
+    client.email = email_->text();
     return client;
+}
+
+void ClientForm::update_date_clear()
+{
+    dob_clear_->setEnabled(dob_->has_date());
+}
+
+std::optional<Client> ClientForm::client_from_fields() const
+{
+    Client client = fields_as_shown();
+    client.imie = client.imie.trimmed();
+    client.nazwisko = client.nazwisko.trimmed();
+    if (client.imie.size() < 2 || client.nazwisko.size() < 2)
+        return std::nullopt;
+    client.adres = client.adres.trimmed();
+    client.telefon = client.telefon.trimmed();
+    client.email = client.email.trimmed();
+    return client;
+}
+
+std::optional<Client> ClientForm::corrected_client() const
+{
+    std::optional<Client> typed = client_from_fields();
+    if (!typed || !copied_)
+        return typed;
+    const Client now = fields_as_shown();
+    Client out = *copied_;
+    const auto take = [](auto& stored, const auto& shown, const auto& current, const auto& value) {
+        if (current != shown)
+            stored = value;
+    };
+    take(out.imie, shown_.imie, now.imie, typed->imie);
+    take(out.nazwisko, shown_.nazwisko, now.nazwisko, typed->nazwisko);
+    take(out.plec, shown_.plec, now.plec, typed->plec);
+    take(out.data_urodzenia, shown_.data_urodzenia, now.data_urodzenia, typed->data_urodzenia);
+    take(out.adres, shown_.adres, now.adres, typed->adres);
+    take(out.telefon, shown_.telefon, now.telefon, typed->telefon);
+    take(out.email, shown_.email, now.email, typed->email);
+    return out;
 }
 
 void ClientForm::hide_notes()

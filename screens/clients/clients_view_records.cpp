@@ -25,7 +25,7 @@ void ClientsView::_save_client_changes()
     const std::optional<Client> copied = form_->copied();
     if (!copied)
         return;
-    std::optional<Client> values = form_->client_from_fields();
+    std::optional<Client> values = form_->corrected_client();
     if (!values) {
         form_->show_error();
         return;

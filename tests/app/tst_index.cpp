@@ -136,6 +136,8 @@ private slots:
     void backgroundFollowsWindow();
     void dailyBackupAtStartUp_data();
     void dailyBackupAtStartUp();
+    void firstStartOnMissingOrEmptyFile_data();
+    void firstStartOnMissingOrEmptyFile();
 };
 
 void TestIndex::startsOnExaminationScreen()
@@ -928,6 +930,51 @@ void TestIndex::dailyBackupAtStartUp()
     QVERIFY(!boxes.last().details.isEmpty());
     QCOMPARE(dir.read("data/orvenna.db"), database);
     QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
+}
+
+// A database file that is there but empty is a first start that stopped
+// before anything was written: the start treats it as a missing file, with
+// no copy of nothing and no box, and the next start copies the seeded database.
+void TestIndex::firstStartOnMissingOrEmptyFile_data()
+{
+    QTest::addColumn<bool>("empty_file");
+    QTest::newRow("missing") << false;
+    QTest::newRow("0 bytes") << true;
+}
+
+void TestIndex::firstStartOnMissingOrEmptyFile()
+{
+    QFETCH(bool, empty_file);
+    test::WorkDir dir;
+    if (empty_file)
+        dir.write("data/orvenna.db", QByteArray());
+    test::BoxAnswers boxes;
+    const QString today = "data/backup/" + daily_backup_name(QDate::currentDate());
+    {
+        FirstShow first;
+        MainWindow w;
+        QCOMPARE(w.startup_exit_code(), 0);
+        QCOMPARE(boxes.count(), 0);
+        // The seeded database stored in the program was copied, as on any first start.
+        QCOMPARE(first.screen, static_cast<QWidget*>(w.examination_view()));
+        QVERIFY(!win::loading_screen(w));
+        QCOMPARE(w.database()->query("SELECT count(*) FROM lista_badan_polski").fetchone().value()[0].toInt(), 10988);
+    }
+    QVERIFY(!QFileInfo::exists("data/backup"));
+    {
+        MainWindow second;
+        QCOMPARE(second.startup_exit_code(), 0);
+    }
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(QFile::exists(today));
+    sqlite3* copy = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(today).constData(), &copy, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(copy, "SELECT count(*) FROM lista_badan_english", -1, &count, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(count), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(count, 0), 10996);
+    sqlite3_finalize(count);
+    sqlite3_close(copy);
 }
 
 QTEST_MAIN(TestIndex)

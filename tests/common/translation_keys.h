@@ -59,6 +59,8 @@ inline const QStringList kAddedTranslationKeys = {
     "klienci_zapisz_zmiany", "klienci_zapisano_zmiany", "klient_zmieniony_tytul", "klient_zmieniony",
     "klienci_dodaj_jako_nowego", "klienci_eksport", "klienci_eksport_blad", "klienci_eksport_zapisano", "klienci_usun",
     "klienci_usun_pytanie", "klienci_usun_kopie", "klienci_usun_kopie_serwera", "klienci_usun_wpisz", "klient_usuniety",
+    // a client without a date of birth, and a date taken away again
+    "klienci_dob_brak", "klienci_dob_usun",
     // the draft of the visit in progress
     "szkic_tytul", "szkic_pytanie", "szkic_klient_czas", "szkic_bez_klienta", "szkic_blad_zapisu", "szkic_nie_szkic",
     "szkic_uszkodzony", "szkic_inna_baza", "szkic_brak_klienta", "szkic_brak_wizyty",

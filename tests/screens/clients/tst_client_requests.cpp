@@ -3,6 +3,7 @@
 // of their data as JSON and RTF, and their erasure, which every screen of the
 // program follows.
 
+#include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -31,6 +32,8 @@
 using namespace orvenna;
 namespace exam = orvenna::test::exam;
 
+Q_DECLARE_METATYPE(orvenna::Client)
+
 class TestClientRequests : public QObject, private test::ScreenFixture {
     Q_OBJECT
 private slots:
@@ -41,6 +44,9 @@ private slots:
     void correctionShowsEverywhereAtOnce();
     void correctionValidation_data();
     void correctionValidation();
+    void correctionWritesOnlyWhatWasChanged_data();
+    void correctionWritesOnlyWhatWasChanged();
+    void addAfterEditKeepsNoBirthDate();
     void otherRoomsChangeAsked_data();
     void otherRoomsChangeAsked();
     void correctionOfErasedClientRefused();
@@ -232,6 +238,113 @@ void TestClientRequests::correctionValidation()
     QCOMPARE(child<QLineEdit>(*v, "first_name")->text(), first);
     QVERIFY(child<QPushButton>(*v, "save_changes_button")->isEnabled());
     QVERIFY(boxes->shown().isEmpty());
+}
+
+// A correction writes what the user changed and nothing else: a client
+// added on the examination screen has no date of birth, which the form
+// shows as "brak" and keeps unless a date is chosen; a date can be taken
+// away again; and values the form shows otherwise than stored (blanks
+// around a name, a gender or a date it has no choice for) stay as stored.
+void TestClientRequests::correctionWritesOnlyWhatWasChanged_data()
+{
+    QTest::addColumn<Client>("stored");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Client>("expected");
+    Client no_date;
+    no_date.imie = QStringLiteral("Ewa");
+    no_date.nazwisko = QStringLiteral("Zielna");
+    no_date.plec = WOMAN;
+    Client phone = no_date;
+    phone.telefon = QStringLiteral("222 444");
+    QTest::newRow("no date, phone corrected") << no_date << "phone" << phone;
+    Client typed = no_date;
+    const QDate today = QDate::currentDate();
+    typed.data_urodzenia = QDate(1984, today.month(), today.day()).toString(Qt::ISODate);
+    QTest::newRow("no date, a year typed") << no_date << "type 1984" << typed;
+    Client stepped = no_date;
+    stepped.data_urodzenia = today.toString(Qt::ISODate);
+    QTest::newRow("no date, arrow up") << no_date << "arrow up" << stepped;
+    Client dated = no_date;
+    dated.data_urodzenia = QStringLiteral("1990-04-05");
+    QTest::newRow("date taken away") << dated << "clear date" << no_date;
+    Client odd = no_date;
+    odd.imie = QStringLiteral(" Ewa ");
+    odd.plec = 0;
+    odd.data_urodzenia = QStringLiteral("1990-4-5");
+    odd.adres = QStringLiteral("ul. Polna 2\n");
+    Client odd_phone = odd;
+    odd_phone.telefon = QStringLiteral("222 444");
+    QTest::newRow("values the form cannot show") << odd << "phone" << odd_phone;
+}
+
+void TestClientRequests::correctionWritesOnlyWhatWasChanged()
+{
+    QFETCH(Client, stored);
+    QFETCH(QString, action);
+    QFETCH(Client, expected);
+    db->query(
+        "INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {stored.imie, stored.nazwisko, stored.data_urodzenia, stored.adres, stored.telefon, stored.email, stored.plec});
+    const qint64 id = db->cursor.lastrowid;
+    db->conn.commit();
+    expected.id = id;
+    auto v = view();
+    auto* list = child<QListWidget>(*v, "clients_list");
+    const QListWidgetItem* item = list->findItems(QStringLiteral("Zielna"), Qt::MatchStartsWith).value(0);
+    QVERIFY(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    click(*v, "clients_edit_button");
+    auto* dob = child<QDateEdit>(*v, "dob");
+    auto* clear = child<QPushButton>(*v, "dob_clear");
+    const bool has_date =
+        QDate::fromString(stored.data_urodzenia, Qt::ISODate).isValid() && stored.data_urodzenia.size() == 10;
+    // No date is shown as none, not as today, and cannot be taken away again.
+    QCOMPARE(dob->text() == QStringLiteral("brak"), !has_date);
+    QCOMPARE(clear->isEnabled(), has_date);
+
+    if (action == "phone") {
+        type(*v, "phone", QStringLiteral("222 444"));
+    } else if (action == "type 1984") {
+        dob->setFocus();
+        QTest::keyClicks(dob, QStringLiteral("1984"));
+    } else if (action == "arrow up") {
+        dob->setFocus();
+        QTest::keyClick(dob, Qt::Key_Up);
+    } else if (action == "clear date") {
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(dob->text(), QStringLiteral("brak"));
+        QVERIFY(!clear->isEnabled());
+    }
+    click(*v, "save_changes_button");
+    QCOMPARE(child<QLabel>(*v, "clients_status_ok")->text(), QStringLiteral("Zapisano zmiany"));
+    QCOMPARE(read_client(*db, id).value(), expected);
+    // The details line shows what is stored.
+    QVERIFY(child<QTextEdit>(*v, "clients_info_box")
+                ->toPlainText()
+                .contains(QStringLiteral("Data urodzenia: ") + expected.data_urodzenia));
+}
+
+// "Dodaj klienta" after Edit still adds a second client with what the form
+// shows: a client without a date of birth gives one without a date too.
+void TestClientRequests::addAfterEditKeepsNoBirthDate()
+{
+    const qint64 first =
+        test::insert_client(*db, QStringLiteral("Ewa"), QStringLiteral("Zielna"), QStringLiteral("0000-00-00"), 2);
+    auto v = view();
+    auto* list = child<QListWidget>(*v, "clients_list");
+    const QListWidgetItem* item = list->findItems(QStringLiteral("Zielna Ewa"), Qt::MatchExactly).value(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    click(*v, "clients_edit_button");
+    type(*v, "first_name", QStringLiteral("Ewelina"));
+    click(*v, "add_button");
+    QCOMPARE(count("klienci"), 4);
+    const Row added = db->query("SELECT imie, data_urodzenia FROM klienci ORDER BY id DESC").fetchone().value();
+    QCOMPARE(added["imie"].toString(), QStringLiteral("Ewelina"));
+    QCOMPARE(added["data_urodzenia"].toString(), QStringLiteral("0000-00-00"));
+    QCOMPARE(read_client(*db, first)->imie, QStringLiteral("Ewa"));
+    // The form is cleared to today's date for the next new client.
+    QCOMPARE(child<QDateEdit>(*v, "dob")->date(), QDate::currentDate());
 }
 
 void TestClientRequests::otherRoomsChangeAsked_data()

@@ -308,7 +308,9 @@ void TestClientsView::editCopiesClientWithoutDateAndWoman()
     QTest::mouseClick(child<QPushButton>(*v, "clients_edit_button"), Qt::LeftButton);
     QCOMPARE(child<QLineEdit>(*v, "first_name")->text(), QStringLiteral("Ewa"));
     QCOMPARE(child<QLineEdit>(*v, "last_name")->text(), QStringLiteral("Lis"));
-    QCOMPARE(dob->date(), QDate::currentDate());
+    // "0000-00-00" is no date: the field says there is none rather than
+    // showing today, which a correction would then write.
+    QCOMPARE(dob->text(), QStringLiteral("brak"));
     QCOMPARE(v->findChild<SetupDropdown*>()->current_value(), QStringLiteral("kobieta"));
     QCOMPARE(changed.count(), 0);
 }

@@ -34,6 +34,8 @@ private slots:
 
     void restoredScreenEqualsDraftedOne_data();
     void restoredScreenEqualsDraftedOne();
+    void restoredAndSavedIsSavedDirectly_data();
+    void restoredAndSavedIsSavedDirectly();
     void restoredEditStillNoticesOtherRoom_data();
     void restoredEditStillNoticesOtherRoom();
     void writtenOnceChangesPause();
@@ -177,6 +179,57 @@ void TestVisitDrafts::restoredScreenEqualsDraftedOne()
     QCOMPARE(exam::selected_list(*second)->count(), want.findings.size());
     if (with_client)
         QVERIFY(exam::client_info_label(*second)->text().endsWith(want.client_name));
+}
+
+// A visit brought back from its draft and saved is, byte for byte, the
+// visit saved without a crash: what no store keeps (a lone surrogate,
+// U+0000) goes into the draft by the store's own rule, and control
+// characters come back as they went.
+void TestVisitDrafts::restoredAndSavedIsSavedDirectly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lone high surrogate") << QString(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"));
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC00));
+    QTest::newRow("U+0000") << QString(QStringLiteral("x") + QChar(0) + QStringLiteral("y"));
+    QTest::newRow("control characters") << QStringLiteral("\x01\x1b[31m\x7f\x1f");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb");
+    QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c\u0085d");
+    QTest::newRow("no-break space, byte-order mark") << QStringLiteral("\ufeffa\u00a0b");
+}
+
+void TestVisitDrafts::restoredAndSavedIsSavedDirectly()
+{
+    QFETCH(QString, text);
+    const qint64 c = test::insert_client(*db, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    const auto fill = [&](ekran_glowny& s) {
+        s.set_current_client(c, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+        s.add_result_entry(QStringLiteral("found ") + text);
+        exam::manual_input(s)->setPlainText(QStringLiteral("typed ") + text + QStringLiteral("\nnext ") + text);
+        exam::recommendations(s)->setPlainText(text + QStringLiteral(" advice"));
+    };
+    // The manual lines become a finding, then the visit is saved.
+    const auto save = [&](ekran_glowny& s) {
+        QTest::mouseClick(exam::save_result_button(s), Qt::LeftButton);
+        QTest::mouseClick(exam::save_button(s), Qt::LeftButton);
+        const Row row = db->query(QStringLiteral("SELECT klient, wynik, zalecenia FROM wizyty ORDER BY id DESC"))
+                            .fetchone()
+                            .value_or(Row());
+        return row.values();
+    };
+    QVariantList direct;
+    {
+        auto s = screen();
+        fill(*s);
+        direct = save(*s);
+    }
+    QCOMPARE(direct.size(), 3);
+    {
+        auto s = screen();
+        fill(*s);
+        QVERIFY(keeper(*s).write_now());
+    }  // the crash
+    auto back = restored();
+    QCOMPARE(save(*back), direct);
 }
 
 void TestVisitDrafts::restoredEditStillNoticesOtherRoom_data()
