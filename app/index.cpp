@@ -300,21 +300,22 @@ bool index::wczytaj_konfig()
 void index::warn_not_texts(const QStringList& keys)
 {
     // The keys come from the file: shown as they are, never as markup.
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
-                    t(QStringLiteral("jezyk_wartosci_nie_teksty"),
-                      QStringLiteral("W pliku języka wartości tych kluczy nie są tekstami, więc w ich miejscu "
-                                     "pokazują się teksty domyślne:"))
-                        + QLatin1Char(' ') + key_list(keys),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
+    MessageBoxContent box;
+    box.icon = QMessageBox::Warning;
+    box.title = QStringLiteral("Orvenna 2.0");
+    box.text = t(QStringLiteral("jezyk_wartosci_nie_teksty"),
+                 QStringLiteral("W pliku języka wartości tych kluczy nie są tekstami, więc w ich miejscu "
+                                "pokazują się teksty domyślne:"))
+        + QLatin1Char(' ') + key_list(keys);
+    box.text_format = Qt::PlainText;
     constexpr int kMostInDetails = 200;
     QString details = QStringLiteral("%1: %2 values are not texts: %3")
                           .arg(language_file_path(language_code(setup_list)), QString::number(keys.size()),
                                keys.mid(0, kMostInDetails).join(QStringLiteral(", ")));
     if (keys.size() > kMostInDetails)
         details += QStringLiteral(", …");
-    box.setDetailedText(details);
-    exec_message_box(box);
+    box.details = details;
+    show_message_box(this, box);
 }
 
 void index::_apply_menu_style()
@@ -501,13 +502,11 @@ void index::zamknij_program()
 
 void index::warn_backup_failed(const QString& reason)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
-                    t(QStringLiteral("kopia_nieudana"),
-                      QStringLiteral("Nie udało się zrobić dzisiejszej kopii zapasowej bazy danych w folderze "
-                                     "data/backup. Baza danych nie została zmieniona.")),
-                    QMessageBox::Ok, this);
-    box.setDetailedText(reason);
-    exec_message_box(box);
+    show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
+                     t(QStringLiteral("kopia_nieudana"),
+                       QStringLiteral("Nie udało się zrobić dzisiejszej kopii zapasowej bazy danych w folderze "
+                                      "data/backup. Baza danych nie została zmieniona.")),
+                     QMessageBox::Ok, QMessageBox::NoButton, QString(), reason);
 }
 
 void index::show_db_error(const DbFailure& failure)

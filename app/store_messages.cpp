@@ -10,9 +10,8 @@ namespace {
 
 void critical(QWidget* parent, const QString& text, const QString& details)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvenna 2.0"), text, QMessageBox::Ok, parent);
-    box.setDetailedText(without_secrets(details));
-    exec_message_box(box);
+    show_message_box(parent, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"), text, QMessageBox::Ok,
+                     QMessageBox::NoButton, QString(), without_secrets(details));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ QString text_array(const QStringList& texts)
 
 void fill_clients_on_server(baza& db, int visits)
 {
-    if (!db.is_postgres())
+    if (db.file_handle())
         fail("the server fill needs a PostgreSQL store");
     QStringList imiona;
     QStringList nazwiska;

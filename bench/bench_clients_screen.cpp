@@ -252,10 +252,11 @@ QList<double> client_erase_1000_visits_samples(int runs)
         auto* erase = view.findChild<QPushButton*>(QStringLiteral("clients_erase_button"));
         for (int run = 0; run < 1 + runs; ++run) {
             // The client to erase sorts first, so the screen shows it.
-            db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
-                                    "VALUES ('Anna', 'Abacka', '1980-01-01', 'ul. Krótka 2', '700 000 000', "
-                                    "'anna@abacka.pl', 2)"));
-            const qint64 id = db.cursor.lastrowid;
+            const qint64 id =
+                db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
+                                        "plec) VALUES ('Anna', 'Abacka', '1980-01-01', 'ul. Krótka 2', "
+                                        "'700 000 000', 'anna@abacka.pl', 2)"))
+                    .lastrowid;
             db.conn.commit();
             add_visits(db, id, 1000);
             view.refresh();

@@ -1,4 +1,6 @@
 #include "core/config.h"
+#include "core/write_all.h"
+#include "core/json_text.h"
 #include "core/regular_file.h"
 
 #include "core/save_file.h"
@@ -273,42 +275,7 @@ namespace {
 
 void write_string(QByteArray& out, const std::string& s)
 {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const unsigned char c : s) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xf];
-            } else {
-                out += static_cast<char>(c);  // UTF-8 bytes pass through unescaped
-            }
-        }
-    }
-    out += '"';
+    append_json_string(out, QByteArrayView(s.data(), qsizetype(s.size())));
 }
 
 // Writes a value of any depth: containers are walked with a stack of their
@@ -406,7 +373,7 @@ RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, con
 bool write_config(const ConfigMap& setup_list, QIODevice* device)
 {
     const QByteArray bytes = serialize_config(setup_list);
-    return device->write(bytes) == bytes.size();
+    return write_all(device, bytes);
 }
 
 bool Translations::from_text(const QByteArray& bytes, Translations& out, QString* reason, JsonErrorPlace* place,

@@ -1,4 +1,5 @@
 #include "core/data_folder.h"
+#include "core/write_all.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ bool copy_if_missing(const QString& from, const QString& to, FileError* error)
     if (source.error() != QFileDevice::NoError)
         return fail(error, from, source.errorString());
     return save_file(
-        to, [&bytes](QIODevice* out) { return out->write(bytes) == bytes.size(); }, error);
+        to, [&bytes](QIODevice* out) { return write_all(out, bytes); }, error);
 }
 
 }  // namespace

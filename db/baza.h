@@ -1,5 +1,15 @@
 #pragma once
-// The database object: one SQLite connection shared by every screen.
+// The database object: one connection to the store (the SQLite file or a
+// PostgreSQL server) shared by every screen, and the face that the records
+// and the screens see. What differs between the two stores lies in the
+// engine it chooses once, when it opens (db/store_engine.h).
+//
+// Fixed names: `baza`, `query`, `conn`, `cursor`, `progress_callback`,
+// `_report_progress`, `load_badania_data`, `_load_badania_with_progress`,
+// `_insert_tree`, `_walk_tree`, `_save_to_table`, `_ensure_preparaty_seeded`
+// are the program's documented contract. The records' own reads (db/*_record.h,
+// visit_history.h, ...) say how they ended through their results, so nothing
+// above db/ reads the shared cursor.
 
 #include <QList>
 #include <QSqlDatabase>
@@ -13,13 +23,11 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
-#include "db/pg_session.h"
-#include "db/search_fold.h"
-#include "db/sqlite_session.h"
+#include "db/database_options.h"
+#include "db/statement_outcome.h"
 #include "db/store_failure.h"
-#include "db/store_options.h"
+
+struct sqlite3;
 
 namespace orvenna {
 
@@ -90,10 +98,9 @@ using ProgressCallback = std::function<void(int current, int total, const QStrin
 // Receives each failed statement, classified (db/store_failure.h).
 using ErrorHandler = std::function<void(const DbFailure& failure)>;
 
-// The seed catalogue document: table name to a list of entries.
-using SeedDocument = nlohmann::ordered_json;
-
 class baza;
+class StoreEngine;
+struct ClientGathering;
 
 // The connection's transaction control. A change opens a transaction that the
 // caller ends with commit().
@@ -115,25 +122,7 @@ private:
 
 class baza {
 public:
-    struct Options {
-        QString path = QStringLiteral("data/orvenna.db");
-        // The PostgreSQL server when store.is_postgres(); otherwise the file at path.
-        StoreOptions store;
-        // On the server: the search fold whose folded values it keeps.
-        std::function<QString(const QString&)> search_fold;
-        // Seed catalogue; the built-in data when not given.
-        std::function<SeedDocument()> seed_loader;
-        // Default preparation names; the built-in list when not given.
-        std::optional<QStringList> preparaty;
-        // A database already seeded (the program carries one the build made
-        // with the built-in seed): a first start on the file copies it and
-        // seeds nothing. Empty, or when it cannot be read, the seeding runs.
-        QString template_path;
-        // How long the opening waits for another program's lock on the file;
-        // statements afterwards wait 5 seconds. A start that has already
-        // waited once for the same lock (the daily copy) waits no more.
-        int opening_lock_wait_ms = 5000;
-    };
+    using Options = DatabaseOptions;
 
     // Opens or creates the database and returns when it is ready.
     // Throws DbError when it cannot be opened or its schema created; nothing
@@ -150,8 +139,8 @@ public:
     Cursor& query(const QString& sql, const QVariantList& params = {});
 
     // Prepared statements kept for reuse at most; past it the cache starts anew.
-    static constexpr std::size_t kMaxCachedStatements = 64;
-    std::size_t cached_statement_count() const { return is_postgres() ? pg_.cached() : sqlite_.cached(); }
+    static constexpr std::size_t MAX_CACHED_STATEMENTS = 64;
+    std::size_t cached_statement_count() const;
 
     // Receives every failed statement after start-up, classified, except
     // those that meet the columns the opening found missing (schema_gaps):
@@ -167,13 +156,16 @@ public:
 
     void _report_progress(int current, int total, const QString& message);
 
-    static bool is_catalogue_table(const QString& name);
-
-    // The five tables and their columns, as the program reads and writes them.
-    static QList<std::pair<QString, QStringList>> schema_tables();
-
-    // True when the records live on a PostgreSQL server.
-    bool is_postgres() const { return options_.store.is_postgres(); }
+    // What the store does, as the records and the screens may ask it.
+    // Daily copies of the database file are made and can be restored (the
+    // SQLite file); a server's backups are the server's own.
+    bool keeps_daily_copies() const;
+    // The file's SQLite handle for SQLite's backup API; nullptr on a server.
+    sqlite3* file_handle() const;
+    // The connection overwrites what a delete frees (SQLite's secure_delete).
+    bool overwrites_freed_space();
+    // How the clients a filter matches are gathered (client_record.cpp).
+    const ClientGathering& client_gathering() const;
 
     Connection conn;
     Cursor cursor;
@@ -190,31 +182,20 @@ public:
 private:
     friend class Connection;
     void setup();
+    void begin_setup_transaction();
     void check_schema();
     void refill_empty_catalogues();
-    void check_writable() const;
-    void remove_created_files(bool dir_created) const;
-    bool copy_template() const;
-    void close_after_failed_open(bool created, bool dir_created);
+    void close_after_failed_open();
     bool run(const QString& sql, const QVariantList& params);
-    bool exec_plain(const char* sql, StatementOutcome& out);
     void begin_if_needed(const QString& sql);
     void fail(const StatementOutcome& out, const QString& sql);
-    void open_connection();
-    bool attach_handle();
-    bool reconnect_if_lost();
-    void check_connection();
-
-    bool reconnect_pending_ = false;
-    FoldTables fold_tables_;
-    SqliteSession sqlite_;
-    PgSession pg_;
 
     Options options_;
+    std::unique_ptr<StoreEngine> engine_;
     QString connection_name_;
     ErrorHandler error_handler_;
     bool in_setup_ = false;
-    int setup_error_code_ = 0;  // SQLite's code of the statement that ended setup
+    int setup_error_code_ = 0;  // the store's code of the statement that ended setup
     QList<SchemaGap> schema_gaps_;
     QStringList refilled_;
     QString transaction_table_;  // the table the open transaction first changed

@@ -1,4 +1,5 @@
 #include "db/catalogue.h"
+#include "db/schema.h"
 
 #include <QSet>
 
@@ -16,7 +17,7 @@ QString catalogue_table_for(const QString& code)
 
 Catalogue::Catalogue(baza& db, const QString& table_name) : db_(db), table_name_(table_name)
 {
-    Q_ASSERT(baza::is_catalogue_table(table_name_));
+    Q_ASSERT(schema::is_catalogue_table(table_name_));
     // Children are found by one indexed look-up per row inside the statement,
     // so a whole level, however large, is read in one go. Equal labels keep
     // the order in which they were stored.

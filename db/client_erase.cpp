@@ -4,13 +4,13 @@
 
 namespace orvenna {
 
-int count_client_visits(baza& db, qint64 client_id)
+ReadResult<int> count_client_visits(baza& db, qint64 client_id)
 {
-    const std::optional<Row> row =
-        db.query(QStringLiteral("SELECT COUNT(*) FROM wizyty WHERE klient = ?"), {client_id}).fetchone();
-    if (!db.cursor.ok)
-        return -1;
-    return row ? (*row)[0].toInt() : 0;
+    Cursor& read = db.query(QStringLiteral("SELECT COUNT(*) FROM wizyty WHERE klient = ?"), {client_id});
+    if (!read.ok)
+        return ReadResult<int>::failed();
+    const std::optional<Row> row = read.fetchone();
+    return ReadResult<int>::found(row ? (*row)[0].toInt() : 0);
 }
 
 ClientEraseResult erase_client(baza& db, qint64 client_id)
@@ -37,10 +37,7 @@ ClientEraseResult erase_client(baza& db, qint64 client_id)
 
 bool overwrites_freed_space(baza& db)
 {
-    if (db.is_postgres())
-        return false;
-    const std::optional<Row> row = db.query(QStringLiteral("PRAGMA secure_delete")).fetchone();
-    return row && (*row)[0].toInt() == 1;
+    return db.overwrites_freed_space();
 }
 
 }  // namespace orvenna

@@ -6,12 +6,14 @@
 
 #include <QString>
 
+#include "db/read_result.h"
+
 namespace orvenna {
 
 class baza;
 
-// The number of the client's visits; -1 when the statement failed (already reported).
-int count_client_visits(baza& db, qint64 client_id);
+// The number of the client's visits; failed when the statement failed (already reported).
+ReadResult<int> count_client_visits(baza& db, qint64 client_id);
 
 // What erasing a client came to.
 enum class ClientErase {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "db/baza.h"
+#include "db/client_gathering.h"
 #include "db/committed_insert.h"
 #include "db/search_phrase.h"
 #include "db/search_fold.h"
@@ -16,7 +17,7 @@ namespace {
 // The rows of `klienci` beside their folded names (imie_fold, nazwisko_fold);
 // the stored columns keep their names. The folded names are read first and
 // only the matching rows looked up.
-const QString kFoldedClients = QStringLiteral(" FROM temp.klienci_fold CROSS JOIN klienci USING (id)");
+const QString FOLDED_CLIENTS = QStringLiteral(" FROM temp.klienci_fold CROSS JOIN klienci USING (id)");
 
 // "The text is contained in the first or in the last name", through the
 // folded names (search_fold.h).
@@ -56,7 +57,7 @@ QList<ClientName> names_of(const QList<Row>& rows)
 QString from_where(const ClientFilter& filter)
 {
     return filter.condition.isEmpty() ? QStringLiteral(" FROM klienci")
-                                      : kFoldedClients + QStringLiteral(" WHERE ") + filter.condition;
+                                      : FOLDED_CLIENTS + QStringLiteral(" WHERE ") + filter.condition;
 }
 
 // From this many matching clients on, a page is read by walking the clients
@@ -65,7 +66,7 @@ QString from_where(const ClientFilter& filter)
 // matching or more, a page of 50 walks a few hundred rows. Below it the
 // matching rows are found first and sorted, so a phrase whose clients all
 // stand late in the order ("nowa") never walks the names before them.
-constexpr int kWalkFrom = 10000;
+constexpr int WALK_FROM = 10000;
 
 // The matching clients in name order, read by the walk (equal names in the
 // index's order, the order they were stored); the condition may name the
@@ -83,54 +84,27 @@ QString walked_page(const QString& condition)
 // expressions, so that neither store walks the name index instead.
 QString sorted_page(const QString& condition)
 {
-    return QStringLiteral("SELECT id, imie, nazwisko") + kFoldedClients + QStringLiteral(" WHERE ") + condition
+    return QStringLiteral("SELECT id, imie, nazwisko") + FOLDED_CLIENTS + QStringLiteral(" WHERE ") + condition
         + QStringLiteral(" ORDER BY nazwisko || '', imie || '', id LIMIT ?");
 }
 
 // SQLite reads the matches in one pass over the folded names. The first
-// kWalkFrom of them (in id order) are gathered, which for a phrase that many
+// WALK_FROM of them (in id order) are gathered, which for a phrase that many
 // clients match stops early; fewer are sorted into the page by the same
 // statement, which also gives their number as a row of its own (id NULL).
 // As many means the page is to be walked instead, and the statement sorts
 // nothing; with `exact` it then counts the rest after the last one gathered,
 // so the whole number still costs a single pass. The condition may name the
 // stored names when `reads_stored`.
-struct GatheredPage {
-    bool ok = false;
-    bool many = false;
-    int matching = 0;  // exact unless `many` without `exact`
-    QList<ClientName> names;
-};
-
-// The rows of a statement that gathers at most `cap` matches: the number
-// gathered (id NULL) and the page.
-GatheredPage read_gathered(baza& db, const QString& sql, const QVariantList& params, int cap)
+QString sqlite_gathering(const QString& condition, bool reads_stored, bool exact)
 {
-    GatheredPage page;
-    const QList<Row> rows = db.query(sql, params).fetchall();
-    if (!db.cursor.ok)
-        return page;
-    page.ok = true;
-    for (const Row& row : rows) {
-        if (row[0].isNull())
-            page.matching = row[3].toInt();
-        else
-            page.names.append({row[0].toLongLong(), row[1].toString(), row[2].toString()});
-    }
-    page.many = page.matching >= cap;
-    return page;
-}
-
-GatheredPage gathered_page(baza& db, const QString& condition, bool reads_stored, const QVariantList& condition_params,
-                           bool exact, int limit, qint64 offset)
-{
-    const QString cap = QString::number(kWalkFrom);
-    const QString from = reads_stored ? kFoldedClients : QStringLiteral(" FROM temp.klienci_fold");
+    const QString cap = QString::number(WALK_FROM);
+    const QString from = reads_stored ? FOLDED_CLIENTS : QStringLiteral(" FROM temp.klienci_fold");
     const QString rest = exact ? QStringLiteral("(SELECT COUNT(*)") + from + QStringLiteral(" WHERE id > g.last AND (")
             + condition + QStringLiteral("))")
                                : QStringLiteral("0");
-    const QString sql = QStringLiteral("WITH m AS MATERIALIZED (SELECT id") + from + QStringLiteral(" WHERE ")
-        + condition + QStringLiteral(" ORDER BY id LIMIT ") + cap
+    return QStringLiteral("WITH m AS MATERIALIZED (SELECT id") + from + QStringLiteral(" WHERE ") + condition
+        + QStringLiteral(" ORDER BY id LIMIT ") + cap
         + QStringLiteral("), g AS MATERIALIZED (SELECT COUNT(*) AS n, MAX(id) AS last FROM m) "
                          "SELECT NULL, NULL, NULL, g.n + CASE WHEN g.n < ")
         + cap + QStringLiteral(" THEN 0 ELSE ") + rest
@@ -138,15 +112,10 @@ GatheredPage gathered_page(baza& db, const QString& condition, bool reads_stored
                          "SELECT * FROM (SELECT k.id, k.imie, k.nazwisko, NULL FROM m CROSS JOIN klienci k "
                          "ON k.id = m.id WHERE (SELECT n FROM g) < ")
         + cap + QStringLiteral(" ORDER BY k.nazwisko || '', k.imie || '', k.id LIMIT ? OFFSET ?)");
-    QVariantList params = condition_params;
-    if (exact)
-        params << condition_params;
-    params << limit << offset;
-    return read_gathered(db, sql, params, kWalkFrom);
 }
 
 // The server keeps the stored names beside the folded ones (pg_fold.h), so a
-// single pass over them gathers the first kServerGathers matches in the
+// single pass over them gathers the first SERVER_GATHERS matches in the
 // order they are met, counts them (a row of its own, id NULL) and, when they
 // are fewer, sorts them into the page, without looking up a client. Only a
 // phrase that many clients match needs the exact count and the walk on top.
@@ -155,40 +124,59 @@ GatheredPage gathered_page(baza& db, const QString& condition, bool reads_stored
 // two-letter phrase matching an eighth of the register whose first matches
 // stand after thousands of names); from a quarter of the register on, the
 // walk finds its page at once. The condition names only the folded names.
-constexpr int kServerGathers = 25000;
-static_assert(kServerGathers >= kWalkFrom, "what the server does not gather is walked");
+constexpr int SERVER_GATHERS = 25000;
+static_assert(SERVER_GATHERS >= WALK_FROM, "what the server does not gather is walked");
 
-GatheredPage server_page(baza& db, const QString& condition, const QVariantList& condition_params, int limit,
-                         qint64 offset)
+QString server_gathering(const QString& condition, bool, bool)
 {
-    const QString cap = QString::number(kServerGathers);
-    const QString sql = QStringLiteral("WITH m AS MATERIALIZED (SELECT id, imie_seen, nazwisko_seen FROM "
-                                       "temp.klienci_fold WHERE ")
+    const QString cap = QString::number(SERVER_GATHERS);
+    return QStringLiteral("WITH m AS MATERIALIZED (SELECT id, imie_seen, nazwisko_seen FROM "
+                          "temp.klienci_fold WHERE ")
         + condition + QStringLiteral(" LIMIT ") + cap
         + QStringLiteral("), g AS MATERIALIZED (SELECT count(*) AS n FROM m) "
                          "SELECT NULL, NULL, NULL, n FROM g UNION ALL "
                          "SELECT * FROM (SELECT id, imie_seen, nazwisko_seen, CAST(NULL AS bigint) FROM m WHERE "
                          "(SELECT n FROM g) < ")
         + cap + QStringLiteral(" ORDER BY nazwisko_seen, imie_seen, id LIMIT ? OFFSET ?) p");
-    QVariantList params = condition_params;
-    params << limit << offset;
-    return read_gathered(db, sql, params, kServerGathers);
 }
 
+struct GatheredPage {
+    bool ok = false;
+    bool many = false;
+    int matching = 0;  // exact unless `many` without `exact`
+    QList<ClientName> names;
+};
+
 // The matches of a filter as the store at hand gathers them; with `exact`,
-// their number is exact even when there are many. On the server the filter
-// names the folded names alone.
+// their number is exact even when there are many.
 GatheredPage gather_matches(baza& db, const ClientFilter& filter, bool exact, int limit, qint64 offset)
 {
-    if (!db.is_postgres())
-        return gathered_page(db, filter.condition, filter.reads_stored, filter.params, exact, limit, offset);
-    GatheredPage page = server_page(db, filter.condition, filter.params, limit, offset);
-    if (page.ok && page.many && exact)
+    const ClientGathering& gathering = db.client_gathering();
+    QVariantList params = filter.params;
+    if (exact && gathering.counts_beyond_cap)
+        params << filter.params;
+    params << limit << offset;
+    GatheredPage page;
+    Cursor& rows = db.query(gathering.statement(filter.condition, filter.reads_stored, exact), params);
+    if (!rows.ok)
+        return page;
+    page.ok = true;
+    for (const Row& row : rows.fetchall()) {
+        if (row[0].isNull())
+            page.matching = row[3].toInt();
+        else
+            page.names.append({row[0].toLongLong(), row[1].toString(), row[2].toString()});
+    }
+    page.many = page.matching >= gathering.cap;
+    if (page.many && exact && !gathering.counts_beyond_cap)
         page.matching = count_clients(db, filter);
     return page;
 }
 
 }  // namespace
+
+const ClientGathering SQLITE_CLIENT_GATHERING{WALK_FROM, true, true, &sqlite_gathering};
+const ClientGathering SERVER_CLIENT_GATHERING{SERVER_GATHERS, false, false, &server_gathering};
 
 ClientWriteResult write_client(baza& db, const Client& client)
 {
@@ -230,21 +218,23 @@ ClientWriteResult update_client(baza& db, const Client& values, const std::optio
         return result;
     }
     // Nothing matched: the row is gone, or holds other values than were copied.
-    const std::optional<Client> now = read_client(db, values.id);
-    if (!db.cursor.ok)
+    const ReadResult<Client> now = read_client(db, values.id);
+    if (now.is_failed())
         return result;
     result.outcome = now ? ClientWrite::Changed : ClientWrite::Missing;
     return result;
 }
 
-std::optional<Client> read_client(baza& db, qint64 client_id)
+ReadResult<Client> read_client(baza& db, qint64 client_id)
 {
-    const std::optional<Row> row = db.query(QStringLiteral("SELECT id, imie, nazwisko, data_urodzenia, adres, "
-                                                           "telefon, email, plec FROM klienci WHERE id = ?"),
-                                            {client_id})
-                                       .fetchone();
+    Cursor& read = db.query(QStringLiteral("SELECT id, imie, nazwisko, data_urodzenia, adres, "
+                                           "telefon, email, plec FROM klienci WHERE id = ?"),
+                            {client_id});
+    if (!read.ok)
+        return ReadResult<Client>::failed();
+    const std::optional<Row> row = read.fetchone();
     if (!row)
-        return std::nullopt;
+        return ReadResult<Client>::not_found();
     Client client;
     client.id = (*row)["id"].toLongLong();
     client.imie = (*row)["imie"].toString();
@@ -254,7 +244,7 @@ std::optional<Client> read_client(baza& db, qint64 client_id)
     client.telefon = (*row)["telefon"].toString();
     client.email = (*row)["email"].toString();
     client.plec = (*row)["plec"].toInt();
-    return client;
+    return ReadResult<Client>::found(client);
 }
 
 // A client is listed when every word of the filter is contained in its first
@@ -300,7 +290,7 @@ ClientQuery pick_client_query(const QString& filter)
     if (text.isEmpty())
         return {columns + QStringLiteral(" FROM klienci") + order, {}};
     const FoldedLike condition = pick_condition(text);
-    return {columns + kFoldedClients + QStringLiteral(" WHERE ") + condition.sql + order, condition.params};
+    return {columns + FOLDED_CLIENTS + QStringLiteral(" WHERE ") + condition.sql + order, condition.params};
 }
 
 QList<ClientName> pick_clients(baza& db, const QString& filter)
@@ -310,8 +300,8 @@ QList<ClientName> pick_clients(baza& db, const QString& filter)
     // single letter matches most of the register), or walk the name index
     // for any phrase, which for a phrase whose clients stand late in the
     // order reads most of the register. The page is walked only when many
-    // clients match: SQLite gathers up to kWalkFrom of them and sorts fewer
-    // at once; the server does the same up to kServerGathers.
+    // clients match: SQLite gathers up to WALK_FROM of them and sorts fewer
+    // at once; the server does the same up to SERVER_GATHERS.
     if (text.isEmpty() || text.contains(QLatin1Char('_'))) {
         const ClientQuery q = pick_client_query(filter);
         return names_of(db.query(q.sql, q.params).fetchall());
@@ -379,7 +369,7 @@ QList<ClientName> client_page(baza& db, const ClientFilter& filter, int page, in
                             .fetchall());
     if (matching < 0)
         matching = count_clients(db, filter);
-    const QString sql = matching >= kWalkFrom ? walked_page(filter.condition) : sorted_page(filter.condition);
+    const QString sql = matching >= WALK_FROM ? walked_page(filter.condition) : sorted_page(filter.condition);
     return names_of(db.query(sql + QStringLiteral(" OFFSET ?"), params).fetchall());
 }
 
@@ -387,7 +377,7 @@ ClientList client_list(baza& db, const ClientFilter& filter, int page, int page_
 {
     ClientList list;
     const auto pages = [page_size](int matching) { return std::max(1, (matching + page_size - 1) / page_size); };
-    if (filter.condition.isEmpty() || (db.is_postgres() && filter.reads_stored)) {
+    if (filter.condition.isEmpty() || (filter.reads_stored && !db.client_gathering().takes_stored_names)) {
         list.matching = count_clients(db, filter);
         list.page = page < pages(list.matching) ? page : 0;
         list.names = client_page(db, filter, list.page, page_size, list.matching);

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "db/read_result.h"
+
 namespace orvenna {
 
 class baza;
@@ -71,9 +73,9 @@ ClientWriteResult write_client(baza& db, const Client& client);
 // written whatever it holds now ("save anyway").
 ClientWriteResult update_client(baza& db, const Client& values, const std::optional<Client>& copied);
 
-// The client row by id; empty when there is none (or the statement failed,
-// which the database has already reported: see cursor.ok).
-std::optional<Client> read_client(baza& db, qint64 client_id);
+// The client row by id: found, not found (erased elsewhere), or failed
+// (already reported).
+ReadResult<Client> read_client(baza& db, qint64 client_id);
 
 // A condition on `klienci` beside its folded names (imie_fold,
 // nazwisko_fold; search_fold.h) and its bound parameters, in order. An empty

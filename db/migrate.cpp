@@ -10,6 +10,7 @@
 
 #include "core/stored_text.h"
 #include "db/pg_schema.h"
+#include "db/schema.h"
 #include "db/sqlite_session.h"
 #include "db/store_failure.h"
 
@@ -19,28 +20,8 @@ namespace orvenna {
 
 namespace {
 
-struct TableSpec {
-    const char* name;
-    QList<const char*> columns;  // after id
-    QList<bool> integer;  // per column: stored as a whole number
-};
-
-const QList<TableSpec>& tables()
-{
-    static const QList<TableSpec> specs = {
-        {"klienci",
-         {"imie", "nazwisko", "data_urodzenia", "adres", "telefon", "email", "plec"},
-         {false, false, false, false, false, false, true}},
-        {"wizyty", {"klient", "data", "wynik", "zalecenia"}, {true, false, false, false}},
-        {"preparaty", {"nazwa", "opis"}, {false, false}},
-        {"lista_badan_polski", {"nazwa", "nadrzedny"}, {false, true}},
-        {"lista_badan_english", {"nazwa", "nadrzedny"}, {false, true}},
-    };
-    return specs;
-}
-
 // Rows per INSERT: few round trips, statements of modest size.
-constexpr int kBatch = 200;
+constexpr int BATCH_ROWS = 200;
 
 // Removes a named connection when the scope ends.
 class Connection {
@@ -130,10 +111,13 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
     say(QStringLiteral("Copying %1 to %2").arg(sqlite_path, target.server_label()));
 
     qint64 existing = 0;
+    QStringList names;
+    for (const schema::Table& t : schema::tables())
+        names << QLatin1Char('\'') + t.qname() + QLatin1Char('\'');
     if (!scalar(server.db,
                 QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND "
-                               "tablename IN ('klienci', 'wizyty', 'preparaty', 'lista_badan_polski', "
-                               "'lista_badan_english')"),
+                               "tablename IN (%1)")
+                    .arg(names.join(QStringLiteral(", "))),
                 existing, &error)) {
         result.error = error;
         return result;
@@ -153,7 +137,7 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
     };
     if (!server.db.transaction())
         return fail(server.db.lastError().text());
-    for (const QString& statement : pg_schema_statements()) {
+    for (const QString& statement : schema::create_statements(schema::Store::Postgres)) {
         QSqlQuery q(server.db);
         if (!q.exec(statement))
             return fail(q.lastError().text());
@@ -169,11 +153,10 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
         }
     }
 
-    for (const TableSpec& shape : tables()) {
-        const QString table = QString::fromLatin1(shape.name);
-        QStringList columns{QStringLiteral("id")};
-        for (const char* c : shape.columns)
-            columns << QString::fromLatin1(c);
+    // The clients before their visits, the catalogues last.
+    for (const schema::Table* shape : schema::tables_in_move_order()) {
+        const QString table = shape->qname();
+        const QStringList columns = shape->column_names();
         MigratedTable counted;
         counted.table = table;
         if (!scalar(source.db, QStringLiteral("SELECT count(*) FROM %1").arg(table), counted.source_rows, &error))
@@ -219,17 +202,17 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
             const qint64 id = sqlite3_column_int64(read, 0);
             max_id = std::max(max_id, id);
             batch << id;
-            for (int i = 0; i < shape.columns.size(); ++i) {
+            for (int i = 1; i < shape->columns.size(); ++i) {
                 QVariant value;
-                const QVariant stored = sqlite_column_value(read, i + 1);
-                if (!as_stored(stored, shape.integer.at(i), value))
+                const QVariant stored = sqlite_column_value(read, i);
+                if (!as_stored(stored, shape->columns.at(i).whole_number(), value))
                     return fail(QStringLiteral("%1: row %2 holds text in %3, where a whole number belongs")
                                     .arg(table)
                                     .arg(id)
-                                    .arg(QString::fromLatin1(shape.columns.at(i))));
+                                    .arg(shape->columns.at(i).qname()));
                 batch << value;
             }
-            if (++rows == kBatch && !flush())
+            if (++rows == BATCH_ROWS && !flush())
                 return fail(QStringLiteral("%1: %2").arg(table, error));
         }
         if (step != SQLITE_DONE)

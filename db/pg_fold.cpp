@@ -6,26 +6,11 @@
 #include <optional>
 
 #include "db/baza.h"
+#include "db/schema.h"
 
 namespace orvenna {
 
 namespace {
-
-struct Searched {
-    const char* table;
-    QList<const char*> columns;
-};
-
-const QList<Searched>& searched()
-{
-    static const QList<Searched> list = {
-        {"lista_badan_polski", {"nazwa"}},
-        {"lista_badan_english", {"nazwa"}},
-        {"klienci", {"imie", "nazwisko"}},
-        {"preparaty", {"nazwa"}},
-    };
-    return list;
-}
 
 QString literal(const QString& text)
 {
@@ -131,8 +116,8 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
         return false;
     const QString own_schema = (*row)[0].toString();
 
-    for (const Searched& s : searched()) {
-        const QString table = QString::fromLatin1(s.table);
+    for (const schema::Table* s : schema::searched_tables()) {
+        const QString table = s->qname();
         const QString fold_table = QStringLiteral("temp.") + table + QStringLiteral("_fold");
         QStringList columns;
         QStringList typed;
@@ -146,8 +131,7 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
         // without looking up the table's own rows. Both are named apart from
         // the table's columns, so a join USING (id) names all of them without
         // qualifying them.
-        for (const char* c : s.columns) {
-            const QString column = QString::fromLatin1(c);
+        for (const QString& column : s->folded_columns()) {
             columns << column + QStringLiteral("_fold");
             typed << column + QStringLiteral("_fold text COLLATE \"C\"")
                   << column + QStringLiteral("_seen text COLLATE \"C\"");
@@ -159,12 +143,11 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
         }
         // A table made by an earlier version without the stored values is
         // made again: it holds nothing that cannot be folded anew.
-        row = db.query(
-                    QStringLiteral("SELECT count(*), count(*) FILTER (WHERE EXISTS (SELECT 1 FROM "
-                                   "information_schema.columns c WHERE c.table_schema = 'temp' AND "
-                                   "c.table_name = t.tablename AND c.column_name = ?)) "
-                                   "FROM pg_tables t WHERE schemaname = 'temp' AND tablename = ?"),
-                    {QString::fromLatin1(s.columns.first()) + QStringLiteral("_seen"), table + QStringLiteral("_fold")})
+        row = db.query(QStringLiteral("SELECT count(*), count(*) FILTER (WHERE EXISTS (SELECT 1 FROM "
+                                      "information_schema.columns c WHERE c.table_schema = 'temp' AND "
+                                      "c.table_name = t.tablename AND c.column_name = ?)) "
+                                      "FROM pg_tables t WHERE schemaname = 'temp' AND tablename = ?"),
+                       {s->folded_columns().first() + QStringLiteral("_seen"), table + QStringLiteral("_fold")})
                   .fetchone();
         if (!db.cursor.ok)
             return false;

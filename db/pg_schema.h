@@ -1,6 +1,7 @@
 #pragma once
-// The same records on a PostgreSQL server: the schema in PostgreSQL's types,
-// and the few places where a statement written for SQLite reads differently.
+// The same records on a PostgreSQL server: the schema in PostgreSQL's types
+// (made from db/schema.h), and the few places where a statement written for
+// SQLite reads differently.
 //
 // - Ids are identity columns that never give an id twice, like AUTOINCREMENT.
 // - Every text column sorts and compares by its bytes (COLLATE "C"), as
@@ -19,15 +20,9 @@
 
 namespace orvenna {
 
-// CREATE statements of the five tables and four indexes, each "IF NOT EXISTS".
-QStringList pg_schema_statements();
-
 // Taken inside the setup transaction: two rooms starting at once for the
 // first time wait for each other, and the second finds the work done.
 QString pg_setup_lock_statement();
-
-// Counts the catalogue tables that exist; 0 means a first start.
-QString pg_catalogue_tables_statement();
 
 // A statement written for SQLite as PostgreSQL runs it.
 QString pg_statement(const QString& sql);

@@ -14,18 +14,18 @@ const QString kMatchingFrom = QStringLiteral("FROM temp.preparaty_fold f CROSS J
 
 }  // namespace
 
-std::optional<int> count_preparaty(baza& db, const QString& phrase)
+ReadResult<int> count_preparaty(baza& db, const QString& phrase)
 {
     const FoldedLike like = folded_like(QStringLiteral("f.nazwa_fold"), QStringLiteral("p.nazwa"), phrase);
     Cursor& c = phrase.isEmpty() ? db.query(QStringLiteral("SELECT COUNT(*) FROM preparaty"))
                                  : db.query(QStringLiteral("SELECT COUNT(*) ") + kMatchingFrom + like.sql, like.params);
     if (!c.ok)
-        return std::nullopt;
+        return ReadResult<int>::failed();
     const std::optional<Row> row = c.fetchone();
-    return row ? (*row)[0].toInt() : 0;
+    return ReadResult<int>::found(row ? (*row)[0].toInt() : 0);
 }
 
-QList<Preparat> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset, bool* ok)
+ReadResult<QList<Preparat>> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset)
 {
     const FoldedLike like = folded_like(QStringLiteral("f.nazwa_fold"), QStringLiteral("p.nazwa"), phrase);
     Cursor& c = phrase.isEmpty()
@@ -35,16 +35,14 @@ QList<Preparat> read_preparaty_page(baza& db, const QString& phrase, int limit, 
         : db.query(QStringLiteral("SELECT p.id, p.nazwa, p.opis ") + kMatchingFrom + like.sql
                        + QStringLiteral(" ORDER BY p.nazwa COLLATE NOCASE ASC LIMIT ? OFFSET ?"),
                    like.params + QVariantList{limit, offset});
-    if (ok)
-        *ok = c.ok;
-    QList<Preparat> out;
     if (!c.ok)
-        return out;
+        return ReadResult<QList<Preparat>>::failed();
+    QList<Preparat> out;
     const QList<Row> rows = c.fetchall();
     out.reserve(rows.size());
     for (const Row& r : rows)
         out.append(Preparat{r[0].toLongLong(), r[1].toString(), r[2].isNull() ? QString() : r[2].toString()});
-    return out;
+    return ReadResult<QList<Preparat>>::found(out);
 }
 
 std::optional<qint64> insert_preparat(baza& db, const QString& nazwa, const QString& opis)

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+#include "db/read_result.h"
+
 namespace orvenna {
 
 class baza;
@@ -25,13 +27,12 @@ struct Preparat {
     QString opis;  // an empty text where the column holds NULL
 };
 
-// The number of rows matching the phrase; empty when the count failed.
-std::optional<int> count_preparaty(baza& db, const QString& phrase);
+// The number of rows matching the phrase; failed when the count failed.
+ReadResult<int> count_preparaty(baza& db, const QString& phrase);
 
 // One page of the matching rows, ordered by name with the NOCASE collation:
-// at most `limit` rows after skipping `offset`. Empty when the read failed;
-// `ok` tells the two apart.
-QList<Preparat> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset, bool* ok = nullptr);
+// at most `limit` rows after skipping `offset`; failed when the read failed.
+ReadResult<QList<Preparat>> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset);
 
 // Inserts a row and commits; the new row's id, or empty when it failed.
 std::optional<qint64> insert_preparat(baza& db, const QString& nazwa, const QString& opis);

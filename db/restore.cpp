@@ -9,6 +9,7 @@
 
 #include "db/backup.h"
 #include "db/baza.h"
+#include "db/schema.h"
 #include "db/sqlite_session.h"
 #include "core/config.h"
 #include "core/private_files.h"
@@ -109,7 +110,9 @@ RestoreOutcome check_open_copy(const CopyHandle& copy)
         return refused_by(db);
     if (version.value(0).toInt() > kSchemaVersion)
         return refused(RestoreRefusal::NewerSchema, QStringLiteral("schema version %1").arg(version.value(0)));
-    for (const auto& [table, columns] : baza::schema_tables()) {
+    for (const schema::Table& described : schema::tables()) {
+        const QString table = described.qname();
+        const QStringList columns = described.column_names();
         QStringList present;
         if (!first_column(db, "SELECT name FROM pragma_table_info(?)", table, &present))
             return refused_by(db);
@@ -193,7 +196,7 @@ QString before_restore_name(const QDateTime& when)
 
 RestoreOutcome restore_daily_copy(baza& db, const QString& copyPath, const QString& backupDir, const QDateTime& now)
 {
-    if (db.is_postgres())
+    if (!db.keeps_daily_copies())
         return refused(RestoreRefusal::Failed, QStringLiteral("the records are on a server"));
     if (!QFileInfo(copyPath).isFile())
         return refused(RestoreRefusal::Failed, QStringLiteral("%1: no such file").arg(copyPath));
@@ -206,7 +209,7 @@ RestoreOutcome restore_daily_copy(baza& db, const QString& copyPath, const QStri
     if (sqlite3_exec(copy.get(), "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
         return refused_by(copy.get());
 
-    sqlite3* target = sqlite_handle(db.conn.database());
+    sqlite3* target = db.file_handle();
     if (!target)
         return refused(RestoreRefusal::Failed, QStringLiteral("the database is not open"));
     if (db.conn.in_transaction())

@@ -1,6 +1,7 @@
 #include "db/search_fold.h"
 #include "core/search_fold_text.h"
 #include "core/stored_text.h"
+#include "db/schema.h"
 #include "db/search_phrase.h"
 
 #include <sqlite3.h>
@@ -43,25 +44,24 @@ void sql_fold(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-struct Shadow {
-    const char* table;
-    const char* columns;  // the searched columns, comma separated
-};
-constexpr Shadow kShadows[] = {
-    {"lista_badan_polski", "nazwa"},
-    {"lista_badan_english", "nazwa"},
-    {"klienci", "imie, nazwisko"},
-    {"preparaty", "nazwa"},
-};
+// The tables whose columns the searches fold (db/schema.h), each with a
+// folded table beside it.
+using Shadow = schema::Table;
+
+const QList<const Shadow*>& shadows()
+{
+    static const QList<const Shadow*> list = schema::searched_tables();
+    return list;
+}
 
 QStringList searched_columns(const Shadow& s)
 {
-    return QString::fromLatin1(s.columns).split(QStringLiteral(", "));
+    return s.folded_columns();
 }
 
 QString fold_table_of(const Shadow& s)
 {
-    return QString::fromLatin1(s.table) + QStringLiteral("_fold");
+    return s.qname() + QStringLiteral("_fold");
 }
 
 // The column lists of a folded table: each searched column's folded value
@@ -97,7 +97,7 @@ FoldColumns fold_columns(const Shadow& s)
 // schema; the temporary one is found first.
 QStringList shadow_statements(const Shadow& s)
 {
-    const QString table = QString::fromLatin1(s.table);
+    const QString table = s.qname();
     const QString fold = fold_table_of(s);
     const FoldColumns c = fold_columns(s);
     QStringList declared;
@@ -187,14 +187,14 @@ bool same_values(sqlite3_stmt* a, sqlite3_stmt* b, int first, int count)
 }
 
 // More changed rows than this and the table is folded anew as a whole.
-constexpr std::size_t kRowByRowLimit = 2000;
+constexpr std::size_t ROW_BY_ROW_LIMIT = 2000;
 
 // Brings one folded table up to date with its table after other connections
 // wrote to it: the two are walked side by side in id order and only the rows
 // that are new, changed or gone are touched.
 bool sync_shadow(sqlite3* db, const Shadow& s, StatementOutcome& out)
 {
-    const QString table = QString::fromLatin1(s.table);
+    const QString table = s.qname();
     const QString fold = fold_table_of(s);
     const QStringList columns = searched_columns(s);
     QStringList seen;
@@ -231,7 +231,7 @@ bool sync_shadow(sqlite3* db, const Shadow& s, StatementOutcome& out)
                 a = sqlite3_step(stored.get());
                 b = sqlite3_step(folded.get());
             }
-            if (changed.size() + gone.size() > kRowByRowLimit)
+            if (changed.size() + gone.size() > ROW_BY_ROW_LIMIT)
                 break;
         }
         if ((a != SQLITE_ROW && a != SQLITE_DONE) || (b != SQLITE_ROW && b != SQLITE_DONE)) {
@@ -243,7 +243,7 @@ bool sync_shadow(sqlite3* db, const Shadow& s, StatementOutcome& out)
         return true;
 
     const FoldColumns c = fold_columns(s);
-    if (changed.size() + gone.size() > kRowByRowLimit) {
+    if (changed.size() + gone.size() > ROW_BY_ROW_LIMIT) {
         return exec(db, QStringLiteral("DELETE FROM temp.%1").arg(fold), out)
             && exec(db,
                     QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %3 FROM main.%4")
@@ -360,12 +360,12 @@ bool FoldTables::prepare_for(sqlite3* db, const QString& sql, bool in_transactio
     // Every statement that reads a folded table names it with its schema.
     static const QStringList names = [] {
         QStringList out;
-        for (const Shadow& shadow : kShadows)
-            out << QStringLiteral("temp.%1_fold").arg(QLatin1String(shadow.table));
+        for (const Shadow* shadow : shadows())
+            out << QStringLiteral("temp.") + fold_table_of(*shadow);
         return out;
     }();
     unsigned reads = 0;
-    for (unsigned i = 0; i < std::size(kShadows); ++i) {
+    for (unsigned i = 0; i < unsigned(shadows().size()); ++i) {
         if (sql.contains(names.at(int(i))))
             reads |= 1u << i;
     }
@@ -389,15 +389,15 @@ bool FoldTables::prepare_for(sqlite3* db, const QString& sql, bool in_transactio
     if (!in_transaction && !exec(db, QStringLiteral("BEGIN"), out))
         return false;
     bool ok = true;
-    for (unsigned i = 0; ok && i < std::size(kShadows); ++i) {
+    for (unsigned i = 0; ok && i < unsigned(shadows().size()); ++i) {
         const unsigned bit = 1u << i;
         if (adding & bit) {
-            for (const QString& statement : shadow_statements(kShadows[i])) {
+            for (const QString& statement : shadow_statements(*shadows().at(i))) {
                 if (!(ok = exec(db, statement, out)))
                     break;
             }
         } else if (syncing & bit) {
-            ok = sync_shadow(db, kShadows[i], out);
+            ok = sync_shadow(db, *shadows().at(i), out);
         }
     }
     if (ok && !in_transaction && !exec(db, QStringLiteral("COMMIT"), out))

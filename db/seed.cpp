@@ -1,6 +1,7 @@
 // First-start seeding: the two test catalogues and the default preparations.
 
 #include "db/baza.h"
+#include "db/schema.h"
 #include "db/default_preparaty.h"
 #include "core/images.h"  // decode_stored_base64, shared with the stored pictures
 #include "core/stored_text.h"
@@ -132,8 +133,10 @@ void baza::refill_empty_catalogues()
     // changes: a table that is missing (made anew, empty, by the schema
     // step) or empty is filled again from the seed. Nothing else is touched.
     QStringList empty;
-    for (const char* table : {"lista_badan_polski", "lista_badan_english"}) {
-        const QString name = QString::fromLatin1(table);
+    for (const schema::Table& table : schema::tables()) {
+        if (!table.catalogue)
+            continue;
+        const QString name = table.qname();
         if (query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(name)).fetchone().value_or(Row())[0].toInt()
             == 0)
             empty << name;
@@ -189,23 +192,19 @@ void baza::_walk_tree(const QString& table_name, const SeedDocument& item, qint6
 
 qint64 baza::_save_to_table(const QString& table_name, const QVariant& value, qint64 parent_id)
 {
-    // Only the two catalogue tables may take seed rows; the name is never
-    // taken from the data into a statement.
-    QString sql;
-    if (table_name == QLatin1String("lista_badan_polski"))
-        sql = QStringLiteral("INSERT INTO lista_badan_polski (nazwa, nadrzedny) VALUES (?, ?)");
-    else if (table_name == QLatin1String("lista_badan_english"))
-        sql = QStringLiteral("INSERT INTO lista_badan_english (nazwa, nadrzedny) VALUES (?, ?)");
-    else
+    // Only the catalogue tables may take seed rows; the name put into the
+    // statement is the schema's own, never the data's.
+    const schema::Table* table = schema::table(table_name);
+    if (!table || !table->catalogue)
         throw DbError(QStringLiteral("seed data names an unknown table: ") + table_name);
-    query(sql, {value, parent_id});
-    return cursor.lastrowid;
+    return query(QStringLiteral("INSERT INTO %1 (nazwa, nadrzedny) VALUES (?, ?)").arg(table->qname()),
+                 {value, parent_id})
+        .lastrowid;
 }
 
 void baza::_ensure_preparaty_seeded()
 {
-    query(QStringLiteral("SELECT count(*) FROM preparaty"));
-    if (cursor.fetchone().value_or(Row())[0].toInt() > 0)
+    if (query(QStringLiteral("SELECT count(*) FROM preparaty")).fetchone().value_or(Row())[0].toInt() > 0)
         return;
     _report_progress(20, 100, progress_messages::preparations);
     const QStringList& names = options_.preparaty ? *options_.preparaty : DEFAULT_PREPARATY;

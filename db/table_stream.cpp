@@ -1,40 +1,34 @@
 #include "db/table_stream.h"
 
+#include "db/schema.h"
+
 namespace orvenna {
+
+namespace {
+
+// RecordTable names the record tables in the order records are moved
+// (db/schema.h): clients, visits, preparations.
+const schema::Table& described(RecordTable table)
+{
+    return *schema::record_tables().at(int(table));
+}
+
+}  // namespace
 
 QString record_table_name(RecordTable table)
 {
-    switch (table) {
-    case RecordTable::Klienci:
-        return QStringLiteral("klienci");
-    case RecordTable::Wizyty:
-        return QStringLiteral("wizyty");
-    case RecordTable::Preparaty:
-        break;
-    }
-    return QStringLiteral("preparaty");
+    return described(table).qname();
 }
 
 const QStringList& record_table_columns(RecordTable table)
 {
-    static const QStringList klienci = {
-        QStringLiteral("id"),       QStringLiteral("imie"),
-        QStringLiteral("nazwisko"), QStringLiteral("data_urodzenia"),
-        QStringLiteral("adres"),    QStringLiteral("telefon"),
-        QStringLiteral("email"),    QStringLiteral("plec"),
-    };
-    static const QStringList wizyty = {QStringLiteral("id"), QStringLiteral("klient"), QStringLiteral("data"),
-                                       QStringLiteral("wynik"), QStringLiteral("zalecenia")};
-    static const QStringList preparaty = {QStringLiteral("id"), QStringLiteral("nazwa"), QStringLiteral("opis")};
-    switch (table) {
-    case RecordTable::Klienci:
-        return klienci;
-    case RecordTable::Wizyty:
-        return wizyty;
-    case RecordTable::Preparaty:
-        break;
-    }
-    return preparaty;
+    static const QList<QStringList> columns = [] {
+        QList<QStringList> out;
+        for (const schema::Table* t : schema::record_tables())
+            out << t->column_names();
+        return out;
+    }();
+    return columns.at(int(table));
 }
 
 std::optional<qint64> count_record_rows(baza& db, RecordTable table)

@@ -15,7 +15,7 @@
 namespace orvenna {
 
 // The three tables of the practice's own records, in the order they are
-// written out.
+// written out (db/schema.h, record_tables()).
 enum class RecordTable { Klienci, Wizyty, Preparaty };
 
 // The table's name and its columns, in the order they are read.

@@ -1,10 +1,8 @@
 #include "db/visit_draft.h"
+#include "core/write_all.h"
 
 #include <QFile>
 #include <QFileDevice>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include "core/config.h"
 #include "core/json_text.h"
@@ -17,16 +15,23 @@ namespace orvenna {
 namespace {
 
 // The member that tells a draft from any other JSON file, and its version.
-const QString kMarker = QStringLiteral("orvenna_draft");
-constexpr int kVersion = 1;
+const char* const MARKER = "orvenna_draft";
+constexpr int VERSION = 1;
 
-// Ids in JSON are doubles: exact up to 2^53, which no row id reaches.
-std::optional<qint64> read_id(const QJsonValue& value, bool* damaged)
+// A member of an object, or nullptr when it has none.
+const ConfigMap* member(const ConfigMap& object, const char* key)
 {
-    if (value.isUndefined() || value.isNull())
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// Ids in JSON are numbers: exact up to 2^53, which no row id reaches.
+std::optional<qint64> read_id(const ConfigMap* value, bool* damaged)
+{
+    if (!value || value->is_null())
         return std::nullopt;
-    const double number = value.toDouble(-1);
-    if (!value.isDouble() || number < 1 || number > 9007199254740992.0 || number != qint64(number)) {
+    const double number = value->is_number() ? value->get<double>() : -1;
+    if (number < 1 || number > 9007199254740992.0 || number != double(qint64(number))) {
         *damaged = true;
         return std::nullopt;
     }
@@ -35,15 +40,25 @@ std::optional<qint64> read_id(const QJsonValue& value, bool* damaged)
 
 // Texts come back as the writer writes them: by the store's rule (a lone
 // surrogate or U+0000 becomes U+FFFD), so a draft read and written again
-// reads back the same, and a visit saved from it is the visit saved directly.
-QString read_text(const QJsonObject& object, const QString& key, bool* damaged)
+// reads back the same, and a visit saved from it is the visit saved
+// directly. A leading U+FEFF is a character of the text, not a byte-order
+// mark (core/stored_text.h).
+QString text_of(const ConfigMap& value)
 {
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined())
+    const std::string& utf8 = value.get_ref<const std::string&>();
+    return storable_text(text_from_utf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+QString read_text(const ConfigMap& object, const char* key, bool* damaged)
+{
+    const ConfigMap* value = member(object, key);
+    if (!value)
         return QString();
-    if (!value.isString())
+    if (!value->is_string()) {
         *damaged = true;
-    return storable_text(value.toString());
+        return QString();
+    }
+    return text_of(*value);
 }
 
 void not_a_draft(FileError* error, const QString& path, const QString& reason)
@@ -79,7 +94,7 @@ bool write_draft(QIODevice* device, const VisitDraft& draft)
     QByteArray out;
     out.reserve(1024 + draft.recommendations.size() * 2 + draft.manual_text.size() * 2
                 + (draft.stamp ? draft.stamp->wynik.size() * 2 + draft.stamp->zalecenia.size() * 2 : 0));
-    out += '{' + json_string(kMarker) + ':' + number(kVersion);
+    out += '{' + json_string(QString::fromLatin1(MARKER)) + ':' + number(VERSION);
     out += ",\"store\":" + json_string(draft.store);
     out += ",\"written\":" + json_string(draft.written.toUTC().toString(Qt::ISODateWithMs));
     if (draft.client_id) {
@@ -103,7 +118,7 @@ bool write_draft(QIODevice* device, const VisitDraft& draft)
         out += '}';
     }
     out += '}';
-    return device->write(out) == out.size();
+    return write_all(device, out);
 }
 
 bool save_draft(const QString& path, const VisitDraft& draft, FileError* error)
@@ -130,14 +145,15 @@ DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
         return DraftRead::NotADraft;
     }
     const QByteArray bytes = file.read(kMaxDraftBytes + 1);
-    QJsonParseError parse{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
-    if (parse.error != QJsonParseError::NoError) {
-        not_a_draft(error, path, QStringLiteral("not JSON at byte %1: %2").arg(parse.offset).arg(parse.errorString()));
+    ConfigMap root;
+    JsonErrorPlace place;
+    if (!parse_json(bytes, root, &reason, &place)) {
+        not_a_draft(error, path,
+                    QStringLiteral("not JSON at line %1, column %2: %3").arg(place.line).arg(place.column).arg(reason));
         return DraftRead::NotADraft;
     }
-    const QJsonObject root = document.object();
-    if (!document.isObject() || root.value(kMarker).toInt(0) != kVersion) {
+    const ConfigMap* marker = root.is_object() ? member(root, MARKER) : nullptr;
+    if (!marker || !marker->is_number() || marker->get<double>() != VERSION) {
         not_a_draft(error, path, QStringLiteral("not a draft of this program's version"));
         return DraftRead::NotADraft;
     }
@@ -145,59 +161,56 @@ DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
     // From here on a damaged member is left out and the rest kept.
     bool damaged = false;
     VisitDraft draft;
-    draft.store = read_text(root, QStringLiteral("store"), &damaged);
-    draft.written = QDateTime::fromString(read_text(root, QStringLiteral("written"), &damaged), Qt::ISODateWithMs);
+    draft.store = read_text(root, "store", &damaged);
+    draft.written = QDateTime::fromString(read_text(root, "written", &damaged), Qt::ISODateWithMs);
     if (!draft.written.isValid())
         damaged = true;
     // Whatever is kept here is what the writer writes back: a client's name
     // only with its id, a visit's stamp only with the visit's id and a
     // client id of its own.
-    const QJsonValue client = root.value(QStringLiteral("client"));
-    if (client.isObject()) {
-        draft.client_id = read_id(client.toObject().value(QStringLiteral("id")), &damaged);
-        const QString name = read_text(client.toObject(), QStringLiteral("name"), &damaged);
+    if (const ConfigMap* client = member(root, "client"); client && client->is_object()) {
+        draft.client_id = read_id(member(*client, "id"), &damaged);
+        const QString name = read_text(*client, "name", &damaged);
         if (draft.client_id)
             draft.client_name = name;
         else
             damaged = true;
-    } else if (!client.isUndefined()) {
+    } else if (client) {
         damaged = true;
     }
-    const QJsonValue findings = root.value(QStringLiteral("findings"));
-    if (!findings.isArray() && !findings.isUndefined())
+    if (const ConfigMap* findings = member(root, "findings"); findings && findings->is_array()) {
+        for (const ConfigMap& finding : *findings) {
+            if (finding.is_string())
+                draft.findings.append(text_of(finding));
+            else
+                damaged = true;
+        }
+    } else if (findings) {
         damaged = true;
-    for (const QJsonValue& finding : findings.toArray()) {
-        if (finding.isString())
-            draft.findings.append(storable_text(finding.toString()));
-        else
-            damaged = true;
     }
-    draft.manual_text = read_text(root, QStringLiteral("manual"), &damaged);
-    draft.recommendations = read_text(root, QStringLiteral("recommendations"), &damaged);
-    const QJsonValue visit = root.value(QStringLiteral("visit"));
-    if (visit.isObject()) {
-        draft.visit_id = read_id(visit.toObject().value(QStringLiteral("id")), &damaged);
+    draft.manual_text = read_text(root, "manual", &damaged);
+    draft.recommendations = read_text(root, "recommendations", &damaged);
+    if (const ConfigMap* visit = member(root, "visit"); visit && visit->is_object()) {
+        draft.visit_id = read_id(member(*visit, "id"), &damaged);
         if (!draft.visit_id)
             damaged = true;
-        const QJsonValue stamp = visit.toObject().value(QStringLiteral("stamp"));
-        if (stamp.isObject()) {
-            const QJsonObject s = stamp.toObject();
+        if (const ConfigMap* stamp = member(*visit, "stamp"); stamp && stamp->is_object()) {
             bool stamp_damaged = !draft.visit_id;
             VisitStamp read;
-            const std::optional<qint64> stamp_client = read_id(s.value(QStringLiteral("client_id")), &stamp_damaged);
+            const std::optional<qint64> stamp_client = read_id(member(*stamp, "client_id"), &stamp_damaged);
             read.client_id = stamp_client.value_or(0);
             if (!stamp_client)
                 stamp_damaged = true;
-            read.wynik = read_text(s, QStringLiteral("wynik"), &stamp_damaged);
-            read.zalecenia = read_text(s, QStringLiteral("zalecenia"), &stamp_damaged);
+            read.wynik = read_text(*stamp, "wynik", &stamp_damaged);
+            read.zalecenia = read_text(*stamp, "zalecenia", &stamp_damaged);
             if (stamp_damaged)
                 damaged = true;
             else
                 draft.stamp = read;
-        } else if (!stamp.isUndefined()) {
+        } else if (stamp) {
             damaged = true;
         }
-    } else if (!visit.isUndefined()) {
+    } else if (visit) {
         damaged = true;
     }
     out = std::move(draft);

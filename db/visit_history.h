@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "db/read_result.h"
+
 namespace orvenna {
 
 class baza;
@@ -29,13 +31,13 @@ struct VisitReportRow {
     QString nazwisko;
 };
 
-// The client's visits, newest date first (one date keeps the database's order).
-// Empty when the statement fails (already reported by the database object).
-QList<VisitListRow> read_client_visits(baza& db, qint64 client_id);
+// The client's visits, newest date first (one date keeps the database's
+// order); failed when the statement failed (already reported).
+ReadResult<QList<VisitListRow>> read_client_visits(baza& db, qint64 client_id);
 
-// The visit with its client's names; empty when the visit or its client row is
-// missing.
-std::optional<VisitReportRow> read_visit_report(baza& db, qint64 visit_id);
+// The visit with its client's names; not found when the visit or its
+// client row is missing.
+ReadResult<VisitReportRow> read_visit_report(baza& db, qint64 visit_id);
 
 // A window of a client's visits for the course grid, with what the whole
 // history holds: how many visits, and the dates of the oldest and the newest.
@@ -48,9 +50,9 @@ struct VisitWindow {
 
 // The visits of the client after skipping the `skip` newest, at most `limit`
 // of them, in one statement (visits of one date in the order they were
-// stored). An empty window when the statement fails (already reported) or
-// the client has no visits that far back.
-VisitWindow read_visit_window(baza& db, qint64 client_id, int skip, int limit);
+// stored). An empty window when the client has no visits that far back;
+// failed when the statement failed (already reported).
+ReadResult<VisitWindow> read_visit_window(baza& db, qint64 client_id, int skip, int limit);
 
 // Deletes the visit row and commits; false when the statement failed (the
 // database object has reported it and rolled back).

@@ -138,11 +138,17 @@ VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& find
     return result;
 }
 
-std::optional<StoredVisit> read_visit(baza& db, qint64 visit_id)
+ReadResult<StoredVisit> read_visit(baza& db, qint64 visit_id)
 {
-    const std::optional<Row> row = db.query(QStringLiteral("SELECT * FROM wizyty WHERE id = ?"), {visit_id}).fetchone();
+    Cursor& read = db.query(QStringLiteral("SELECT w.id, w.klient, w.data, w.wynik, w.zalecenia, k.id AS k_id, "
+                                           "k.imie, k.nazwisko FROM wizyty w LEFT JOIN klienci k ON k.id = w.klient "
+                                           "WHERE w.id = ?"),
+                            {visit_id});
+    if (!read.ok)
+        return ReadResult<StoredVisit>::failed();
+    const std::optional<Row> row = read.fetchone();
     if (!row)
-        return std::nullopt;
+        return ReadResult<StoredVisit>::not_found();
     StoredVisit visit;
     visit.id = (*row)["id"].toLongLong();
     visit.client_id = (*row)["klient"].toLongLong();
@@ -150,7 +156,11 @@ std::optional<StoredVisit> read_visit(baza& db, qint64 visit_id)
     visit.findings = _parse_visit_results((*row)["wynik"]);
     const QVariant zalecenia = (*row)["zalecenia"];
     visit.recommendations = zalecenia.isNull() ? QString() : zalecenia.toString();
-    return visit;
+    visit.stamp = {visit.client_id, (*row)["wynik"].toString(), visit.recommendations};
+    if (!(*row)["k_id"].isNull())
+        visit.client =
+            ClientName{(*row)["k_id"].toLongLong(), (*row)["imie"].toString(), (*row)["nazwisko"].toString()};
+    return ReadResult<StoredVisit>::found(visit);
 }
 
 }  // namespace orvenna

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+#include "db/client_record.h"
+#include "db/read_result.h"
+#include "db/visit_stamp.h"
+
 namespace orvenna {
 
 class baza;
@@ -70,9 +74,15 @@ struct StoredVisit {
     QString date;
     QStringList findings;
     QString recommendations;  // as stored; empty when the column holds none
+    // The row as read, to tell at the next save whether another room saved
+    // the visit since (visit_stamp.h).
+    VisitStamp stamp;
+    // The visit's client; empty when that row is gone (erased elsewhere).
+    std::optional<ClientName> client;
 };
 
-// The visit row by id; empty when there is none.
-std::optional<StoredVisit> read_visit(baza& db, qint64 visit_id);
+// The visit row by id with its client's names, in one statement: found,
+// not found, or failed (already reported).
+ReadResult<StoredVisit> read_visit(baza& db, qint64 visit_id);
 
 }  // namespace orvenna

@@ -21,9 +21,6 @@ struct VisitStamp {
     }
 };
 
-// The stamp of the visit row by id; empty when there is none or the statement failed.
-std::optional<VisitStamp> read_visit_stamp(baza& db, qint64 visit_id);
-
 enum class VisitSince {
     Unchanged,  // the row holds what it held when it was opened
     Changed,  // someone saved the visit since

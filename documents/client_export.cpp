@@ -1,4 +1,5 @@
 #include "documents/client_export.h"
+#include "core/write_all.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -98,17 +99,7 @@ QByteArray client_export_rtf(const Client& client, const QStringList& client_lin
 
 bool write_client_export(QIODevice* device, const QByteArray& bytes, QString* error)
 {
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = device->write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            if (error)
-                *error = device->errorString();
-            return false;
-        }
-        written += n;
-    }
-    return true;
+    return write_all(device, bytes, error);
 }
 
 QString client_export_file_stem(const Client& client)

@@ -1,4 +1,5 @@
 #include "documents/table_writers.h"
+#include "core/write_all.h"
 
 #include "core/json_text.h"
 
@@ -29,9 +30,9 @@ bool is_number(const QVariant& value)
     }
 }
 
-bool write_all(QIODevice* device, QByteArray& buffer)
+bool flush_buffer(QIODevice* device, QByteArray& buffer)
 {
-    const bool ok = device->write(buffer) == buffer.size();
+    const bool ok = write_all(device, buffer);
     buffer.clear();
     return ok;
 }
@@ -68,7 +69,7 @@ CsvWriter::CsvWriter(QIODevice* device) : device_(device)
 bool CsvWriter::spill(bool all)
 {
     if (ok_ && (all || buffer_.size() >= kSpillBytes))
-        ok_ = write_all(device_, buffer_);
+        ok_ = flush_buffer(device_, buffer_);
     return ok_;
 }
 
@@ -114,7 +115,7 @@ JsonTablesWriter::JsonTablesWriter(QIODevice* device) : device_(device)
 bool JsonTablesWriter::spill(bool all)
 {
     if (ok_ && (all || buffer_.size() >= kSpillBytes))
-        ok_ = write_all(device_, buffer_);
+        ok_ = flush_buffer(device_, buffer_);
     return ok_;
 }
 

@@ -1,4 +1,5 @@
 #include "documents/visit_report.h"
+#include "core/write_all.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -165,18 +166,7 @@ QString _visit_preview_rtf(const VisitReportRow& row, const QStringList& finding
 bool write_ascii_document(QIODevice* device, const QString& text, QString* error)
 {
     // ASCII only, so Latin-1 is the bytes as they are.
-    const QByteArray bytes = text.toLatin1();
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = device->write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            if (error)
-                *error = device->errorString();
-            return false;
-        }
-        written += n;
-    }
-    return true;
+    return write_all(device, text.toLatin1(), error);
 }
 
 bool write_visit_preview_rtf(QIODevice* device, const VisitReportRow& row, const QStringList& findings,

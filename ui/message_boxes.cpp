@@ -53,19 +53,39 @@ QMessageBox::StandardButton exec_message_box(QMessageBox& box)
     return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
 }
 
+QMessageBox::StandardButton show_message_box(QWidget* parent, const MessageBoxContent& content)
+{
+    QMessageBox box(content.icon, content.title, content.text, content.buttons, parent);
+    if (!content.details.isEmpty())
+        box.setDetailedText(content.details);
+    if (content.default_button != QMessageBox::NoButton)
+        box.setDefaultButton(content.default_button);
+    if (content.escape_button != QMessageBox::NoButton)
+        box.setEscapeButton(content.escape_button);
+    for (const auto& [button, text] : content.button_texts) {
+        if (QAbstractButton* b = box.button(button))
+            b->setText(text);
+    }
+    if (!content.style_sheet.isEmpty())
+        box.setStyleSheet(content.style_sheet);
+    box.setTextFormat(content.text_format);
+    return exec_message_box(box);
+}
+
 QMessageBox::StandardButton show_message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                              const QString& text, QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton, const QString& styleSheet,
+                                             QMessageBox::StandardButton default_button, const QString& style_sheet,
                                              const QString& details)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
-    if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    if (!styleSheet.isEmpty())
-        box.setStyleSheet(styleSheet);
-    return exec_message_box(box);
+    MessageBoxContent content;
+    content.icon = icon;
+    content.title = title;
+    content.text = text;
+    content.buttons = buttons;
+    content.default_button = default_button;
+    content.style_sheet = style_sheet;
+    content.details = details;
+    return show_message_box(parent, content);
 }
 
 }  // namespace orvenna

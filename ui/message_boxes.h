@@ -3,6 +3,7 @@
 // tests can answer boxes without a nested event loop.
 
 #include <QList>
+#include <QPair>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -31,12 +32,34 @@ struct ShownBox {
 // without an accessible name of its own is named by its title.
 QMessageBox::StandardButton exec_message_box(QMessageBox& box);
 
+// What a box says and offers. Only what is set is applied; the rest is Qt's.
+struct MessageBoxContent {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QString details;  // the raw error, behind "Show details"
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+    QMessageBox::StandardButton escape_button = QMessageBox::NoButton;
+    // Texts for standard buttons, in the interface's language.
+    QList<QPair<QMessageBox::StandardButton, QString>> button_texts;
+    QString style_sheet;
+    // Texts that come from files or the database are shown as they are,
+    // never as markup.
+    Qt::TextFormat text_format = Qt::AutoText;
+};
+
+// The one way a box is built and shown: returns the standard button that
+// answered it (exec_message_box).
+QMessageBox::StandardButton show_message_box(QWidget* parent, const MessageBoxContent& content);
+
 // Convenience: a box with a title, a text, an icon and standard buttons.
 QMessageBox::StandardButton show_message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                              const QString& text,
                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-                                             const QString& styleSheet = QString(), const QString& details = QString());
+                                             QMessageBox::StandardButton default_button = QMessageBox::NoButton,
+                                             const QString& style_sheet = QString(),
+                                             const QString& details = QString());
 
 // Test hook: while set, boxes are not shown; the answerer gets what the box
 // showed and returns the button that answers it.

@@ -1,4 +1,5 @@
 #include "screens/clients/clients_view.h"
+#include "ui/pager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,21 +117,8 @@ QWidget* ClientsView::_build_left_panel()
     QWidget* panel = make_panel(this, QStringLiteral("clients_left_panel"));
     auto* layout = static_cast<QVBoxLayout*>(panel->layout());
 
-    auto* nav = new QHBoxLayout();
-    nav->setSpacing(10);
-    prev_button_ = new QPushButton(QStringLiteral("<"), panel);
-    prev_button_->setObjectName(QStringLiteral("prev_button"));
-    prev_button_->setAccessibleName(t("poprzednia_strona", "Poprzednia strona"));
-    page_label_ = new QLabel(QStringLiteral("1"), panel);
-    page_label_->setObjectName(QStringLiteral("page_label"));
-    page_label_->setAlignment(Qt::AlignCenter);
-    next_button_ = new QPushButton(QStringLiteral(">"), panel);
-    next_button_->setObjectName(QStringLiteral("next_button"));
-    next_button_->setAccessibleName(t("nastepna_strona", "Następna strona"));
-    nav->addWidget(prev_button_);
-    nav->addWidget(page_label_, 1);
-    nav->addWidget(next_button_);
-    layout->addLayout(nav);
+    pager_ = new Pager(jl_, panel);
+    layout->addWidget(pager_);
 
     clients_list_ = new QListWidget(panel);
     clients_list_->setObjectName(QStringLiteral("clients_list"));
@@ -143,8 +131,8 @@ QWidget* ClientsView::_build_left_panel()
     search_input_->setAccessibleName(search_input_->placeholderText());
     layout->addWidget(search_input_);
 
-    connect(prev_button_, &QPushButton::clicked, this, &ClientsView::_prev_page);
-    connect(next_button_, &QPushButton::clicked, this, &ClientsView::_next_page);
+    connect(pager_, &Pager::previous_clicked, this, &ClientsView::_prev_page);
+    connect(pager_, &Pager::next_clicked, this, &ClientsView::_next_page);
     // Only a click shows a client; moving the selection with the keys does not.
     connect(clients_list_, &QListWidget::itemClicked, this, &ClientsView::_show_client_details);
     connect(search_input_, &QLineEdit::textChanged, this, [this] { _load_clients(); });
@@ -234,7 +222,7 @@ void ClientsView::_load_clients()
         auto* item = new QListWidgetItem(client.nazwisko + QLatin1Char(' ') + client.imie, clients_list_);
         item->setData(Qt::UserRole, client.id);
     }
-    page_label_->setText(QString::number(page_ + 1));
+    pager_->show_page(page_);
     header_->title_label()->setText(t("klienci", "Klienci") + QStringLiteral(" (") + QString::number(total_clients_)
                                     + QLatin1Char(')'));
     if (clients_list_->count() > 0) {
@@ -258,12 +246,13 @@ void ClientsView::_show_client_details(QListWidgetItem* item)
     if (!item)
         return;
     current_client_id_ = item->data(Qt::UserRole).toLongLong();
-    const std::optional<Client> client = read_client(db_, *current_client_id_);
+    const ReadResult<Client> client = read_client(db_, *current_client_id_);
     if (!client) {
         show_details_empty();
         return;
     }
-    const QList<VisitListRow> visits = read_client_visits(db_, client->id);
+    // A failed read has been reported; the cards show the empty state.
+    const QList<VisitListRow> visits = read_client_visits(db_, client->id).value_or({});
     client_info_->setPlainText(details_lines(*client).join(QLatin1Char('\n')));
     visits_widget_->_render_visits(visits);
     course_button_->setEnabled(!visits.isEmpty());
@@ -297,11 +286,11 @@ void ClientsView::_copy_current_client_to_form()
 {
     if (!current_client_id_)
         return;
-    if (const std::optional<Client> client = read_client(db_, *current_client_id_)) {
+    if (const ReadResult<Client> client = read_client(db_, *current_client_id_)) {
         form_->fill_from(*client);
         // Kept as read, so that "Zapisz zmiany" can tell whether another room
         // changed the client since.
-        form_->set_copied(client);
+        form_->set_copied(*client);
     }
 }
 
@@ -344,13 +333,8 @@ QMessageBox::StandardButton ClientsView::_show_popup(const QString& title, const
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton default_button, const QString& details)
 {
-    QMessageBox box(icon, title, text, buttons, this);
-    if (default_button != QMessageBox::NoButton)
-        box.setDefaultButton(default_button);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, palette_));
-    return exec_message_box(box);
+    return show_message_box(this, icon, title, text, buttons, default_button,
+                            fill_template(MESSAGE_BOX_STYLE_TEMPLATE, palette_), details);
 }
 
 void ClientsView::_edit_visit(qint64 visit_id)
@@ -380,7 +364,9 @@ void ClientsView::_delete_visit(qint64 visit_id)
 
 void ClientsView::_show_visit_preview(qint64 visit_id)
 {
-    const std::optional<VisitReportRow> row = read_visit_report(db_, visit_id);
+    const ReadResult<VisitReportRow> row = read_visit_report(db_, visit_id);
+    if (row.is_failed())
+        return;  // already reported by the database
     if (!row) {
         _show_popup(t("klienci_wizyty", "Wizyty"), t("wizyta_nie_znaleziona", "Nie znaleziono wizyty"),
                     QMessageBox::Warning);
@@ -395,7 +381,7 @@ void ClientsView::_show_course()
 {
     if (!current_client_id_)
         return;
-    const std::optional<Client> client = read_client(db_, *current_client_id_);
+    const ReadResult<Client> client = read_client(db_, *current_client_id_);
     if (!client)
         return;
     CourseDialog dialog(jl_, palette_, db_, client->id, client->imie + QLatin1Char(' ') + client->nazwisko,

@@ -26,6 +26,8 @@ class QTextEdit;
 
 namespace orvenna {
 
+class Pager;
+
 class ClientForm;
 class SetupHeader;
 class VisitCards;
@@ -106,9 +108,7 @@ private:
     std::optional<qint64> current_client_id_;
 
     SetupHeader* header_ = nullptr;
-    QPushButton* prev_button_ = nullptr;
-    QLabel* page_label_ = nullptr;
-    QPushButton* next_button_ = nullptr;
+    Pager* pager_ = nullptr;
     QListWidget* clients_list_ = nullptr;
     QLineEdit* search_input_ = nullptr;
     QPushButton* edit_button_ = nullptr;

@@ -79,25 +79,29 @@ void ClientsView::finish_correction(const ClientWriteResult& written, const Clie
 
 QMessageBox::StandardButton ClientsView::ask_changed_client()
 {
-    QMessageBox box(QMessageBox::Warning, t("klient_zmieniony_tytul", "Klient zmieniony"),
-                    t("klient_zmieniony",
-                      "Od chwili skopiowania tego klienta do formularza ktoś zmienił jego dane na innym stanowisku. "
-                      "Zapisać mimo to, zastępując tamte zmiany, czy dodać go jako nowego klienta?"),
-                    QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(t("zapisz_mimo_to", "Zapisz mimo to"));
-    box.button(QMessageBox::SaveAll)->setText(t("klienci_dodaj_jako_nowego", "Dodaj jako nowego klienta"));
-    box.button(QMessageBox::Cancel)->setText(t("cancel", "Anuluj"));
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, palette_));
-    return exec_message_box(box);
+    MessageBoxContent box;
+    box.icon = QMessageBox::Warning;
+    box.title = t("klient_zmieniony_tytul", "Klient zmieniony");
+    box.text = t("klient_zmieniony",
+                 "Od chwili skopiowania tego klienta do formularza ktoś zmienił jego dane na innym stanowisku. "
+                 "Zapisać mimo to, zastępując tamte zmiany, czy dodać go jako nowego klienta?");
+    box.buttons = QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel;
+    box.button_texts = {
+        {QMessageBox::Save, t("zapisz_mimo_to", "Zapisz mimo to")},
+        {QMessageBox::SaveAll, t("klienci_dodaj_jako_nowego", "Dodaj jako nowego klienta")},
+        {QMessageBox::Cancel, t("cancel", "Anuluj")},
+    };
+    box.default_button = QMessageBox::Cancel;
+    box.escape_button = QMessageBox::Cancel;
+    box.style_sheet = fill_template(MESSAGE_BOX_STYLE_TEMPLATE, palette_);
+    return show_message_box(this, box);
 }
 
 void ClientsView::_export_client()
 {
     if (!current_client_id_)
         return;
-    const std::optional<Client> client = read_client(db_, *current_client_id_);
+    const ReadResult<Client> client = read_client(db_, *current_client_id_);
     if (!client)
         return;
     const QString title = t("klienci_eksport", "Eksport danych");
@@ -118,12 +122,12 @@ void ClientsView::_export_client()
             != QMessageBox::Yes)
             return;
     }
-    const QList<VisitListRow> visits = read_client_visits(db_, client->id);
-    if (!db_.cursor.ok)
+    const ReadResult<QList<VisitListRow>> visits = read_client_visits(db_, client->id);
+    if (!visits)
         return;  // already reported by the database
     FileError error;
-    if (!save_client_export(base, client_export_json(*client, visits),
-                            client_export_rtf(*client, details_lines(*client), visits, VisitReportTexts::from(jl_)),
+    if (!save_client_export(base, client_export_json(*client, *visits),
+                            client_export_rtf(*client, details_lines(*client), *visits, VisitReportTexts::from(jl_)),
                             &error)) {
         _show_popup(title, t("klienci_eksport_blad", "Nie udało się zapisać danych klienta."), QMessageBox::Warning,
                     QMessageBox::Ok, QMessageBox::Ok, error.file + QStringLiteral(": ") + error.reason);
@@ -141,22 +145,23 @@ void ClientsView::_erase_client()
     if (!current_client_id_)
         return;
     const qint64 id = *current_client_id_;
-    const std::optional<Client> client = read_client(db_, id);
+    const ReadResult<Client> client = read_client(db_, id);
     if (!client)
         return;
-    const int visits = count_client_visits(db_, id);
-    if (visits < 0)
+    const ReadResult<int> counted = count_client_visits(db_, id);
+    if (!counted)
         return;  // already reported by the database
+    const int visits = *counted;
     const QString name = client->imie + QLatin1Char(' ') + client->nazwisko;
     QString question =
         t("klienci_usun_pytanie", "Usunąć klienta %1 razem z jego wizytami (liczba wizyt: %2)? Tego nie można cofnąć.")
             .arg(name, QString::number(visits));
     question += QLatin1Char(' ');
-    question += db_.is_postgres()
-        ? t("klienci_usun_kopie_serwera", "Kopie zapasowe serwera zachowują te dane według jego własnych zasad.")
-        : t("klienci_usun_kopie",
+    question += db_.keeps_daily_copies()
+        ? t("klienci_usun_kopie",
             "Dzienne kopie zapasowe (data/backup) zachowują te dane, dopóki nie zostaną usunięte "
-            "po 14 dniach.");
+            "po 14 dniach.")
+        : t("klienci_usun_kopie_serwera", "Kopie zapasowe serwera zachowują te dane według jego własnych zasad.");
     EraseClientDialog dialog(jl_, palette_, question, client->nazwisko, this);
     if (run_dialog_(dialog) != QDialog::Accepted)
         return;

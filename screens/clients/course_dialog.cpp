@@ -181,7 +181,8 @@ CourseDialog::CourseDialog(const Translations& jl, const Palette& palette, baza&
 
 void CourseDialog::load(int skip)
 {
-    const VisitWindow window = read_visit_window(db_, client_id_, skip, WINDOW_SIZE);
+    // A failed read has been reported; the grid shows no visits.
+    const VisitWindow window = read_visit_window(db_, client_id_, skip, WINDOW_SIZE).value_or({});
     skip_ = skip;
     summary_.total = window.total;
     summary_.first_date = window.first_date;

@@ -82,12 +82,14 @@ void DraftKeeper::warn_once(const QString& reason)
 
 void DraftKeeper::show_note(const QStringList& lines, const QString& details)
 {
-    QMessageBox box(QMessageBox::Warning, t(QStringLiteral("szkic_tytul"), QString::fromUtf8("Niezapisana wizyta")),
-                    lines.join(QLatin1Char('\n')), QMessageBox::Ok, &screen_);
-    box.setTextFormat(Qt::PlainText);
-    box.setDetailedText(details);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, screen_.colors()));
-    exec_message_box(box);
+    MessageBoxContent box;
+    box.icon = QMessageBox::Warning;
+    box.title = t(QStringLiteral("szkic_tytul"), QString::fromUtf8("Niezapisana wizyta"));
+    box.text = lines.join(QLatin1Char('\n'));
+    box.text_format = Qt::PlainText;
+    box.details = details;
+    box.style_sheet = fill_template(MESSAGE_BOX_STYLE_TEMPLATE, screen_.colors());
+    show_message_box(&screen_, box);
 }
 
 void DraftKeeper::offer_restore()
@@ -118,18 +120,20 @@ void DraftKeeper::offer_restore()
     const QString when = draft.written.isValid()
         ? QLocale().toString(draft.written.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm"))
         : QStringLiteral("?");
-    QMessageBox box(QMessageBox::Question, t(QStringLiteral("szkic_tytul"), QString::fromUtf8("Niezapisana wizyta")),
-                    t(QStringLiteral("szkic_pytanie"), QString::fromUtf8("Przywrócić niezapisaną wizytę?"))
-                        + QLatin1Char('\n')
-                        + t(QStringLiteral("szkic_klient_czas"), QString::fromUtf8("Klient: %1. Ostatnia zmiana: %2."))
-                              .arg(client, when),
-                    QMessageBox::Yes | QMessageBox::No, &screen_);
+    MessageBoxContent box;
+    box.icon = QMessageBox::Question;
+    box.title = t(QStringLiteral("szkic_tytul"), QString::fromUtf8("Niezapisana wizyta"));
+    box.text = t(QStringLiteral("szkic_pytanie"), QString::fromUtf8("Przywrócić niezapisaną wizytę?"))
+        + QLatin1Char('\n')
+        + t(QStringLiteral("szkic_klient_czas"), QString::fromUtf8("Klient: %1. Ostatnia zmiana: %2."))
+              .arg(client, when);
     // The names come from the file: shown as they are, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, screen_.colors()));
-    if (exec_message_box(box) != QMessageBox::Yes) {
+    box.text_format = Qt::PlainText;
+    box.buttons = QMessageBox::Yes | QMessageBox::No;
+    box.default_button = QMessageBox::Yes;
+    box.escape_button = QMessageBox::No;
+    box.style_sheet = fill_template(MESSAGE_BOX_STYLE_TEMPLATE, screen_.colors());
+    if (show_message_box(&screen_, box) != QMessageBox::Yes) {
         timer_->stop();
         QFile::remove(path_);
         return;

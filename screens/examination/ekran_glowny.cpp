@@ -312,19 +312,22 @@ void ekran_glowny::set_current_client(qint64 client_id, const QString& first_nam
 
 void ekran_glowny::_show_info_message(const QString& title, const QString& text, QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, this);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
-    exec_message_box(box);
+    show_message_box(this, icon, title, text, QMessageBox::Ok, QMessageBox::NoButton,
+                     fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
 }
 
 QMessageBox::StandardButton ekran_glowny::_show_confirm_message(const QString& title, const QString& text,
                                                                 QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
-    const QMessageBox::StandardButton answer = exec_message_box(box);
+    MessageBoxContent box;
+    box.icon = icon;
+    box.title = title;
+    box.text = text;
+    box.buttons = QMessageBox::Yes | QMessageBox::No;
+    box.default_button = QMessageBox::No;
+    box.escape_button = QMessageBox::No;
+    box.style_sheet = fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_);
+    const QMessageBox::StandardButton answer = show_message_box(this, box);
     return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
 }
 
@@ -393,20 +396,22 @@ void ekran_glowny::save_visit()
 
 QMessageBox::StandardButton ekran_glowny::_ask_changed_visit()
 {
-    QMessageBox box(QMessageBox::Warning,
-                    t(QStringLiteral("wizyta_zmieniona_tytul"), QStringLiteral("Wizyta zmieniona")),
-                    t(QStringLiteral("wizyta_zmieniona"),
-                      QStringLiteral("Od chwili otwarcia tej wizyty ktoś zapisał ją na innym stanowisku. Zapisać ją "
-                                     "mimo to, zastępując tamte zmiany, czy zapisać ją jako nową wizytę?")),
-                    QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(t(QStringLiteral("zapisz_mimo_to"), QStringLiteral("Zapisz mimo to")));
-    box.button(QMessageBox::SaveAll)
-        ->setText(t(QStringLiteral("zapisz_jako_nowa"), QStringLiteral("Zapisz jako nową wizytę")));
-    box.button(QMessageBox::Cancel)->setText(t(QStringLiteral("cancel"), QStringLiteral("Anuluj")));
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.setStyleSheet(fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
-    return exec_message_box(box);
+    MessageBoxContent box;
+    box.icon = QMessageBox::Warning;
+    box.title = t(QStringLiteral("wizyta_zmieniona_tytul"), QStringLiteral("Wizyta zmieniona"));
+    box.text = t(QStringLiteral("wizyta_zmieniona"),
+                 QStringLiteral("Od chwili otwarcia tej wizyty ktoś zapisał ją na innym stanowisku. Zapisać ją "
+                                "mimo to, zastępując tamte zmiany, czy zapisać ją jako nową wizytę?"));
+    box.buttons = QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel;
+    box.button_texts = {
+        {QMessageBox::Save, t(QStringLiteral("zapisz_mimo_to"), QStringLiteral("Zapisz mimo to"))},
+        {QMessageBox::SaveAll, t(QStringLiteral("zapisz_jako_nowa"), QStringLiteral("Zapisz jako nową wizytę"))},
+        {QMessageBox::Cancel, t(QStringLiteral("cancel"), QStringLiteral("Anuluj"))},
+    };
+    box.default_button = QMessageBox::Cancel;
+    box.escape_button = QMessageBox::Cancel;
+    box.style_sheet = fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_);
+    return show_message_box(this, box);
 }
 
 bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
@@ -415,24 +420,22 @@ bool ekran_glowny::load_visit_for_edit(qint64 visit_id)
         _show_info_message(t(QStringLiteral("blad"), QString::fromUtf8("Błąd")), t(key, fallback),
                            QMessageBox::Warning);
     };
-    const std::optional<StoredVisit> visit = read_visit(db, visit_id);
-    if (!db.cursor.ok)
+    // One read gives the visit, the row as it is now (to tell at the save
+    // whether another room saved it since) and its client's names.
+    const ReadResult<StoredVisit> visit = read_visit(db, visit_id);
+    if (visit.is_failed())
         return false;  // already reported by the database
     if (!visit) {
         warn(QStringLiteral("wizyta_nie_znaleziona"), QStringLiteral("Nie znaleziono wizyty"));
         return false;
     }
-    const std::optional<Client> client = read_client(db, visit->client_id);
-    if (!db.cursor.ok)
-        return false;
-    if (!client) {
+    if (!visit->client) {
         warn(QStringLiteral("klient_nie_znaleziony"), QStringLiteral("Nie znaleziono klienta"));
         return false;
     }
 
-    set_current_client(client->id, client->imie, client->nazwisko, visit_id);
-    if (const std::optional<VisitStamp> stamp = read_visit_stamp(db, visit_id))
-        opened_visit_ = qMakePair(visit_id, *stamp);
+    set_current_client(visit->client->id, visit->client->imie, visit->client->nazwisko, visit_id);
+    opened_visit_ = qMakePair(visit_id, visit->stamp);
     selected_list->clear_entries();
     for (const QString& finding : visit->findings)
         add_result_entry(finding);

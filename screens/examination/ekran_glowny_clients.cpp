@@ -14,7 +14,7 @@ void ekran_glowny::follow_client_events()
     connect(&ClientEvents::instance(), &ClientEvents::client_changed, this, [this](const baza* store, qint64 id) {
         if (store != &db || current_client_id_ != id)
             return;
-        if (const std::optional<Client> client = read_client(db, id))
+        if (const ReadResult<Client> client = read_client(db, id))
             client_info_label->setText(client_label_head() + QLatin1Char(' ') + client->imie + QLatin1Char(' ')
                                        + client->nazwisko);
     });

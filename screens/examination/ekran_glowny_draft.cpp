@@ -68,8 +68,8 @@ ekran_glowny::DraftLosses ekran_glowny::restore_visit_draft(const VisitDraft& dr
         losses.other_store = true;
         return losses;
     }
-    const std::optional<Client> client = read_client(db, *draft.client_id);
-    if (!db.cursor.ok) {
+    const ReadResult<Client> client = read_client(db, *draft.client_id);
+    if (client.is_failed()) {
         losses.failed = true;
         return losses;
     }
@@ -81,8 +81,8 @@ ekran_glowny::DraftLosses ekran_glowny::restore_visit_draft(const VisitDraft& dr
     }
     std::optional<qint64> visit_id;
     if (draft.visit_id) {
-        const std::optional<StoredVisit> visit = read_visit(db, *draft.visit_id);
-        if (!db.cursor.ok) {
+        const ReadResult<StoredVisit> visit = read_visit(db, *draft.visit_id);
+        if (visit.is_failed()) {
             losses.failed = true;
         } else if (!visit || visit->client_id != client->id) {
             // Deleted since: the save stores a new visit, as it does when a

@@ -37,12 +37,12 @@ void ManualInput::append_line(const QString& text)
     if (current.isEmpty()) {
         setPlainText(line);
     } else {
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertBlock();
-        cursor.insertText(line);
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        end.insertText(line);
     }
-    move_cursor_to_end();
+    move_caret_to_end();
 }
 
 void ManualInput::remove_last_line()
@@ -53,7 +53,7 @@ void ManualInput::remove_last_line()
     if (!all.isEmpty())
         all.removeLast();
     setPlainText(all.join(QLatin1Char('\n')));
-    move_cursor_to_end();
+    move_caret_to_end();
 }
 
 void ManualInput::set_active(bool active)
@@ -76,11 +76,11 @@ void ManualInput::fit_height()
     setFixedHeight(qBound(44, height, 180));
 }
 
-void ManualInput::move_cursor_to_end()
+void ManualInput::move_caret_to_end()
 {
-    QTextCursor cursor = textCursor();
-    cursor.movePosition(QTextCursor::End);
-    setTextCursor(cursor);
+    QTextCursor caret = textCursor();
+    caret.movePosition(QTextCursor::End);
+    setTextCursor(caret);
 }
 
 }  // namespace orvenna

@@ -28,7 +28,7 @@ public:
     void fit_height();
 
 private:
-    void move_cursor_to_end();
+    void move_caret_to_end();
 };
 
 }  // namespace orvenna

@@ -9,26 +9,18 @@
 #include <QVBoxLayout>
 
 #include "core/config.h"
+#include "ui/pager.h"
 
 namespace orvenna {
 
 PreparatyListPanel::PreparatyListPanel(const Translations& jl, QWidget* parent)
     : QWidget(parent)
-    , prev_button_(new QPushButton(QStringLiteral("<"), this))
-    , page_label_(new QLabel(QStringLiteral("1"), this))
-    , next_button_(new QPushButton(QStringLiteral(">"), this))
+    , pager_(new Pager(jl, this))
     , preparaty_list_(new QListWidget(this))
     , search_input_(new QLineEdit(this))
 {
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-
-    prev_button_->setObjectName(QStringLiteral("prev_button"));
-    prev_button_->setAccessibleName(jl.text(QStringLiteral("poprzednia_strona"), QStringLiteral("Poprzednia strona")));
-    next_button_->setObjectName(QStringLiteral("next_button"));
-    next_button_->setAccessibleName(jl.text(QStringLiteral("nastepna_strona"), QStringLiteral("Następna strona")));
-    page_label_->setObjectName(QStringLiteral("page_label"));
-    page_label_->setAlignment(Qt::AlignCenter);
 
     preparaty_list_->setObjectName(QStringLiteral("preparaty_list"));
     preparaty_list_->setAccessibleName(jl.text(QStringLiteral("lista_preparatow"), QStringLiteral("Lista preparatów")));
@@ -43,16 +35,10 @@ PreparatyListPanel::PreparatyListPanel(const Translations& jl, QWidget* parent)
     search_input_->setPlaceholderText(search_text);
     search_input_->setAccessibleName(search_text);
 
-    auto* nav = new QHBoxLayout();
-    nav->setSpacing(10);
-    nav->addWidget(prev_button_);
-    nav->addWidget(page_label_, 1);
-    nav->addWidget(next_button_);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addLayout(nav);
+    layout->addWidget(pager_);
     layout->addWidget(preparaty_list_, 1);
     layout->addWidget(search_input_);
 }

@@ -4,13 +4,12 @@
 
 #include <QWidget>
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 
 namespace orvenna {
 
+class Pager;
 class Translations;
 
 class PreparatyListPanel : public QWidget {
@@ -18,9 +17,7 @@ class PreparatyListPanel : public QWidget {
 public:
     explicit PreparatyListPanel(const Translations& jl, QWidget* parent = nullptr);
 
-    QPushButton* prev_button() const { return prev_button_; }
-    QLabel* page_label() const { return page_label_; }
-    QPushButton* next_button() const { return next_button_; }
+    Pager* pager() const { return pager_; }
     QListWidget* preparaty_list() const { return preparaty_list_; }
     QLineEdit* search_input() const { return search_input_; }
 
@@ -32,9 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* prev_button_;
-    QLabel* page_label_;
-    QPushButton* next_button_;
+    Pager* pager_;
     QListWidget* preparaty_list_;
     QLineEdit* search_input_;
 };

@@ -1,4 +1,5 @@
 #include "screens/preparations/zavrin_suplements_view.h"
+#include "ui/pager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,12 +69,12 @@ ZavrinSuplementsView::ZavrinSuplementsView(const Translations& jezyk_list, const
 
     preparaty_list_ = list_panel_->preparaty_list();
     search_input_ = list_panel_->search_input();
-    page_label_ = list_panel_->page_label();
+    pager_ = list_panel_->pager();
     name_input_ = form_->name_input();
     description_input_ = form_->description_input();
 
-    connect(list_panel_->prev_button(), &QPushButton::clicked, this, &ZavrinSuplementsView::_prev_page);
-    connect(list_panel_->next_button(), &QPushButton::clicked, this, &ZavrinSuplementsView::_next_page);
+    connect(pager_, &Pager::previous_clicked, this, &ZavrinSuplementsView::_prev_page);
+    connect(pager_, &Pager::next_clicked, this, &ZavrinSuplementsView::_next_page);
     connect(preparaty_list_, &QListWidget::itemClicked, this, &ZavrinSuplementsView::_load_selected_to_form);
     connect(search_input_, &QLineEdit::textChanged, this, &ZavrinSuplementsView::_handle_search_changed);
     connect(list_panel_, &PreparatyListPanel::list_resized, this, &ZavrinSuplementsView::_recompute_page_size);
@@ -133,7 +134,7 @@ void ZavrinSuplementsView::_load_preparaty()
 
     // A failed statement has been reported by the database; the list stays
     // empty and nothing else is read.
-    const std::optional<int> counted = count_preparaty(db_, phrase);
+    const ReadResult<int> counted = count_preparaty(db_, phrase);
     if (!counted)
         return;
     total_ = *counted;
@@ -141,15 +142,14 @@ void ZavrinSuplementsView::_load_preparaty()
     if (page_ >= total_pages_)
         page_ = 0;
 
-    bool ok = true;
-    const QList<Preparat> rows = read_preparaty_page(db_, phrase, page_size_, page_ * page_size_, &ok);
+    const QList<Preparat> rows = read_preparaty_page(db_, phrase, page_size_, page_ * page_size_).value_or({});
     for (const Preparat& p : rows) {
         auto* item = new QListWidgetItem(p.nazwa);
         item->setData(kIdRole, p.id);
         item->setData(kDescriptionRole, p.opis.isNull() ? QStringLiteral("") : p.opis);
         preparaty_list_->addItem(item);
     }
-    page_label_->setText(QString::number(page_ + 1));
+    pager_->show_page(page_);
     header_->title_label()->setText(t(QStringLiteral("preparaty"), QStringLiteral("Preparaty"))
                                     + QStringLiteral(" (%1)").arg(total_));
 }

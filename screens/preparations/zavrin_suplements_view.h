@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace orvenna {
 
+class Pager;
+
 class PreparatForm;
 class PreparatyListPanel;
 class SetupHeader;
@@ -79,7 +81,7 @@ private:
     PreparatForm* form_ = nullptr;
     QListWidget* preparaty_list_ = nullptr;
     QLineEdit* search_input_ = nullptr;
-    QLabel* page_label_ = nullptr;
+    Pager* pager_ = nullptr;
     QLineEdit* name_input_ = nullptr;
     QPlainTextEdit* description_input_ = nullptr;
 };

@@ -39,7 +39,7 @@ BackupRestoreArea::BackupRestoreArea(const Translations& jl, baza& db, std::func
     title->setObjectName(QStringLiteral("setup_section_title"));
     root->addWidget(title, 0, Qt::AlignTop);
 
-    if (db_.is_postgres()) {
+    if (!db_.keeps_daily_copies()) {
         auto* note = new QLabel(t(QStringLiteral("kopie_serwer"),
                                   QStringLiteral("Dane są na serwerze PostgreSQL: program nie robi ich kopii. "
                                                  "Kopie zapasowe robi i przywraca sam serwer (na przykład pg_dump "

@@ -144,12 +144,11 @@ void SetupView::save_settings()
                                                 form_->color_combo()->current_value(), kSetupPath, &error);
     if (result == RewriteResult::Failed) {
         // The old file is still whole; the screens stay as they are.
-        QMessageBox box(QMessageBox::Warning, jl_.text(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")),
-                        jl_.text(QStringLiteral("klienci_blad_dodania"), QStringLiteral("Błąd zapisu"))
-                            + QStringLiteral(": ") + kSetupPath,
-                        QMessageBox::Ok, this);
-        box.setDetailedText(kSetupPath + QStringLiteral(": ") + error);
-        exec_message_box(box);
+        show_message_box(this, QMessageBox::Warning,
+                         jl_.text(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")),
+                         jl_.text(QStringLiteral("klienci_blad_dodania"), QStringLiteral("Błąd zapisu"))
+                             + QStringLiteral(": ") + kSetupPath,
+                         QMessageBox::Ok, QMessageBox::NoButton, QString(), kSetupPath + QStringLiteral(": ") + error);
         return;
     }
     // The reload replaces this screen: the callback runs from a copy and
@@ -199,12 +198,14 @@ void SetupView::install_language(const QString& code)
     // Every failure is said in the interface language, the raw words of the
     // network or the file system in the details; nothing is left half-written.
     auto fail = [this](const QString& text, const QString& details) {
-        QMessageBox box(QMessageBox::Warning, jl_.text(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")),
-                        text, QMessageBox::Ok, this);
+        MessageBoxContent box;
+        box.icon = QMessageBox::Warning;
+        box.title = jl_.text(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia"));
+        box.text = text;
         // The text may name keys of a file from the site: shown as they are, never as markup.
-        box.setTextFormat(Qt::PlainText);
-        box.setDetailedText(details);
-        exec_message_box(box);
+        box.text_format = Qt::PlainText;
+        box.details = details;
+        show_message_box(this, box);
     };
     if (!is_plain_name(code)) {
         InstallResult refused;

@@ -103,7 +103,7 @@ void TestPgStartup::startsOnServer()
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 0);
     QCOMPARE(boxes.count(), 0);
-    QVERIFY(w.database()->is_postgres());
+    QVERIFY(test::on_server(*w.database()));
     QCOMPARE(win::stack(w)->currentWidget(), static_cast<QWidget*>(w.examination_view()));
     QVERIFY(nothing_local());
     QCOMPARE(test::PgServer::instance().scalar(o.name, "SELECT count(*) FROM lista_badan_polski").toInt(), 10988);
@@ -203,7 +203,7 @@ void TestPgStartup::explicitSqlite()
     test::BoxAnswers boxes;
     MainWindow w;
     QCOMPARE(w.startup_exit_code(), 0);
-    QVERIFY(!w.database()->is_postgres());
+    QVERIFY(!test::on_server(*w.database()));
     QVERIFY(QFileInfo::exists("data/orvenna.db"));
 }
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 
 struct sqlite3;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "core/config.h"
 
 namespace orvenna::test {

@@ -7,9 +7,10 @@
 
 #include "core/save_file.h"
 
-#include "common/testutil.h"
+#include "common/work_dir.h"
 #include "common/translation_keys.h"
 #include "core/config.h"
+#include "core/json_text.h"
 #include "core/language_download.h"
 
 using namespace orvenna;
@@ -33,6 +34,8 @@ private slots:
     void nestingDepthIsLimited_data();
     void nestingDepthIsLimited();
     void writerTakesAnyDepth();
+    void writerKeepsItsBytes_data();
+    void writerKeepsItsBytes();
     void notJsonSaysWhereInPlainWords();
     void languageFiles_data();
     void languageFiles();
@@ -391,6 +394,36 @@ void TestConfig::writerTakesAnyDepth()
     QVERIFY(out.contains("{\"k\": \"ü\"}]}]}"));
     QVERIFY(out.endsWith("}]}"));
     QCOMPARE(out.count(']'), 100000);
+}
+
+// The configuration file's texts are written as they always have been
+// (files in use and the tests that read them rely on the bytes), and every
+// other JSON the program writes by hand escapes a text the same way.
+void TestConfig::writerKeepsItsBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("quote, backslash, slash") << QStringLiteral("a\"b\\c/d") << QByteArray(R"("a\"b\\c/d")");
+    QTest::newRow("named escapes") << QStringLiteral("\n\r\t\b\f") << QByteArray(R"("\n\r\t\b\f")");
+    QTest::newRow("other controls") << QString(QStringLiteral("\x01\x1f") + QChar(0))
+                                    << QByteArray(R"("\u0001\u001f\u0000")");
+    QTest::newRow("DEL stays") << QStringLiteral("\x7f") << QByteArray("\"\x7f\"");
+    QTest::newRow("Polish letters and emoji as UTF-8")
+        << QString::fromUtf8("Zażółć 😀") << QByteArray("\"Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 \xf0\x9f\x98\x80\"");
+    QTest::newRow("byte-order mark and separators as they are") << QStringLiteral("\ufeffa\u2028b")
+                                                                << QByteArray("\"\xef\xbb\xbf"
+                                                                              "a\xe2\x80\xa8"
+                                                                              "b\"");
+}
+
+void TestConfig::writerKeepsItsBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    ConfigMap m = ConfigMap::object();
+    m["k"] = text.toStdString();
+    QCOMPARE(serialize_config(m), QByteArray("{\"k\": ") + bytes + '}');
+    QCOMPARE(json_string(text), bytes);
 }
 
 void TestConfig::notJsonSaysWhereInPlainWords()

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "common/testutil.h"
+#include "common/work_dir.h"
 #include "core/data_folder.h"
 
 using namespace orvenna;

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/testutil.h"
+#include "common/work_dir.h"
 #include "core/images.h"
 
 using namespace orvenna;

@@ -9,7 +9,7 @@
 
 #include "common/file_size_limit.h"
 #include "common/language_codes.h"
-#include "common/testutil.h"
+#include "common/work_dir.h"
 #include "core/config.h"
 #include "core/language_download.h"
 

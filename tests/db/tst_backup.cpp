@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/backup.h"
 
 #include <sqlite3.h>

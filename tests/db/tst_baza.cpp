@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 
 #include "common/pg_server.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/default_preparaty.h"
 
@@ -557,7 +557,7 @@ void TestBaza::statementCacheIsBounded()
         const QList<Row> rows =
             db.query("SELECT count(*) FROM lista_badan_polski WHERE " + conditions.join(" AND "), params).fetchall();
         QCOMPARE(rows.value(0)[0].toInt(), 4);
-        QVERIFY(db.cached_statement_count() <= baza::kMaxCachedStatements);
+        QVERIFY(db.cached_statement_count() <= baza::MAX_CACHED_STATEMENTS);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "common/other_connection.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/client_erase.h"
 #include "db/client_record.h"
@@ -87,7 +87,7 @@ void TestClientChanges::correct()
     baza db({}, test::small_catalogue());
     const qint64 id = write_client(db, sample_client()).client_id;
     const qint64 visit = test::insert_visit(db, id, QStringLiteral("2024-01-02"), QStringLiteral("W"), QString());
-    const std::optional<Client> copied = read_client(db, id);
+    const ReadResult<Client> copied = read_client(db, id);
     QVERIFY(copied);
 
     if (!writer.isEmpty()) {
@@ -102,13 +102,13 @@ void TestClientChanges::correct()
     values.imie = QStringLiteral("Zofia Maria");
     values.telefon = QStringLiteral("601 000 000");
     values.plec = MAN;
-    const ClientWriteResult written = update_client(db, values, with_copy ? copied : std::nullopt);
+    const ClientWriteResult written = update_client(db, values, with_copy ? copied.optional() : std::nullopt);
     QCOMPARE(int(written.outcome), outcome);
     QCOMPARE(written.client_id, written.outcome == ClientWrite::Updated ? id : 0);
     QVERIFY(!db.conn.in_transaction());
 
-    const std::optional<Client> now = read_client(db, id);
-    QCOMPARE(now.has_value(), !phone_after.isEmpty());
+    const ReadResult<Client> now = read_client(db, id);
+    QCOMPARE(now.is_found(), !phone_after.isEmpty());
     if (now) {
         QCOMPARE(now->telefon, phone_after);
         if (written.outcome == ClientWrite::Updated) {
@@ -133,7 +133,7 @@ void TestClientChanges::correctionFailureRollsBack()
     db.conn.commit();
     Client values = *read_client(db, id);
     values.telefon = QStringLiteral("1");
-    QCOMPARE(update_client(db, values, read_client(db, id)).outcome, ClientWrite::Failed);
+    QCOMPARE(update_client(db, values, read_client(db, id).optional()).outcome, ClientWrite::Failed);
     QCOMPARE(reported.size(), 1);
     QCOMPARE(read_client(db, id)->telefon, sample_client().telefon);
 }
@@ -147,7 +147,7 @@ void TestClientChanges::eraseTakesClientAndVisitsOnly()
     for (int i = 0; i < 3; ++i)
         test::insert_visit(db, gone, QStringLiteral("2024-01-0%1").arg(i + 1), QStringLiteral("W%1").arg(i), "r");
     const qint64 kept_visit = test::insert_visit(db, kept, QStringLiteral("2024-02-01"), QStringLiteral("K"), "r");
-    QCOMPARE(count_client_visits(db, gone), 3);
+    QCOMPARE(*count_client_visits(db, gone), 3);
 
     const ClientEraseResult erased = erase_client(db, gone);
     QCOMPARE(erased.outcome, ClientErase::Erased);
@@ -160,10 +160,10 @@ void TestClientChanges::eraseTakesClientAndVisitsOnly()
     QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM wizyty WHERE klient = ?"), {gone}), 0);
     QVERIFY(read_client(other, kept));
     QVERIFY(read_visit(other, kept_visit));
-    QCOMPARE(count_client_visits(other, gone), 0);
+    QCOMPARE(*count_client_visits(other, gone), 0);
     // The file overwrites what it frees; the server has no such setting.
-    QCOMPARE(overwrites_freed_space(db), !db.is_postgres());
-    QCOMPARE(overwrites_freed_space(other), !db.is_postgres());
+    QCOMPARE(overwrites_freed_space(db), !test::on_server(db));
+    QCOMPARE(overwrites_freed_space(other), !test::on_server(db));
 }
 
 void TestClientChanges::eraseMissingClientChangesNothing()
@@ -193,7 +193,7 @@ void TestClientChanges::eraseFailureKeepsEverything()
     QCOMPARE(erase_client(db, id).outcome, ClientErase::Failed);
     QCOMPARE(reported.size(), 1);
     QVERIFY(read_client(db, id));
-    QCOMPARE(count_client_visits(db, id), 1);
+    QCOMPARE(*count_client_visits(db, id), 1);
 }
 
 void TestClientChanges::otherRoomsVisitForErasedClientRefused_data()
@@ -254,7 +254,7 @@ void TestClientChanges::erasedClientLeavesNoBytesInTheFile()
         // A correction first: the old phone must go as well.
         Client corrected = *read_client(db, id);
         corrected.telefon = distinctive[5];
-        QCOMPARE(update_client(db, corrected, read_client(db, id)).outcome, ClientWrite::Updated);
+        QCOMPARE(update_client(db, corrected, read_client(db, id).optional()).outcome, ClientWrite::Updated);
         // The search fold has seen the names too.
         QVERIFY(!pick_clients(db, distinctive[0]).isEmpty());
         QCOMPARE(erase_client(db, id).outcome, ClientErase::Erased);

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "common/fold_cases.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/client_record.h"
 
@@ -57,7 +57,7 @@ void TestClientRecord::writesAndReadsEveryColumn()
 
     // Committed: a second connection to the file sees the row.
     baza other({}, test::small_catalogue());
-    const std::optional<Client> back = read_client(other, written.client_id);
+    const ReadResult<Client> back = read_client(other, written.client_id);
     QVERIFY(back);
     QCOMPARE(back->id, written.client_id);
     QCOMPARE(back->imie, c.imie);

@@ -13,7 +13,7 @@
 
 #include "common/file_size_limit.h"
 #include "common/pg_server.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/catalogue.h"
 #include "db/client_record.h"
@@ -94,7 +94,7 @@ void TestDbFailures::failureKinds()
     QList<DbFailure> reported;
     db.set_error_handler([&](const DbFailure& failure) { reported << failure; });
     std::unique_ptr<baza> other;
-    sqlite3* handle = sqlite_handle(db.conn.database());
+    sqlite3* handle = db.file_handle();
 
     QString sql = kInsertClient;
     QVariantList params{QStringLiteral("Jan"), QStringLiteral("Nowak"), kSecret};

@@ -2,9 +2,8 @@
 
 #include <QtTest>
 
-#include "app/migrate_command.h"
 #include "common/pg_server.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/migrate.h"
 #include "db/visit_record.h"
@@ -61,7 +60,6 @@ private slots:
     void copiesEveryRowWithItsId();
     void refusesDatabaseInUse();
     void failureLeavesServerEmpty();
-    void commandLine();
 };
 
 void TestMigrate::copiesEveryRowWithItsId()
@@ -132,18 +130,6 @@ void TestMigrate::failureLeavesServerEmpty()
                  .scalar(server.store.name, "SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")
                  .toInt(),
              0);
-}
-
-void TestMigrate::commandLine()
-{
-    ORVENNA_REQUIRE_PG();
-    test::WorkDir dir;
-    fill_practice();
-    const StoreOptions target = test::PgServer::instance().create_database();
-    test::point_setup_at(dir, target);
-    QCOMPARE(run_migrate_command(), 0);
-    QCOMPARE(test::PgServer::instance().scalar(target.name, "SELECT count(*) FROM klienci").toInt(), 2);
-    QCOMPARE(run_migrate_command(), 1);  // the second time the database is no longer empty
 }
 
 QTEST_MAIN(TestMigrate)

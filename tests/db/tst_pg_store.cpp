@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "common/pg_server.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/client_record.h"
 #include "db/pg_fold.h"
@@ -105,7 +105,7 @@ void TestPgStore::opensWithoutLocalFile()
     test::WorkDir dir(false);
     const baza::Options o = test::options_for_store(QStringLiteral("postgres"), small_options());
     baza db({}, o);
-    QVERIFY(db.is_postgres());
+    QVERIFY(test::on_server(db));
     QVERIFY(!QFileInfo::exists(QStringLiteral("data")));
     QCOMPARE(scalar(db, "SELECT count(*) FROM lista_badan_polski"), 4);
     QCOMPARE(scalar(db, "SELECT count(*) FROM preparaty"), 2);
@@ -469,7 +469,7 @@ void TestPgStore::twoRoomsShareVisits()
         write_visit(room1, client, {"A", "B"}, "pić wodę", std::nullopt, QDate(2026, 12, 15));
     QCOMPARE(saved.outcome, VisitWrite::Inserted);
 
-    const std::optional<StoredVisit> seen = read_visit(room2, saved.visit_id);
+    const ReadResult<StoredVisit> seen = read_visit(room2, saved.visit_id);
     QVERIFY(seen);
     QCOMPARE(seen->client_id, client);
     QCOMPARE(seen->findings, (QStringList{"A", "B"}));
@@ -497,24 +497,23 @@ void TestPgStore::visitChangedSinceOpened()
     baza room2({}, o);
     const qint64 client = test::insert_client(room1, "Anna", "Nowak");
     const qint64 id = write_visit(room1, client, {"A"}, "r", std::nullopt, QDate(2026, 1, 2)).visit_id;
-    const std::optional<VisitStamp> opened1 = read_visit_stamp(room1, id);
-    const std::optional<VisitStamp> opened2 = read_visit_stamp(room2, id);
-    QVERIFY(opened1 && opened2);
-    QCOMPARE(visit_since_opened(room2, id, *opened2), VisitSince::Unchanged);
+    QVERIFY(read_visit(room1, id) && read_visit(room2, id));
+    const VisitStamp opened2 = read_visit(room2, id)->stamp;
+    QCOMPARE(visit_since_opened(room2, id, opened2), VisitSince::Unchanged);
 
     // Room 1 saves first; room 2, saving later, learns of it, and its save wins.
     QCOMPARE(write_visit(room1, client, {"A", "B"}, "r", id, QDate(2026, 1, 2)).outcome, VisitWrite::Updated);
-    QCOMPARE(visit_since_opened(room2, id, *opened2), VisitSince::Changed);
+    QCOMPARE(visit_since_opened(room2, id, opened2), VisitSince::Changed);
     QCOMPARE(write_visit(room2, client, {"C"}, "r2", id, QDate(2026, 1, 2)).outcome, VisitWrite::Updated);
     QCOMPARE(read_visit(room1, id)->findings, QStringList{"C"});
     // A save with the recommendations alone changed counts too.
-    const std::optional<VisitStamp> reopened = read_visit_stamp(room1, id);
+    const VisitStamp reopened = read_visit(room1, id)->stamp;
     write_visit(room2, client, {"C"}, "r3", id, QDate(2026, 1, 2));
-    QCOMPARE(visit_since_opened(room1, id, *reopened), VisitSince::Changed);
+    QCOMPARE(visit_since_opened(room1, id, reopened), VisitSince::Changed);
 
     room2.query("DELETE FROM wizyty WHERE id = ?", {id});
     QVERIFY(room2.conn.commit());
-    QCOMPARE(visit_since_opened(room1, id, *reopened), VisitSince::Missing);
+    QCOMPARE(visit_since_opened(room1, id, reopened), VisitSince::Missing);
 }
 
 void TestPgStore::foldFunctionMatchesProgramFold()

@@ -8,7 +8,7 @@
 #include <QSet>
 
 #include "common/other_connection.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/catalogue.h"
 #include "db/client_record.h"
@@ -55,7 +55,7 @@ QString everything_found(baza& db, const QString& phrase)
         names << n.nazwisko + QLatin1Char(' ') + n.imie;
     parts << QStringLiteral("pick: ") + names.join(QLatin1Char('|'));
     names.clear();
-    for (const Preparat& p : read_preparaty_page(db, phrase, 10, 0))
+    for (const Preparat& p : *read_preparaty_page(db, phrase, 10, 0))
         names << p.nazwa;
     parts << QStringLiteral("preparations %1: %2").arg(count_preparaty(db, phrase).value_or(-1)).arg(names.join('|'));
     names.clear();
@@ -460,7 +460,7 @@ void TestSearchFold::restoredCopyFound()
     QCOMPARE(sqlite3_open_v2("copy.db", &copy, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3* target = nullptr;
     if (through_own_connection)
-        target = sqlite_handle(db.conn.database());
+        target = db.file_handle();
     else
         QCOMPARE(sqlite3_open_v2("data/orvenna.db", &target, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     QVERIFY(target);

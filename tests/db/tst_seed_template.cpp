@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QSqlRecord>
 
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 
 using namespace orvenna;

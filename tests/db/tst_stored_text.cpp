@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/catalogue.h"
 #include "db/client_record.h"
@@ -213,7 +213,7 @@ void TestStoredText::programsWritersKeepText()
     c.plec = WOMAN;
     const ClientWriteResult client = write_client(db, c);
     QCOMPARE(client.outcome, ClientWrite::Inserted);
-    const std::optional<Client> back = read_client(db, client.client_id);
+    const ReadResult<Client> back = read_client(db, client.client_id);
     QVERIFY(back);
     QCOMPARE(back->imie, c.imie);
     QCOMPARE(back->nazwisko, c.nazwisko);
@@ -224,14 +224,14 @@ void TestStoredText::programsWritersKeepText()
     const VisitWriteResult visit =
         write_visit(db, client.client_id, {odd, lead}, lead + "\n" + odd, std::nullopt, QDate(2024, 5, 6));
     QCOMPARE(visit.outcome, VisitWrite::Inserted);
-    const std::optional<StoredVisit> stored = read_visit(db, visit.visit_id);
+    const ReadResult<StoredVisit> stored = read_visit(db, visit.visit_id);
     QVERIFY(stored);
     QCOMPARE(stored->findings, (QStringList{odd, lead}));
     QCOMPARE(stored->recommendations, lead + "\n" + odd);
 
     const std::optional<qint64> preparat = insert_preparat(db, lead, odd);
     QVERIFY(preparat);
-    const QList<Preparat> page = read_preparaty_page(db, QString::fromUtf8("łąka"), 10, 0);
+    const QList<Preparat> page = *read_preparaty_page(db, QString::fromUtf8("łąka"), 10, 0);
     QCOMPARE(page.size(), 1);
     QCOMPARE(page.first().nazwa, lead);
     QCOMPARE(page.first().opis, odd);

@@ -11,7 +11,7 @@
 
 #include <random>
 
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "core/config.h"
 #include "db/visit_draft.h"
 

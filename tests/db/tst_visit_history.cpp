@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/visit_history.h"
 
@@ -47,7 +47,7 @@ void TestVisitHistory::window()
     test::insert_visit(db, jan, QStringLiteral("2000-01-01"), QStringLiteral("other"), QString());
     test::insert_visit(db, anna, QStringLiteral("2024-03-01"), QStringLiteral("v4"), QString());
 
-    const VisitWindow w = read_visit_window(db, anna, skip, limit);
+    const VisitWindow w = *read_visit_window(db, anna, skip, limit);
     QStringList got;
     for (const VisitListRow& v : w.visits)
         got << v.wynik;
@@ -70,7 +70,7 @@ void TestVisitHistory::clientWithoutVisits()
     test::WorkDir dir(false);
     baza db({}, test::small_catalogue());
     const qint64 anna = test::insert_client(db, QStringLiteral("Anna"), QStringLiteral("Abacka"));
-    const VisitWindow w = read_visit_window(db, anna, 0, 12);
+    const VisitWindow w = *read_visit_window(db, anna, 0, 12);
     QVERIFY(w.visits.isEmpty());
     QCOMPARE(w.total, 0);
     QVERIFY(w.first_date.isEmpty());

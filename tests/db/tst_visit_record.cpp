@@ -8,7 +8,7 @@
 
 #include <iterator>
 
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
 
@@ -258,7 +258,7 @@ void TestVisitRecord::readsStoredVisit()
              {5, QStringLiteral("2020-02-02"), QStringLiteral("- a\r\n- b"), QStringLiteral("  keep  ")});
     QVERIFY(db.conn.commit());
     const qint64 id = db.cursor.lastrowid;
-    const std::optional<StoredVisit> v = read_visit(db, id);
+    const ReadResult<StoredVisit> v = read_visit(db, id);
     QVERIFY(v);
     QCOMPARE(v->id, id);
     QCOMPARE(v->client_id, 5);
@@ -281,7 +281,7 @@ void TestVisitRecord::readsMissingColumnsAsEmpty()
                             "data date, wynik TEXT, zalecenia TEXT)"));
     db.query(QStringLiteral("INSERT INTO wizyty (klient) VALUES (3)"));
     QVERIFY(db.conn.commit());
-    const std::optional<StoredVisit> v = read_visit(db, db.cursor.lastrowid);
+    const ReadResult<StoredVisit> v = read_visit(db, db.cursor.lastrowid);
     QVERIFY(v);
     QCOMPARE(v->findings, QStringList{});
     QCOMPARE(v->recommendations, QString());

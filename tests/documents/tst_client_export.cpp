@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "common/filling_device.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "db/visit_record.h"
 #include "documents/client_export.h"
 

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "common/file_size_limit.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "core/config.h"
 #include "db/baza.h"
 #include "db/visit_record.h"
@@ -265,9 +265,9 @@ private slots:
                          {QString(300, QLatin1Char('x'))})
                     .ok);
         QVERIFY(db.conn.commit());
-        db.query(QStringLiteral("SELECT count(*) FROM klienci"));
-        const qint64 clients = db.cursor.fetchone()->operator[](0).toLongLong();
-        const QByteArray db_before = db.is_postgres() ? QByteArray() : file_hash(QStringLiteral("data/orvenna.db"));
+        const qint64 clients =
+            db.query(QStringLiteral("SELECT count(*) FROM klienci")).fetchone()->operator[](0).toLongLong();
+        const QByteArray db_before = test::on_server(db) ? QByteArray() : file_hash(QStringLiteral("data/orvenna.db"));
 
         QVERIFY(QDir().mkpath(QStringLiteral("out")));
         dir.write(QStringLiteral("out/klienci.csv"), "an earlier export");
@@ -305,9 +305,9 @@ private slots:
         QCOMPARE(dir.read(QStringLiteral("out/klienci.csv")), QByteArray("an earlier export"));
         QCOMPARE(dir.read(QStringLiteral("plain")),
                  how == QLatin1String("not-a-folder") ? QByteArray("x") : QByteArray());
-        db.query(QStringLiteral("SELECT count(*) FROM klienci"));
-        QCOMPARE(db.cursor.fetchone()->operator[](0).toLongLong(), clients);
-        if (!db.is_postgres())
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM klienci")).fetchone()->operator[](0).toLongLong(),
+                 clients);
+        if (!test::on_server(db))
             QCOMPARE(file_hash(QStringLiteral("data/orvenna.db")), db_before);
     }
 

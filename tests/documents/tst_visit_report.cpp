@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "common/filling_device.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "documents/visit_report.h"
 
 using namespace orvenna;

@@ -182,7 +182,7 @@ void TestClientRequests::correctionShowsEverywhereAtOnce()
     type(*v, "phone", QStringLiteral("601 999 888"));
     click(*v, "save_changes_button");
 
-    const std::optional<Client> now = read_client(*db, client_id);
+    const ReadResult<Client> now = read_client(*db, client_id);
     QCOMPARE(now->nazwisko, QStringLiteral("Nowacka"));
     QCOMPARE(now->telefon, QStringLiteral("601 999 888"));
     QCOMPARE(now->adres, QStringLiteral("ul. \"Długa\" 1\nWarszawa"));
@@ -282,11 +282,11 @@ void TestClientRequests::correctionWritesOnlyWhatWasChanged()
     QFETCH(Client, stored);
     QFETCH(QString, action);
     QFETCH(Client, expected);
-    db->query(
-        "INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {stored.imie, stored.nazwisko, stored.data_urodzenia, stored.adres, stored.telefon, stored.email, stored.plec});
-    const qint64 id = db->cursor.lastrowid;
+    const qint64 id = db->query("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                {stored.imie, stored.nazwisko, stored.data_urodzenia, stored.adres, stored.telefon,
+                                 stored.email, stored.plec})
+                          .lastrowid;
     db->conn.commit();
     expected.id = id;
     auto v = view();
@@ -548,7 +548,7 @@ void TestClientRequests::eraseQuestion()
     });
     click(*v, "clients_erase_button");
     QVERIFY2(question.contains(QString::fromUtf8("Zofia Łęcka")) && question.contains("liczba wizyt: 2")
-                 && question.contains(db->is_postgres() ? "serwera" : "14 dni"),
+                 && question.contains(test::on_server(*db) ? "serwera" : "14 dni"),
              qPrintable(question));
     QCOMPARE(button_enabled, typed.compare(QString::fromUtf8("Łęcka"), Qt::CaseInsensitive) == 0);
     // Enter on a wrong surname waits for a correction.

@@ -401,9 +401,11 @@ void TestVisitCards::editPathThroughMainWindow()
     orvenna::index w;
     baza& wdb = *w.database();
     const qint64 c = test::insert_client(wdb, QStringLiteral("Anna"), QStringLiteral("Nowak"));
-    wdb.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, '2022-02-02', ?, 'r')"),
-              {c, QStringLiteral("A") + SEP + "B"});
-    const qint64 id = wdb.cursor.lastrowid;
+    const qint64 id =
+        wdb.query(
+               QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, '2022-02-02', ?, 'r')"),
+               {c, QStringLiteral("A") + SEP + "B"})
+            .lastrowid;
     QVERIFY(wdb.conn.commit());
     w.pokaz_klientow();
     ClientsView& v = *w.clients_view();

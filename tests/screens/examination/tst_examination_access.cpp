@@ -560,7 +560,7 @@ void TestExaminationAccess::removeFindingByKeys()
     screen_->save_visit();
     const std::optional<Row> saved = db_->query(QStringLiteral("SELECT id FROM wizyty")).fetchone();
     QVERIFY(saved);
-    const std::optional<StoredVisit> visit = read_visit(*db_, (*saved)["id"].toLongLong());
+    const ReadResult<StoredVisit> visit = read_visit(*db_, (*saved)["id"].toLongLong());
     QVERIFY(visit);
     QCOMPARE(visit->findings, left);
 }

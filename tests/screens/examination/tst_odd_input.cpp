@@ -123,7 +123,7 @@ void TestOddInput::hugeClientFilter()
     QCOMPARE(exam::clients_list(d)->count(), listed);
     // One statement for the search, and on a server one more for the capped
     // count that chooses its plan: never one per word of the filter.
-    QVERIFY(db->cached_statement_count() <= cached + (db->is_postgres() ? 2 : 1));
+    QVERIFY(db->cached_statement_count() <= cached + (test::on_server(*db) ? 2 : 1));
 }
 
 QTEST_MAIN(TestOddInput)

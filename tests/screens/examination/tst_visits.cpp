@@ -552,12 +552,15 @@ void TestVisits::mainWindowShowsVisitOnlyWhenLoaded()
     test::WorkDir data;
     orvenna::index w;
     baza& wdb = *w.database();
-    wdb.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
-                             "VALUES ('Anna', 'Nowak', '0000-00-00', '', '', '', 2)"));
-    const qint64 client = wdb.cursor.lastrowid;
-    wdb.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, '2022-02-02', ?, 'r')"),
-              {client, QStringLiteral("A") + SEP + "B"});
-    const qint64 id = wdb.cursor.lastrowid;
+    const qint64 client =
+        wdb.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                                 "VALUES ('Anna', 'Nowak', '0000-00-00', '', '', '', 2)"))
+            .lastrowid;
+    const qint64 id =
+        wdb.query(
+               QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, '2022-02-02', ?, 'r')"),
+               {client, QStringLiteral("A") + SEP + "B"})
+            .lastrowid;
     QVERIFY(wdb.conn.commit());
 
     w.pokaz_klientow();

@@ -343,8 +343,7 @@ void TestPreparationsForm::refusedStatement()
 void TestPreparationsForm::failedReadReportedOnce()
 {
     ZavrinSuplementsView& v = f.show();
-    f.db->query(QStringLiteral("DROP TABLE preparaty"));
-    QVERIFY(f.db->cursor.ok);
+    QVERIFY(f.db->query(QStringLiteral("DROP TABLE preparaty")).ok);
     v.refresh();
     QCOMPARE(f.db_errors.size(), 1);
     QCOMPARE(f.list()->count(), 0);
