@@ -34,8 +34,8 @@ void index::make_offsite_copy_now(const std::function<void()>& on_slow, const st
         on_done();
     if (result.status == OffsiteCopyResult::Status::Failed) {
         show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
-                         copy_failed_text(jezyk_list, result, settings.folder), QMessageBox::Ok,
-                         QMessageBox::NoButton, QString(), result.error);
+                         copy_failed_text(jezyk_list, result, settings.folder), QMessageBox::Ok, QMessageBox::NoButton,
+                         QString(), result.error);
         return;
     }
     if (result.status != OffsiteCopyResult::Status::Made)
@@ -53,7 +53,8 @@ void index::make_offsite_copy_now(const std::function<void()>& on_slow, const st
         show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
                          t(QStringLiteral("klienci_blad_dodania"), QStringLiteral("Błąd zapisu")) + QStringLiteral(": ")
                              + kSetupPath,
-                         QMessageBox::Ok, QMessageBox::NoButton, QString(), error.file + QStringLiteral(": ") + error.reason);
+                         QMessageBox::Ok, QMessageBox::NoButton, QString(),
+                         error.file + QStringLiteral(": ") + error.reason);
     }
 }
 
@@ -64,12 +65,15 @@ void index::offsite_copy_at_start()
     if (offsite_copy_due(settings, today) && offsite_folder_reachable(settings.folder)) {
         // A copy onto a slow stick shows on the loading screen what the start
         // waits for.
-        make_offsite_copy_now([this, folder = settings.folder] {
-            show_loading_screen();
-            widok_loading->set_title(t(QStringLiteral("kopia_pk_trwa"), QStringLiteral("Trwa kopia poza komputerem")));
-            widok_loading->set_info(folder);
-            widok_loading->set_busy();
-        }, {});
+        make_offsite_copy_now(
+            [this, folder = settings.folder] {
+                show_loading_screen();
+                widok_loading->set_title(
+                    t(QStringLiteral("kopia_pk_trwa"), QStringLiteral("Trwa kopia poza komputerem")));
+                widok_loading->set_info(folder);
+                widok_loading->set_busy();
+            },
+            {});
     }
     const OffsiteSettings now = read_offsite_settings(setup_list);
     const int days = days_without_offsite_copy(now, today);

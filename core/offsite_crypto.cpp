@@ -24,8 +24,8 @@ static_assert(OFFSITE_PUBLIC_KEY_BYTES == crypto_box_PUBLICKEYBYTES);
 static_assert(OFFSITE_SALT_BYTES == crypto_pwhash_SALTBYTES);
 static_assert(crypto_box_SEEDBYTES == 32 && crypto_box_SECRETKEYBYTES == 32);
 static_assert(MAGIC_BYTES + 2 + 4 + 8 + 4 + 8 + 8 + OFFSITE_SALT_BYTES + OFFSITE_PUBLIC_KEY_BYTES + SEALED_KEY_BYTES
-                      + STREAM_HEADER_BYTES + CHECK_BYTES
-                  == OFFSITE_HEADER_BYTES);
+                  + STREAM_HEADER_BYTES + CHECK_BYTES
+              == OFFSITE_HEADER_BYTES);
 
 // The header read or written field by field.
 class HeaderWriter {
@@ -88,9 +88,17 @@ qint64 read_fully(QIODevice* in, unsigned char* into, qint64 n)
     return got;
 }
 
+// Writes all n bytes; a device may take fewer at a time.
 bool write_all(QIODevice* out, const unsigned char* data, qint64 n)
 {
-    return out->write(reinterpret_cast<const char*>(data), n) == n;
+    qint64 done = 0;
+    while (done < n) {
+        const qint64 w = out->write(reinterpret_cast<const char*>(data) + done, n - done);
+        if (w <= 0)
+            return false;
+        done += w;
+    }
+    return true;
 }
 
 qint64 chunk_count(quint64 plain_bytes, quint32 chunk_bytes)
@@ -342,8 +350,9 @@ CopyFault decrypt_chunks(QIODevice* in, const CopyHeader& header, const SecretBy
             break;
         }
         const bool last = k + 1 == chunks;
-        if (tag != (last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
-                         : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)) {
+        if (tag
+            != (last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                     : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)) {
             result = fault(CopyFault::Damaged, detail,
                            QStringLiteral("chunk %1 of %2 carries tag %3").arg(k + 1).arg(chunks).arg(tag));
             break;
@@ -373,8 +382,7 @@ CopyFault check_copy_with_file_key(QIODevice* in, const QByteArray& header, cons
     return decrypt_chunks(in, read, file_key, nullptr, detail);
 }
 
-CopyFault open_file_key(const CopyHeader& header, const SecretBytes& passphrase, SecretBytes* file_key,
-                        QString* detail)
+CopyFault open_file_key(const CopyHeader& header, const SecretBytes& passphrase, SecretBytes* file_key, QString* detail)
 {
     SecretBytes secret(crypto_box_SECRETKEYBYTES);
     QByteArray public_key;

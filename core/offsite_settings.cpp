@@ -103,8 +103,8 @@ void write_offsite_settings(ConfigMap& setup, const OffsiteSettings& settings)
     }
 }
 
-bool save_offsite_settings(const QString& path, const std::function<void(OffsiteSettings&)>& change,
-                           ConfigMap* written, FileError* error)
+bool save_offsite_settings(const QString& path, const std::function<void(OffsiteSettings&)>& change, ConfigMap* written,
+                           FileError* error)
 {
     ConfigMap setup;
     if (!read_config(path, setup, error))

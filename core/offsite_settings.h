@@ -65,8 +65,8 @@ void write_offsite_settings(ConfigMap& setup, const OffsiteSettings& settings);
 // settings, and writes the file whole (core/save_file.h); every other
 // member stays as it was and where it was. written, when given, gets the
 // configuration as written.
-bool save_offsite_settings(const QString& path, const std::function<void(OffsiteSettings&)>& change,
-                           ConfigMap* written, FileError* error);
+bool save_offsite_settings(const QString& path, const std::function<void(OffsiteSettings&)>& change, ConfigMap* written,
+                           FileError* error);
 
 // A copy is due once a day: the settings are complete and no copy has been
 // made today.

@@ -180,6 +180,18 @@ private:
 
 using Failure = OffsiteCopyResult::Failure;
 
+// The errno of a failed write: the file's own, or, through a device that
+// wraps it, the one whose system text the device reports.
+int failed_errno(const FdWriter& file, const QIODevice* target)
+{
+    if (file.failed_errno() != 0)
+        return file.failed_errno();
+    for (const int number : {ENOSPC, EDQUOT, EROFS, EACCES, EIO, ENODEV})
+        if (target->errorString() == errno_text(number))
+            return number;
+    return 0;
+}
+
 Failure failure_for(int number, const QString& folder)
 {
     if (!QFileInfo(folder).isDir())
@@ -326,10 +338,11 @@ OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDi
     const qint64 needed = planned.file_bytes();
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < needed)
-        return failed(Failure::NoSpace, QStringLiteral("%1: %2 bytes free, the copy needs %3")
-                                            .arg(folder)
-                                            .arg(storage.bytesAvailable())
-                                            .arg(needed));
+        return failed(Failure::NoSpace,
+                      QStringLiteral("%1: %2 bytes free, the copy needs %3")
+                          .arg(folder)
+                          .arg(storage.bytesAvailable())
+                          .arg(needed));
 
     const QString name = offsite_copy_name(now);
     const QString final_path = QDir(folder).filePath(name);
@@ -356,7 +369,7 @@ OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDi
         QIODevice* target = wrapped ? wrapped.get() : &file;
         QString error;
         if (!encrypt_copy(&snapshot, size, target, key, &file_key, &header, &error, chunk_bytes))
-            return write_failed(file.failed_errno(), error);
+            return write_failed(failed_errno(file, target), error);
     }
     if (::fsync(fd.get()) != 0) {
         const int number = errno;
@@ -424,7 +437,9 @@ QList<OffsiteCopyInfo> list_offsite_copies(const QString& folder, const QByteArr
     return out;
 }
 
-OffsiteRestore::OffsiteRestore(QString copyPath) : copy_path_(std::move(copyPath)) { }
+OffsiteRestore::OffsiteRestore(QString copyPath) : copy_path_(std::move(copyPath))
+{
+}
 
 OffsiteRestore::~OffsiteRestore()
 {

@@ -28,8 +28,7 @@ void run_while_waiting(const std::function<void()>& work, const std::function<vo
     worker.join();
 }
 
-void run_with_busy_box(QWidget* parent, const QString& title, const QString& text,
-                       const std::function<void()>& work)
+void run_with_busy_box(QWidget* parent, const QString& title, const QString& text, const std::function<void()>& work)
 {
     std::unique_ptr<QProgressDialog> box;
     run_while_waiting(work, [&] {

@@ -19,7 +19,6 @@ void run_while_waiting(const std::function<void()>& work, const std::function<vo
                        std::chrono::milliseconds notice_after = std::chrono::milliseconds(300));
 
 // The same, with a small modal box over parent (title and text) as the notice.
-void run_with_busy_box(QWidget* parent, const QString& title, const QString& text,
-                       const std::function<void()>& work);
+void run_with_busy_box(QWidget* parent, const QString& title, const QString& text, const std::function<void()>& work);
 
 }  // namespace orvenna

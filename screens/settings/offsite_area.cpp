@@ -94,8 +94,9 @@ OffsiteArea::OffsiteArea(const Translations& jl, const ConfigMap& setup, baza& d
         return b;
     };
     folder_button_ = button("kopia_pk_wybierz_folder", t("kopia_pk_wybierz_folder", "Wybierz folder"));
-    passphrase_button_ = button("kopia_pk_haslo_przycisk", settings_.key ? t("kopia_pk_zmien_haslo", "Zmień hasło")
-                                                                         : t("kopia_pk_ustaw_haslo", "Ustaw hasło"));
+    passphrase_button_ =
+        button("kopia_pk_haslo_przycisk",
+               settings_.key ? t("kopia_pk_zmien_haslo", "Zmień hasło") : t("kopia_pk_ustaw_haslo", "Ustaw hasło"));
     now_button_ = button("kopia_pk_teraz", t("kopia_pk_teraz", "Zrób kopię teraz"));
     restore_button_ = button("kopia_pk_przywroc", t("kopia_pk_przywroc", "Przywróć z kopii"));
     buttons->addStretch();

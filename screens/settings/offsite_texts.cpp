@@ -101,9 +101,10 @@ QString copy_failed_text(const Translations& jl, const OffsiteCopyResult& result
         why = jl.text(QStringLiteral("kopia_pk_blad_zapisu"), QStringLiteral("zapis się nie powiódł"));
         break;
     }
-    return jl.text(QStringLiteral("kopia_pk_nieudana"),
-                   QStringLiteral("Nie udało się zrobić kopii poza komputerem w folderze %1: %2. Dane w programie "
-                                  "nie zostały zmienione."))
+    return jl
+        .text(QStringLiteral("kopia_pk_nieudana"),
+              QStringLiteral("Nie udało się zrobić kopii poza komputerem w folderze %1: %2. Dane w programie "
+                             "nie zostały zmienione."))
         .arg(folder, why);
 }
 
@@ -114,9 +115,10 @@ QString size_text(qint64 bytes)
 
 QString overdue_text(const Translations& jl, int days, const QString& folder)
 {
-    return jl.text(QStringLiteral("kopia_pk_ostrzezenie"),
-                   QStringLiteral("Od ostatniej kopii poza komputerem minęło %1 dni. Podłącz nośnik z folderem %2, "
-                                  "a program zrobi kopię sam."))
+    return jl
+        .text(QStringLiteral("kopia_pk_ostrzezenie"),
+              QStringLiteral("Od ostatniej kopii poza komputerem minęło %1 dni. Podłącz nośnik z folderem %2, "
+                             "a program zrobi kopię sam."))
         .arg(QString::number(days), folder);
 }
 
