@@ -68,15 +68,20 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-// SQLite's backup API: the pages of the database as one read transaction
-// sees them, into the empty file at target.
-bool snapshot_into(const QString& dbPath, const QString& target, QString* error)
+// Opens a read transaction: from here until it ends the database cannot
+// change (a writer needs every reader gone before it commits).
+bool begin_reading(const Handle& db, QString* error)
 {
-    const Handle source(dbPath, SQLITE_OPEN_READONLY);
-    if (!source.ok()) {
-        *error = source.error();
-        return false;
-    }
+    if (sqlite3_exec(db.get(), "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    *error = db.error();
+    return false;
+}
+
+// SQLite's backup API: the pages of the database as the source's read
+// transaction sees them, into the empty file at target.
+bool snapshot_into(const Handle& source, const QString& target, QString* error)
+{
     const Handle copy(target, SQLITE_OPEN_READWRITE);
     if (!copy.ok()) {
         *error = copy.error();
@@ -100,13 +105,8 @@ bool snapshot_into(const QString& dbPath, const QString& target, QString* error)
     return true;
 }
 
-bool integrity_ok(const QString& path, QString* error)
+bool integrity_ok(const Handle& db, QString* error)
 {
-    const Handle db(path, SQLITE_OPEN_READONLY);
-    if (!db.ok()) {
-        *error = db.error();
-        return false;
-    }
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK) {
         *error = db.error();
@@ -308,20 +308,20 @@ OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDi
     if (!key.valid())
         return failed(Failure::Database, QStringLiteral("no public key to seal the copy to"));
 
-    // 1. The snapshot, private to this account, removed with the object.
-    QTemporaryFile snapshot(QDir(tempDir).filePath(QStringLiteral("offsite-snapshot-XXXXXX.tmp")));
-    if (!snapshot.open() || !make_file_private(snapshot))
-        return failed(Failure::Database, snapshot.fileName() + QStringLiteral(": ") + snapshot.errorString());
-    if (QString error; !snapshot_into(dbPath, snapshot.fileName(), &error))
+    // 1. Two read transactions of the same moment: the snapshot's, and the
+    // integrity check's, which runs beside the snapshot and the encryption.
+    const Handle source(dbPath, SQLITE_OPEN_READONLY);
+    const Handle checked(dbPath, SQLITE_OPEN_READONLY);
+    if (!source.ok() || !checked.ok())
+        return failed(Failure::Database, source.ok() ? checked.error() : source.error());
+    if (QString error; !begin_reading(source, &error) || !begin_reading(checked, &error))
         return failed(Failure::Database, error);
-    const qint64 size = QFileInfo(snapshot.fileName()).size();
-    snapshot.seek(0);
-
-    // The integrity check reads the snapshot beside the encryption.
     bool sound = false;
     QString unsound;
-    const QString snapshot_path = snapshot.fileName();
-    std::thread checker([&] { sound = integrity_ok(snapshot_path, &unsound); });
+    std::thread checker([&] {
+        sound = integrity_ok(checked, &unsound);
+        sqlite3_exec(checked.get(), "COMMIT", nullptr, nullptr, nullptr);
+    });
     struct Joiner {
         std::thread& t;
         ~Joiner()
@@ -330,6 +330,16 @@ OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDi
                 t.join();
         }
     } joiner{checker};
+
+    // The snapshot, private to this account, removed with the object.
+    QTemporaryFile snapshot(QDir(tempDir).filePath(QStringLiteral("offsite-snapshot-XXXXXX.tmp")));
+    if (!snapshot.open() || !make_file_private(snapshot))
+        return failed(Failure::Database, snapshot.fileName() + QStringLiteral(": ") + snapshot.errorString());
+    if (QString error; !snapshot_into(source, snapshot.fileName(), &error))
+        return failed(Failure::Database, error);
+    sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
+    const qint64 size = QFileInfo(snapshot.fileName()).size();
+    snapshot.seek(0);
 
     // 2. Room for the whole copy, before a byte is written.
     CopyHeader planned;

@@ -6,20 +6,23 @@
 // backups.
 //
 // Making a copy:
-//  1. SQLite's backup API copies the database (through a read-only
-//     connection of its own) into a private temporary file in the data
-//     folder: the snapshot.
+//  1. Two read-only connections of its own open a read transaction each,
+//     the second while the first holds its own, so both see the database
+//     at one and the same moment (no writer can commit while a reader is
+//     there). SQLite's backup API copies what the first sees into a private
+//     temporary file in the data folder: the snapshot, page for page.
+//     Meanwhile, on a thread of its own, PRAGMA integrity_check runs in the
+//     second: on exactly the pages of the snapshot, off the copy's path.
 //  2. The snapshot is encrypted into <folder>/orvenna-kopia-<date>-<time>.orvk.part,
-//     written straight through, flushed and synced. Meanwhile, on a thread
-//     of its own, PRAGMA integrity_check runs on the snapshot.
+//     written straight through and synced.
 //  3. The page cache of the written file is dropped and the file is read
 //     back from the folder with the file key still in memory: the header
 //     must be the one written, every chunk must pass its tag and the final
 //     tag must stand in its place. Every tag verified under a key that only
 //     this copy had proves that the file decrypts to exactly the bytes that
 //     were encrypted, which were the snapshot's, all of them; so the
-//     integrity check of the snapshot is the check of what the copy holds,
-//     and the decrypted bytes need no check or hash of their own.
+//     integrity check of the snapshot's pages is the check of what the copy
+//     holds, and the decrypted bytes need no check or hash of their own.
 //  4. The file key is wiped, the copy takes its name (renamed, the folder
 //     synced) and copies beyond the newest `keep` are removed.
 // A copy that fails anywhere leaves nothing on the computer and, in the
