@@ -44,6 +44,19 @@ OffsiteKey key_of(const Passphrase& p)
     return key;
 }
 
+// Many clients at once, in one statement.
+void add_clients(baza& db, int n)
+{
+    const bool added =
+        db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, plec) "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                "SELECT 'Anna', 'Nowak ' || i, '1980-05-17', 1 FROM n"),
+                 {n})
+            .ok;
+    if (!added || !db.conn.commit())
+        qFatal("the clients could not be added");
+}
+
 qint64 count(baza& db, const QString& table)
 {
     return db.query(QStringLiteral("SELECT count(*) FROM ") + table).fetchone().value_or(Row())[0].toLongLong();
@@ -138,8 +151,8 @@ private slots:
     {
         test::WorkDir dir;
         baza db({}, test::small_catalogue());
-        for (int i = 0; i < 300; ++i)
-            test::insert_client(db, QStringLiteral("Anna"), QStringLiteral("Przed kopią %1").arg(i));
+        add_clients(db, 299);
+        test::insert_client(db, QStringLiteral("Anna"), QStringLiteral("Przed kopią"));
         test::insert_visit(db, 1, QStringLiteral("2026-03-01"), QStringLiteral("Serce"), QStringLiteral("woda"));
         const Passphrase passphrase("pendrive w szufladzie");
         const QString stick = dir.file(QStringLiteral("pendrive"));
@@ -239,8 +252,7 @@ private slots:
         test::WorkDir dir;
         {
             baza db({}, test::small_catalogue());
-            for (int i = 0; i < 400; ++i)
-                test::insert_client(db, QStringLiteral("Anna"), QStringLiteral("Nowak %1").arg(i));
+            add_clients(db, 400);
         }
         const QByteArray before = dir.read(DB);
         const QString stick = dir.file(QStringLiteral("pendrive"));
@@ -314,8 +326,7 @@ private slots:
         QFETCH(CopyFault, fault);
         test::WorkDir dir;
         baza db({}, test::small_catalogue());
-        for (int i = 0; i < 100; ++i)
-            test::insert_client(db, QStringLiteral("Anna"), QStringLiteral("Nowak %1").arg(i));
+        add_clients(db, 100);
         const Passphrase right("pendrive w szufladzie");
         const QString stick = dir.file(QStringLiteral("pendrive"));
         QVERIFY(QDir().mkpath(stick));
