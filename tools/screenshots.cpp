@@ -31,6 +31,7 @@
 #include "db/client_record.h"
 #include "db/visit_record.h"
 #include "screens/clients/clients_view.h"
+#include "screens/settings/setup_view.h"
 #include "screens/examination/ekran_glowny.h"
 #include "core/data_folder.h"
 
@@ -277,9 +278,13 @@ int main(int argc, char** argv)
     ok &= stage_offsite(w, work.path());
     w.pokaz_ustawienia();
     ok &= save(&w, out, "settings");
-    if (QWidget* section = w.setup_view()->findChild<QWidget*>(QStringLiteral("kopia_pk_sekcja")))
-        ok &= save(section, out, "settings_offsite");
-    else
+    // The section as it stands on the screen, on the screen's background.
+    if (QWidget* section = w.setup_view()->findChild<QWidget*>(QStringLiteral("kopia_pk_sekcja"))) {
+        const QString path = QDir(out).filePath(QStringLiteral("settings_offsite.png"));
+        ok &= w.setup_view()->grab(section->geometry().adjusted(-8, -8, 8, 8)).save(path, "PNG");
+        std::printf("%s\n", qPrintable(path));
+    } else {
         ok = false;
+    }
     return ok ? 0 : 1;
 }
