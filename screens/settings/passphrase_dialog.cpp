@@ -130,6 +130,10 @@ void PassphraseDialog::accept()
     if (!problem.isEmpty()) {
         problem_->setText(problem);
         problem_->show();
+        // Grown to hold the reason too: a dialog on show keeps its size, and
+        // its wrapped explanation would be squeezed instead.
+        layout()->activate();
+        resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
         return;
     }
     QDialog::accept();

@@ -20,7 +20,9 @@
 #include "core/secret_bytes.h"
 #include "db/client_record.h"
 #include "db/offsite_copy.h"
+#include "core/palette.h"
 #include "screens/settings/offsite_area.h"
+#include "screens/settings/passphrase_dialog.h"
 #include "screens/settings/setup_view.h"
 #include "ui/file_dialogs.h"
 
@@ -354,6 +356,33 @@ private slots:
         QCOMPARE(boxes.last().text,
                  QStringLiteral("Folderu %1 teraz nie ma. Podłącz nośnik i spróbuj ponownie.").arg(stick));
         QVERIFY(!QFileInfo::exists(stick));
+    }
+
+    // The dialog stays tall enough for its whole explanation, wrapped, once
+    // it also says why a passphrase was refused.
+    void passphraseDialogShowsItsWholeText()
+    {
+        test::WorkDir dir;
+        orvenna::index w;
+        w.pokaz_ustawienia();
+        w.show();
+        // Inside the window, under its style sheets, as the section opens it.
+        PassphraseDialog dialog(Translations(), theme_colors(setup_file()), PassphraseDialog::Mode::Change, QString(),
+                                w.setup_view()->findChild<OffsiteArea*>());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(test::answer_passphrase_dialog(dialog, QStringLiteral("krótkie"), QStringLiteral("krótkie")),
+                 int(QDialog::Rejected));
+        QCoreApplication::processEvents();
+        for (const char* name : {"kopia_pk_haslo_opis", "kopia_pk_haslo_blad"}) {
+            const auto* text = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY(text->isVisible());
+            QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                     qPrintable(QStringLiteral("%1: %2 < %3")
+                                    .arg(QLatin1String(name))
+                                    .arg(text->height())
+                                    .arg(text->heightForWidth(text->width()))));
+        }
     }
 
     // On a server the section says that the server keeps its own backups.
