@@ -48,10 +48,10 @@ OffsiteKey key_of(const Passphrase& p)
 void add_clients(baza& db, int n)
 {
     const bool added =
-        db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, plec) "
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                "SELECT 'Anna', 'Nowak ' || i, '1980-05-17', 1 FROM n"),
-                 {n})
+        db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "SELECT 'Anna', 'Nowak ' || i, '1980-05-17', '', '', '', 1 FROM n")
+                     .arg(n))
             .ok;
     if (!added || !db.conn.commit())
         qFatal("the clients could not be added");
