@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/migrate_command.h"
+#include "app/restore_copy_command.h"
 #include "app/working_directory.h"
 
 namespace orvenna {
@@ -18,6 +19,7 @@ const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 const QString kMigrate = QStringLiteral("migrate-to-postgres");
 const QString kExitAfterFirstPaint = QStringLiteral("exit-after-first-paint");
+const QString kRestoreCopy = QStringLiteral("restore-copy");
 
 // The options QGuiApplication and QApplication take out of argv themselves
 // (and session managers pass on a restore). They are known to the parser so
@@ -60,6 +62,13 @@ void describe(QCommandLineParser& parser)
                                           "\"baza\" member of data/setup.json, prints the rows copied per table, "
                                           "and ends. Needs no display.")));
     parser.addOption(
+        QCommandLineOption(kRestoreCopy,
+                           QStringLiteral("Brings the copy kept outside the computer in <FILE> back into "
+                                          "data/orvenna.db: asks for its passphrase (typed without echo) and for a "
+                                          "\"yes\" before the records are replaced, keeps the database as it was "
+                                          "in data/backup, and ends. Needs no display."),
+                           QStringLiteral("FILE")));
+    parser.addOption(
         QCommandLineOption(kExitAfterFirstPaint,
                            QStringLiteral("Opens the window, prints \"first-paint\" once the examination screen "
                                           "has been painted, and ends (for timing the start).")));
@@ -87,7 +96,7 @@ bool wants_window(int argc, char* argv[], WindowOptions* options)
     QCommandLineParser parser;
     describe(parser);
     if (!parser.parse(arguments_of(argc, argv)) || !parser.positionalArguments().isEmpty() || parser.isSet(kHelp)
-        || parser.isSet(kVersion) || parser.isSet(kMigrate))
+        || parser.isSet(kVersion) || parser.isSet(kMigrate) || parser.isSet(kRestoreCopy))
         return false;
     options->exit_after_first_paint = parser.isSet(kExitAfterFirstPaint);
     return true;
@@ -115,9 +124,11 @@ int run_without_window(int& argc, char* argv[])
         print(stdout, QStringLiteral("orvenna %1\n").arg(QStringLiteral(ORVENNA_VERSION)));
         return 0;
     }
-    // --migrate-to-postgres: in the same data folder a start of the window would use.
+    // --migrate-to-postgres and --restore-copy: in the same data folder a start of the window would use.
     choose_working_directory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                              installed_shipped_data());
+    if (parser.isSet(kRestoreCopy))
+        return run_restore_copy_command(parser.value(kRestoreCopy));
     return run_migrate_command();
 }
 

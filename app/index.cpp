@@ -145,6 +145,8 @@ index::index()
         remove_old_backups(kBackupDir, kKeptBackups);
     report_database_repairs();
     warn_connection_in_the_clear(this, jezyk_list, store);
+    if (!store.is_postgres())
+        offsite_copy_at_start();
 
     // The menu and the examination screen, which is shown first. The other
     // screens are built right after its first paint, so that the practitioner

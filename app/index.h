@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "db/backup.h"
@@ -66,6 +67,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Makes the day's copy outside the computer when it is due and its folder is there.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString t(const QString& key, const QString& fallback) const { return jezyk_list.text(key, fallback); }
@@ -81,6 +84,11 @@ private:
     void report_database_repairs();
     void warn_backup_failed(const QString& reason);
     void warn_not_texts(const QStringList& keys);
+    // The copy kept outside the computer (app/index_offsite.cpp): made once a
+    // day, at the first start or at closing, whenever its folder is there; a
+    // start after OFFSITE_WARNING_DAYS days without one warns once.
+    void offsite_copy_at_start();
+    void make_offsite_copy_now(const std::function<void()>& on_slow, const std::function<void()>& on_done);
 
     // The window's parts are found by their object names: stack, bg,
     // program_menu and the actions settings_action, export_action, exit_action,

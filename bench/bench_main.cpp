@@ -4,7 +4,8 @@
 // language files, the full seeded catalogue) in a temporary working directory.
 //
 // Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only]
-//                      [--searches-only | --course-only | --drafts-only | --export-only | --client-erase-only]
+//                      [--searches-only | --course-only | --drafts-only | --export-only | --client-erase-only |
+//                       --offsite-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
@@ -12,8 +13,8 @@
 // the program. --searches-only measures the three searches alone (the
 // catalogue's, the pick-client dialog's and the clients screen's), each also
 // as its slowest phrase ("_worst_phrase_ms", the phrase on stderr);
-// --course-only, --drafts-only, --export-only and --client-erase-only measure
-// their own figures alone.
+// --course-only, --drafts-only, --export-only, --client-erase-only and
+// --offsite-only measure their own figures alone.
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include "bench/bench_drafts.h"
 #include "bench/bench_export.h"
 #include "bench/bench_language.h"
+#include "bench/bench_offsite.h"
 #include "bench/bench_postgres.h"
 #include "bench/bench_preparations.h"
 #include "bench/bench_startup.h"
@@ -165,6 +167,56 @@ void export_figures(int runs)
     print_figure(rss, 1);
 }
 
+// Run in a child process so that the peak covers one encrypted copy alone
+// (and the program around it).
+int offsite_probe(const QString& work_dir)
+{
+    bench::offsite_copy_once(work_dir);
+    std::printf("%.2f\n", peak_rss_mb());
+    return 0;
+}
+
+// The copy kept outside the computer of 100,000 clients and 1,000,000
+// visits, and its restore, each beside SQLite's plain backup-API copy of the
+// same store into the same folder, in one run; the ratios are taken run by
+// run.
+void offsite_figures(int runs)
+{
+    QTemporaryDir work;
+    bench::fill_offsite_database(work.path());
+    const QString ms = QStringLiteral("ms");
+    Figure copy{QStringLiteral("offsite_copy_100k_ms"), ms, {}};
+    Figure plain_copy{QStringLiteral("offsite_plain_copy_100k_ms"), ms, {}};
+    Figure copy_ratio{QStringLiteral("offsite_copy_ratio_x"), QStringLiteral("x"), {}};
+    Figure restore{QStringLiteral("offsite_restore_100k_ms"), ms, {}};
+    Figure plain_restore{QStringLiteral("offsite_plain_restore_100k_ms"), ms, {}};
+    Figure restore_ratio{QStringLiteral("offsite_restore_ratio_x"), QStringLiteral("x"), {}};
+    Figure kdf{QStringLiteral("offsite_argon2id_ms"), ms, {}};
+    Figure rss{QStringLiteral("offsite_copy_peak_rss_mb"), QStringLiteral("MB"), {}};
+    bench::offsite_run_once(work.path());  // warms the page cache for both
+    for (int i = 0; i < runs; ++i) {
+        const bench::OffsiteRun r = bench::offsite_run_once(work.path());
+        copy.samples << r.copy_ms;
+        plain_copy.samples << r.plain_copy_ms;
+        copy_ratio.samples << r.copy_ms / r.plain_copy_ms;
+        restore.samples << r.restore_ms;
+        plain_restore.samples << r.plain_restore_ms;
+        restore_ratio.samples << r.restore_ms / r.plain_restore_ms;
+        kdf.samples << r.kdf_ms;
+    }
+    for (int i = 0; i < runs; ++i) {
+        QProcess probe;
+        probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--offsite-probe"), work.path()});
+        if (!probe.waitForFinished(600000) || probe.exitCode() != 0)
+            fail("the offsite probe failed");
+        rss.samples << probe.readAllStandardOutput().trimmed().toDouble();
+    }
+    QDir::setCurrent(QDir::tempPath());
+    for (const Figure* f : {&copy, &plain_copy, &copy_ratio, &restore, &plain_restore, &restore_ratio, &kdf})
+        print_figure(*f);
+    print_figure(rss, 1);
+}
+
 // The same screens with the records on a PostgreSQL server of 100,000
 // clients and 1,000,000 visits.
 void print_ms(const QString& name, const QList<double>& samples)
@@ -225,6 +277,8 @@ int main(int argc, char** argv)
         return rss_probe(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QByteArray(argv[1]) == "--export-probe")
         return export_probe(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--offsite-probe")
+        return offsite_probe(QString::fromLocal8Bit(argv[2]));
 
     QString data_dir = QStringLiteral(ORVENNA_SOURCE_DIR "/data");
     int runs = 21;
@@ -236,6 +290,7 @@ int main(int argc, char** argv)
     bool export_only = false;
     bool client_erase_only = false;
     bool searches_only = false;
+    bool offsite_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -256,6 +311,8 @@ int main(int argc, char** argv)
             client_erase_only = true;
         else if (args[i] == QLatin1String("--searches-only"))
             searches_only = true;
+        else if (args[i] == QLatin1String("--offsite-only"))
+            offsite_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
@@ -296,6 +353,10 @@ int main(int argc, char** argv)
     }
     if (export_only) {
         export_figures(qMax(3, runs / 7));
+        return 0;
+    }
+    if (offsite_only) {
+        offsite_figures(qMax(3, runs / 7));
         return 0;
     }
 
@@ -479,6 +540,9 @@ int main(int argc, char** argv)
     // --- everything exported: 100,000 clients and 1,000,000 visits ---
     export_figures(qMax(3, runs / 7));
     client_erase();
+
+    // --- the copy kept outside the computer, beside a plain copy of the same store ---
+    offsite_figures(qMax(3, runs / 7));
 
     if (postgres)
         postgres_figures(data_dir, runs, false);

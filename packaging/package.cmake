@@ -96,7 +96,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's SQL module, and the fonts the looks are drawn in (DejaVu Sans for the
 # window, Liberation Sans where a report names Arial). The X11 platform plugin
 # and the JPEG reader come in libqt6gui6, which the binary links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-dejavu-core, fonts-liberation")
+# libsodium, which encrypts the copies kept outside the computer, is named too,
+# so that the package holds it whether or not dpkg-shlibdeps runs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-dejavu-core, fonts-liberation, libsodium23")
 # Present in all but unusual set-ups: the PostgreSQL driver (for a practice on
 # a server) and Qt's own translations (its dialogs in the interface's language).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql, qt6-translations-l10n")

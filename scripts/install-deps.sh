@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libgl-dev
   postgresql openssl
-  zlib1g-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libfontconfig-dev
+  zlib1g-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libfontconfig-dev libsodium-dev
   fonts-dejavu-core fonts-liberation
   qt6-translations-l10n
   xvfb xauth
@@ -25,7 +25,7 @@ Install these with your system's package manager (Debian names given), then buil
   a C++17 compiler, CMake 3.20 or newer, pkg-config
   Qt 6 development files: Core, Gui, Widgets, Svg, PrintSupport, Network, Sql, Test,
     the Qt SQLite driver and the Qt platform plugins (offscreen, xcb)
-  zlib, SQLite 3, libpq and fontconfig development files, nlohmann-json 3
+  zlib, SQLite 3, libpq, fontconfig and libsodium development files, nlohmann-json 3
   fonts: DejaVu and Liberation; for looking at the program headless: xvfb, xauth
   for the tests that read documents back: poppler-utils (pdftotext), LibreOffice Calc
   for the Debian package and its checks: file, dpkg-dev, lintian, desktop-file-utils,

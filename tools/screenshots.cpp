@@ -24,10 +24,14 @@
 #include <cstdio>
 
 #include "app/index.h"
+#include "core/offsite_settings.h"
+#include "core/secret_bytes.h"
+#include "db/offsite_copy.h"
 #include "db/baza.h"
 #include "db/client_record.h"
 #include "db/visit_record.h"
 #include "screens/clients/clients_view.h"
+#include "screens/settings/setup_view.h"
 #include "screens/examination/ekran_glowny.h"
 #include "core/data_folder.h"
 
@@ -169,6 +173,40 @@ bool stage_examination(orvenna::index& w)
     return true;
 }
 
+// Copies kept outside the computer set up on a folder standing in for a
+// stick, with one copy made: the settings screen shows their section filled.
+bool stage_offsite(orvenna::index& w, const QString& work)
+{
+    const QString folder = work + QStringLiteral("/PENDRIVE/orvenna");
+    const QByteArray passphrase = QByteArrayLiteral("Mglisty poranek nad Wartą 1987");
+    SecretBytes secret(OFFSITE_MAX_PASSPHRASE_BYTES);
+    secret.append(passphrase.constData(), std::size_t(passphrase.size()));
+    OffsiteKey key;
+    FileError error;
+    if (!QDir().mkpath(folder) || !make_offsite_key(secret, moderate_kdf_limits(), &key)) {
+        std::fprintf(stderr, "no folder or no key for the copies outside the computer\n");
+        return false;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const OffsiteCopyResult made = make_offsite_copy(QStringLiteral("data/orvenna.db"), QStringLiteral("data"), folder,
+                                                     key, now, OFFSITE_DEFAULT_KEEP);
+    if (made.status != OffsiteCopyResult::Status::Made
+        || !save_offsite_settings(
+            kSetupPath,
+            [&](OffsiteSettings& s) {
+                s.folder = folder;
+                s.key = key;
+                s.key_set = now.addSecs(-60);
+                s.last = {now, QDir(folder).relativeFilePath(made.path), made.bytes, folder};
+            },
+            nullptr, &error)) {
+        std::fprintf(stderr, "the copy outside the computer failed: %s\n", qPrintable(made.error + error.reason));
+        return false;
+    }
+    w.przeladuj_ustawienia();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -237,7 +275,16 @@ int main(int argc, char** argv)
     w.pokaz_zavrin_suplements();
     ok &= save(&w, out, "preparations");
 
+    ok &= stage_offsite(w, work.path());
     w.pokaz_ustawienia();
     ok &= save(&w, out, "settings");
+    // The section as it stands on the screen, on the screen's background.
+    if (QWidget* section = w.setup_view()->findChild<QWidget*>(QStringLiteral("kopia_pk_sekcja"))) {
+        const QString path = QDir(out).filePath(QStringLiteral("settings_offsite.png"));
+        ok &= w.setup_view()->grab(section->geometry().adjusted(-8, -8, 8, 8)).save(path, "PNG");
+        std::printf("%s\n", qPrintable(path));
+    } else {
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

@@ -41,4 +41,24 @@ QString get_existing_directory(QWidget* parent, const QString& caption, const QS
     return QFileDialog::getExistingDirectory(parent, caption, directory);
 }
 
+namespace {
+OpenFileAnswerer& open_answerer()
+{
+    static OpenFileAnswerer instance;
+    return instance;
+}
+}  // namespace
+
+void set_open_file_answerer(OpenFileAnswerer a)
+{
+    open_answerer() = std::move(a);
+}
+
+QString get_open_file_name(QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
+{
+    if (open_answerer())
+        return open_answerer()(caption, directory, filter);
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
 }  // namespace orvenna

@@ -27,4 +27,13 @@ QString get_existing_directory(QWidget* parent, const QString& caption, const QS
 using DirectoryAnswerer = std::function<QString(const QString& caption, const QString& directory)>;
 void set_directory_answerer(DirectoryAnswerer answerer);
 
+// The chosen existing file, or an empty text when the dialog was cancelled.
+QString get_open_file_name(QWidget* parent, const QString& caption, const QString& directory, const QString& filter);
+
+// Test hook: while set, no open dialog opens; the answerer gets the caption,
+// directory and filter and returns the path (empty for a cancel).
+using OpenFileAnswerer =
+    std::function<QString(const QString& caption, const QString& directory, const QString& filter)>;
+void set_open_file_answerer(OpenFileAnswerer answerer);
+
 }  // namespace orvenna

@@ -10,6 +10,7 @@
 #include "screens/settings/download_area.h"
 #include "screens/settings/install_failure.h"
 #include "screens/settings/language_fetch.h"
+#include "screens/settings/offsite_area.h"
 #include "core/language_download.h"
 #include "core/palette.h"
 #include "core/style.h"
@@ -100,6 +101,21 @@ void SetupView::_build_ui()
         [this] {
             if (on_saved)
                 on_saved();
+        },
+        this));
+
+    auto* offsite_divider = new QFrame(this);
+    offsite_divider->setFrameShape(QFrame::HLine);
+    offsite_divider->setFixedHeight(1);
+    offsite_divider->setStyleSheet(QStringLiteral("background: #cfd8dc; border: none;"));
+    root->addWidget(offsite_divider);
+    // A folder or passphrase saved, or a copy brought back, is shown as a
+    // saved setting is: every screen built anew from data/setup.json.
+    root->addWidget(new OffsiteArea(
+        jl_, setup_list_, db_,
+        [this] {
+            if (const std::function<void()> reload = on_saved)
+                reload();
         },
         this));
 }

@@ -78,6 +78,22 @@ inline const QStringList kAddedTranslationKeys = {
     "baza_konfiguracja_bledna", "baza_serwer_nieosiagalny", "baza_serwer_odmowa", "baza_serwer_brak_bazy",
     "baza_serwer_blad", "dokument_zastapic", "dokument_blad_zapisu", "drukowanie_blad", "klienci_usun_wizyte",
     "poprzednia_strona", "nastepna_strona", "wizyta_zmieniona_tytul", "wizyta_zmieniona", "zapisz_mimo_to",
-    "zapisz_jako_nowa"};
+    "zapisz_jako_nowa",
+    // copies kept outside the computer: the settings section, the passphrase,
+    // a copy made or refused, a restore, the command line
+    "kopia_pk_tytul", "kopia_pk_serwer", "kopia_pk_wybierz_folder", "kopia_pk_folder_tytul", "kopia_pk_ustaw_haslo",
+    "kopia_pk_zmien_haslo", "kopia_pk_teraz", "kopia_pk_przywroc", "kopia_pk_stan_folder", "kopia_pk_stan_bez_folderu",
+    "kopia_pk_stan_dostepny", "kopia_pk_stan_niedostepny", "kopia_pk_stan_bez_hasla", "kopia_pk_stan_klucz",
+    "kopia_pk_stan_ostatnia", "kopia_pk_stan_brak_kopii", "kopia_pk_wiersz", "kopia_pk_klucz_obecny",
+    "kopia_pk_klucz_inny", "kopia_pk_nieczytelna", "kopia_pk_lista_pusta", "kopia_pk_haslo_tytul",
+    "kopia_pk_haslo_info", "kopia_pk_haslo_zmiana", "kopia_pk_haslo", "kopia_pk_haslo_powtorz",
+    "kopia_pk_haslo_za_krotkie", "kopia_pk_haslo_rozne", "kopia_pk_haslo_wpisz", "kopia_pk_haslo_trwa",
+    "kopia_pk_haslo_ustawione", "kopia_pk_blad_klucza", "kopia_pk_trwa", "kopia_pk_zrobiona", "kopia_pk_nieudana",
+    "kopia_pk_brak_miejsca", "kopia_pk_tylko_odczyt", "kopia_pk_zniknal", "kopia_pk_blad_bazy", "kopia_pk_blad_zapisu",
+    "kopia_pk_blad_sprawdzenia", "kopia_pk_niedostepny", "kopia_pk_ostrzezenie", "kopia_pk_zle_haslo",
+    "kopia_pk_uszkodzona", "kopia_pk_niepelna", "kopia_pk_nowszy_format", "kopia_pk_nie_kopia", "kopia_pk_blad_odczytu",
+    "kopia_pk_blad_rozpakowania", "kopia_pk_baza_odmowa", "kopia_pk_nic_nie_zmieniono", "kopia_pk_odszyfrowywanie",
+    "kopia_pk_wybierz_plik", "kopia_pk_filtr", "kopia_pk_cli_haslo", "kopia_pk_cli_potwierdz", "kopia_pk_cli_tak",
+    "kopia_pk_cli_serwer", "kopia_pk_cli_anulowano"};
 
 }  // namespace orvenna::test

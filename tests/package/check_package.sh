@@ -75,7 +75,7 @@ $dirs"
   depends="$(field Depends)"
   # From the binary (dpkg-shlibdeps), and what it loads by name.
   for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6svg6 libsqlite3-0 \
-           libqt6sql6-sqlite fonts-dejavu-core fonts-liberation; do
+           libqt6sql6-sqlite fonts-dejavu-core fonts-liberation libsodium23; do
     grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
   done
   grep -q 'libqt6sql6-psql' <<<"$(field Recommends)" || fail "Recommends lacks the PostgreSQL driver"

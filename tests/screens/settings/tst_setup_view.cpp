@@ -128,7 +128,7 @@ void TestSetupView::layoutAndLooks()
     QCOMPARE(view->languages_layout()->contentsMargins(), QMargins(0, 4, 0, 4));
     QCOMPARE(view->languages_layout()->spacing(), 8);
     // The area takes all spare height; the header and the form keep theirs.
-    QVERIFY(area->height() > 300);
+    QVERIFY(area->height() > 150);
 
     QCOMPARE(view->status_label()->objectName(), QString("setup_info_box"));
     QVERIFY(view->status_label()->text().isEmpty());
