@@ -84,7 +84,7 @@ void index::offsite_copy_at_start()
 
 void index::closeEvent(QCloseEvent* event)
 {
-    if (db && !db->is_postgres()) {
+    if (db && db->keeps_daily_copies()) {
         const OffsiteSettings settings = read_offsite_settings(setup_list);
         if (offsite_copy_due(settings, QDate::currentDate()) && offsite_folder_reachable(settings.folder)) {
             const QString text = t(QStringLiteral("kopia_pk_trwa"), QStringLiteral("Trwa kopia poza komputerem"))

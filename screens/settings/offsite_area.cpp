@@ -59,7 +59,7 @@ OffsiteArea::OffsiteArea(const Translations& jl, const ConfigMap& setup, baza& d
     title->setObjectName(QStringLiteral("setup_section_title"));
     root->addWidget(title, 0, Qt::AlignTop);
 
-    if (db_.is_postgres()) {
+    if (!db_.keeps_daily_copies()) {
         auto* note = new QLabel(t("kopia_pk_serwer",
                                   "Dane są na serwerze PostgreSQL: kopie zapasowe, także te przechowywane poza "
                                   "komputerem, robi sam serwer."),

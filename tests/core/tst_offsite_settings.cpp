@@ -6,7 +6,7 @@
 
 #include <sodium.h>
 
-#include "common/testutil.h"
+#include "common/work_dir.h"
 #include "core/config.h"
 #include "core/offsite_settings.h"
 

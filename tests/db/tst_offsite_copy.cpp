@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "common/filling_device.h"
-#include "common/testutil.h"
+#include "common/db_fixtures.h"
 #include "core/offsite_crypto.h"
 #include "core/secret_bytes.h"
 #include "db/baza.h"
