@@ -15,23 +15,23 @@
 namespace orvenna {
 namespace {
 
-const QString kHelp = QStringLiteral("help");
-const QString kVersion = QStringLiteral("version");
-const QString kMigrate = QStringLiteral("migrate-to-postgres");
-const QString kExitAfterFirstPaint = QStringLiteral("exit-after-first-paint");
-const QString kRestoreCopy = QStringLiteral("restore-copy");
+const QString HELP = QStringLiteral("help");
+const QString VERSION = QStringLiteral("version");
+const QString MIGRATE = QStringLiteral("migrate-to-postgres");
+const QString EXIT_AFTER_FIRST_PAINT = QStringLiteral("exit-after-first-paint");
+const QString RESTORE_COPY = QStringLiteral("restore-copy");
 
 // The options QGuiApplication and QApplication take out of argv themselves
 // (and session managers pass on a restore). They are known to the parser so
 // that they are not refused, and left out of the help.
 void add_qt_options(QCommandLineParser& parser)
 {
-    const char* const withValue[] = {
+    const char* const with_value[] = {
         "platform",    "platformpluginpath", "platformtheme", "plugin",  "qmljsdebugger", "qwindowgeometry",
         "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",      "style",
         "stylesheet"};
     const char* const flags[] = {"reverse", "widgetcount"};
-    for (const char* name : withValue) {
+    for (const char* name : with_value) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
@@ -53,23 +53,23 @@ void describe(QCommandLineParser& parser)
     // Qt's own options are single-dash words (-platform xcb), so every
     // single-dash word is read as a long option.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption(QCommandLineOption({QStringLiteral("h"), kHelp}, QStringLiteral("Shows this help and ends.")));
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), HELP}, QStringLiteral("Shows this help and ends.")));
     parser.addOption(
-        QCommandLineOption({QStringLiteral("v"), kVersion}, QStringLiteral("Shows the program's version and ends.")));
+        QCommandLineOption({QStringLiteral("v"), VERSION}, QStringLiteral("Shows the program's version and ends.")));
     parser.addOption(
-        QCommandLineOption(kMigrate,
+        QCommandLineOption(MIGRATE,
                            QStringLiteral("Copies data/orvenna.db into the empty PostgreSQL database named by the "
                                           "\"baza\" member of data/setup.json, prints the rows copied per table, "
                                           "and ends. Needs no display.")));
     parser.addOption(
-        QCommandLineOption(kRestoreCopy,
+        QCommandLineOption(RESTORE_COPY,
                            QStringLiteral("Brings the copy kept outside the computer in <FILE> back into "
                                           "data/orvenna.db: asks for its passphrase (typed without echo) and for a "
                                           "\"yes\" before the records are replaced, keeps the database as it was "
                                           "in data/backup, and ends. Needs no display."),
                            QStringLiteral("FILE")));
     parser.addOption(
-        QCommandLineOption(kExitAfterFirstPaint,
+        QCommandLineOption(EXIT_AFTER_FIRST_PAINT,
                            QStringLiteral("Opens the window, prints \"first-paint\" once the examination screen "
                                           "has been painted, and ends (for timing the start).")));
     add_qt_options(parser);
@@ -95,10 +95,10 @@ bool wants_window(int argc, char* argv[], WindowOptions* options)
 {
     QCommandLineParser parser;
     describe(parser);
-    if (!parser.parse(arguments_of(argc, argv)) || !parser.positionalArguments().isEmpty() || parser.isSet(kHelp)
-        || parser.isSet(kVersion) || parser.isSet(kMigrate) || parser.isSet(kRestoreCopy))
+    if (!parser.parse(arguments_of(argc, argv)) || !parser.positionalArguments().isEmpty() || parser.isSet(HELP)
+        || parser.isSet(VERSION) || parser.isSet(MIGRATE) || parser.isSet(RESTORE_COPY))
         return false;
-    options->exit_after_first_paint = parser.isSet(kExitAfterFirstPaint);
+    options->exit_after_first_paint = parser.isSet(EXIT_AFTER_FIRST_PAINT);
     return true;
 }
 
@@ -116,19 +116,19 @@ int run_without_window(int& argc, char* argv[])
         print(stderr, QStringLiteral("orvenna: %1\n\n%2").arg(mistake, parser.helpText()));
         return 2;
     }
-    if (parser.isSet(kHelp)) {
+    if (parser.isSet(HELP)) {
         print(stdout, parser.helpText());
         return 0;
     }
-    if (parser.isSet(kVersion)) {
+    if (parser.isSet(VERSION)) {
         print(stdout, QStringLiteral("orvenna %1\n").arg(QStringLiteral(ORVENNA_VERSION)));
         return 0;
     }
     // --migrate-to-postgres and --restore-copy: in the same data folder a start of the window would use.
     choose_working_directory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                              installed_shipped_data());
-    if (parser.isSet(kRestoreCopy))
-        return run_restore_copy_command(parser.value(kRestoreCopy));
+    if (parser.isSet(RESTORE_COPY))
+        return run_restore_copy_command(parser.value(RESTORE_COPY));
     return run_migrate_command();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+// The loading screen shown while the catalogues are seeded or a server is
+// reached. Fixed name: `ekran_ladowania`.
 
 #include <QWidget>
 

@@ -17,7 +17,7 @@ namespace {
 
 // Shown only when the export has run this long (a register of a few hundred
 // clients is written before anyone would notice a dialog).
-constexpr int kProgressAfterMs = 400;
+constexpr int PROGRESS_AFTER_MS = 400;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void export_everything(QWidget* parent, baza& db, const Translations& jl)
     dialog.setWindowTitle(title);
     dialog.setAccessibleName(title);
     dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(kProgressAfterMs);
+    dialog.setMinimumDuration(PROGRESS_AFTER_MS);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     dialog.setValue(0);

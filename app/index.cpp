@@ -36,8 +36,8 @@ namespace orvenna {
 namespace {
 
 // The daily copies, and how many of them are kept.
-const QString kBackupDir = QStringLiteral("data/backup");
-constexpr int kKeptBackups = 14;
+const QString BACKUP_DIR = QStringLiteral("data/backup");
+constexpr int KEPT_BACKUPS = 14;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ index::index()
     install_qt_translations(QStringLiteral("polski"));
 
     // The window's size and the smallest it may be made.
-    resize(kFirstWindowSize);
+    resize(FIRST_WINDOW_SIZE);
     setMinimumSize(1080, 720);
 
     // Faded background photograph beneath everything, under the menu bar too,
@@ -59,7 +59,7 @@ index::index()
     bg = new QLabel(this);
     bg->setObjectName(QStringLiteral("bg"));
     // Already at the window's first size, so the first paint does not scale it.
-    bg->setPixmap(QPixmap::fromImage(faded_background_overlay(size(), kBackgroundOpacity)));
+    bg->setPixmap(QPixmap::fromImage(faded_background_overlay(size(), BACKGROUND_OPACITY)));
     bg->setScaledContents(true);
     bg->setGeometry(0, 0, width(), height());
     bg->lower();
@@ -129,7 +129,7 @@ index::index()
             std::move(options));
     } catch (const DbError& e) {
         // A start that fails leaves data/ as it found it.
-        undo_daily_backup(backup, kBackupDir);
+        undo_daily_backup(backup, BACKUP_DIR);
         if (store.is_postgres()) {
             show_store_open_error(this, jezyk_list, store, e.text);
         } else {
@@ -142,7 +142,7 @@ index::index()
     if (backup.status == BackupResult::Status::Failed)
         warn_backup_failed(backup.error);
     else if (backup.status == BackupResult::Status::Made)
-        remove_old_backups(kBackupDir, kKeptBackups);
+        remove_old_backups(BACKUP_DIR, KEPT_BACKUPS);
     report_database_repairs();
     warn_connection_in_the_clear(this, jezyk_list, store);
     if (!store.is_postgres())
@@ -207,7 +207,7 @@ void index::set_backup_notice_delay(std::chrono::milliseconds delay)
 
 BackupResult index::make_todays_backup(const QString& db_path)
 {
-    const QString backup_dir = kBackupDir;
+    const QString backup_dir = BACKUP_DIR;
     const QDate today = QDate::currentDate();
     // A first start (no file, or an empty one) has nothing to copy. The
     // older copies beyond the kept ones go only once the start has succeeded.
@@ -270,7 +270,7 @@ bool index::wczytaj_konfig()
 {
     ConfigMap config;
     FileError error;
-    if (!read_config(kSetupPath, config, &error)) {
+    if (!read_config(SETUP_PATH, config, &error)) {
         show_message_box(this, QMessageBox::Critical, QStringLiteral("Orvenna 2.0"),
                          QStringLiteral("Nie można wczytać konfiguracji. %1").arg(error.message), QMessageBox::Ok,
                          QMessageBox::NoButton, QString(), error.reason);
@@ -280,7 +280,7 @@ bool index::wczytaj_konfig()
 
     Translations language;
     QStringList not_texts;
-    if (read_language_file(language_code(setup_list), language, &error, kLanguageDir, &not_texts)) {
+    if (read_language_file(language_code(setup_list), language, &error, LANGUAGE_DIR, &not_texts)) {
         jezyk_list = std::move(language);
         // Qt's standard buttons follow the interface language from here on.
         install_qt_translations(language_code(setup_list));
@@ -310,11 +310,11 @@ void index::warn_not_texts(const QStringList& keys)
                                 "pokazują się teksty domyślne:"))
         + QLatin1Char(' ') + key_list(keys);
     box.text_format = Qt::PlainText;
-    constexpr int kMostInDetails = 200;
+    constexpr int MOST_IN_DETAILS = 200;
     QString details = QStringLiteral("%1: %2 values are not texts: %3")
                           .arg(language_file_path(language_code(setup_list)), QString::number(keys.size()),
-                               keys.mid(0, kMostInDetails).join(QStringLiteral(", ")));
-    if (keys.size() > kMostInDetails)
+                               keys.mid(0, MOST_IN_DETAILS).join(QStringLiteral(", ")));
+    if (keys.size() > MOST_IN_DETAILS)
         details += QStringLiteral(", …");
     box.details = details;
     show_message_box(this, box);
@@ -382,7 +382,7 @@ void index::build_screens()
     // Made inside the stack: a screen made apart and moved into the styled
     // window afterwards has every one of its widgets styled a second time.
     widok_main = new ekran_glowny(jezyk_list, *db, setup_list, stack);
-    new DraftKeeper(*widok_main, jezyk_list, kDraftPath, draft_store_, &draft_warned_);
+    new DraftKeeper(*widok_main, jezyk_list, DRAFT_PATH, draft_store_, &draft_warned_);
     stack->addWidget(widok_main);
 }
 

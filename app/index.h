@@ -1,4 +1,10 @@
 #pragma once
+// The main window: start-up, the menu bar, the stacked screens and their
+// reload.
+//
+// Fixed names: `index`, `widok_main`, `zbuduj_menu`, `przeladuj_ustawienia`,
+// `edytuj_wizyte`, `pokaz_klientow`, `aktualizuj_postep_bazy` and the members
+// the program's documentation names; the rest is free.
 
 #include <QMainWindow>
 #include <QPointer>

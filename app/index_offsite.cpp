@@ -45,14 +45,14 @@ void index::make_offsite_copy_now(const std::function<void()>& on_slow, const st
     const auto record = [&](OffsiteSettings& s) {
         s.last = {now, QFileInfo(result.path).fileName(), result.bytes, settings.folder};
     };
-    if (save_offsite_settings(kSetupPath, record, &written, &error)) {
+    if (save_offsite_settings(SETUP_PATH, record, &written, &error)) {
         setup_list = std::move(written);
     } else {
         // The copy stands; only its date could not be kept, so the next start
         // makes one again.
         show_message_box(this, QMessageBox::Warning, QStringLiteral("Orvenna 2.0"),
                          t(QStringLiteral("klienci_blad_dodania"), QStringLiteral("Błąd zapisu")) + QStringLiteral(": ")
-                             + kSetupPath,
+                             + SETUP_PATH,
                          QMessageBox::Ok, QMessageBox::NoButton, QString(),
                          error.file + QStringLiteral(": ") + error.reason);
     }

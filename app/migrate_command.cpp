@@ -14,7 +14,7 @@ int run_migrate_command()
     QTextStream err(stderr);
     ConfigMap setup;
     FileError file_error;
-    if (!read_config(kSetupPath, setup, &file_error)) {
+    if (!read_config(SETUP_PATH, setup, &file_error)) {
         err << "Cannot read " << file_error.file << ": " << file_error.reason << Qt::endl;
         return 1;
     }

@@ -99,7 +99,7 @@ int run_restore_copy_command(const QString& file)
 {
     ConfigMap setup;
     FileError file_error;
-    if (!read_config(kSetupPath, setup, &file_error)) {
+    if (!read_config(SETUP_PATH, setup, &file_error)) {
         say(QStringLiteral("Cannot read %1: %2\n").arg(file_error.file, file_error.reason));
         return 1;
     }

@@ -51,7 +51,7 @@ QList<double> draft_write_samples(int runs)
             QElapsedTimer clock;
             clock.start();
             FileError error;
-            if (!save_draft(kDraftPath, draft, &error))
+            if (!save_draft(DRAFT_PATH, draft, &error))
                 fail(qPrintable(error.reason));
             const double ms = clock.nsecsElapsed() / 1e6;
             if (run > 0)
@@ -70,7 +70,7 @@ QList<double> typing_latency_samples(int keys, bool with_drafts)
         ekran_glowny screen(Translations{}, db, config);
         bool warned = false;
         if (with_drafts)
-            new DraftKeeper(screen, Translations{}, kDraftPath, QStringLiteral("file:data/orvenna.db"), &warned);
+            new DraftKeeper(screen, Translations{}, DRAFT_PATH, QStringLiteral("file:data/orvenna.db"), &warned);
         screen.resize(1280, 860);
         screen.show();
         if (!QTest::qWaitForWindowExposed(&screen))
@@ -95,9 +95,9 @@ QList<double> typing_latency_samples(int keys, bool with_drafts)
             if (key >= 5)
                 samples << ms;
             // The typist's pace, with a pause now and then in which the draft is written.
-            QTest::qWait(key % 25 == 24 ? DraftKeeper::kDelayMs + 100 : 5);
+            QTest::qWait(key % 25 == 24 ? DraftKeeper::DELAY_MS + 100 : 5);
         }
-        if (with_drafts && !QFile::exists(kDraftPath))
+        if (with_drafts && !QFile::exists(DRAFT_PATH))
             fail("no draft was written");
         return samples;
     });

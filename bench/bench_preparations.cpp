@@ -16,7 +16,7 @@ namespace orvenna::bench {
 
 namespace {
 
-constexpr int kPreparations = 10000;
+constexpr int PREPARATIONS = 10000;
 
 // Names as a supplement line has them: a brand, a substance, a strength or
 // a form, many words shared.
@@ -31,7 +31,7 @@ void fill_preparations(baza& db)
     const QStringList forms{"kapsułki", "tabletki", "krople", "proszek", "syrop", "saszetki", "żelki", "płyn"};
 
     std::mt19937 random(20240615);
-    for (int i = 0; i < kPreparations; ++i) {
+    for (int i = 0; i < PREPARATIONS; ++i) {
         const QString nazwa =
             QStringLiteral("%1 %2 %3 mg %4")
                 .arg(brands.at(int(random() % brands.size())), substances.at(int(random() % substances.size())))

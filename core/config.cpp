@@ -16,9 +16,9 @@ namespace orvenna {
 
 namespace {
 
-// Byte offset of the first bracket nested deeper than maxDepth, or -1. The
+// Byte offset of the first bracket nested deeper than max_depth, or -1. The
 // scan knows strings and their escapes, so brackets inside texts don't count.
-qsizetype too_deep_at(const QByteArray& bytes, int maxDepth)
+qsizetype too_deep_at(const QByteArray& bytes, int max_depth)
 {
     int depth = 0;
     bool in_string = false;
@@ -35,7 +35,7 @@ qsizetype too_deep_at(const QByteArray& bytes, int maxDepth)
         } else if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth)
+            if (++depth > max_depth)
                 return i;
         } else if (c == ']' || c == '}') {
             --depth;
@@ -63,10 +63,10 @@ JsonErrorPlace place_of(const QByteArray& bytes, qsizetype offset)
 
 template <typename Json> bool parse_limited(const QByteArray& bytes, Json& out, QString* reason, JsonErrorPlace* place)
 {
-    const qsizetype deep = too_deep_at(bytes, kMaxJsonDepth);
+    const qsizetype deep = too_deep_at(bytes, MAX_JSON_DEPTH);
     if (deep >= 0) {
         if (reason)
-            *reason = QStringLiteral("nested more than %1 levels deep").arg(kMaxJsonDepth);
+            *reason = QStringLiteral("nested more than %1 levels deep").arg(MAX_JSON_DEPTH);
         if (place)
             *place = place_of(bytes, deep);
         return false;
@@ -214,12 +214,12 @@ bool is_plain_name(const QString& code)
 
 QString key_list(const QStringList& keys)
 {
-    constexpr int kLongest = 60;
+    constexpr int LONGEST = 60;
     QStringList named;
-    for (const QString& key : keys.mid(0, kMaxKeysNamed)) {
+    for (const QString& key : keys.mid(0, MAX_KEYS_NAMED)) {
         QString shown = key;
-        if (shown.size() > kLongest) {
-            const qsizetype cut = shown.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest;
+        if (shown.size() > LONGEST) {
+            const qsizetype cut = shown.at(LONGEST - 1).isHighSurrogate() ? LONGEST - 1 : LONGEST;
             shown = shown.left(cut) + QChar(0x2026);
         }
         // A line break or other control character of the key would break the box's lines.
@@ -228,14 +228,14 @@ QString key_list(const QStringList& keys)
                 c = QChar::ReplacementCharacter;
         named << QStringLiteral("„%1”").arg(shown);
     }
-    if (keys.size() > kMaxKeysNamed)
-        named << QStringLiteral("… (+%1)").arg(keys.size() - kMaxKeysNamed);
+    if (keys.size() > MAX_KEYS_NAMED)
+        named << QStringLiteral("… (+%1)").arg(keys.size() - MAX_KEYS_NAMED);
     return named.join(QStringLiteral(", "));
 }
 
 QString language_file_path(const QString& code)
 {
-    return kLanguageDir + QLatin1Char('/') + code + QStringLiteral("/language.json");
+    return LANGUAGE_DIR + QLatin1Char('/') + code + QStringLiteral("/language.json");
 }
 
 SchemeColors palette_selection(const ConfigMap& setup_list)
@@ -258,9 +258,9 @@ SchemeColors palette_selection(const ConfigMap& setup_list)
     return out;
 }
 
-QStringList installed_languages(const QString& languageDir)
+QStringList installed_languages(const QString& language_dir)
 {
-    QStringList names = QDir(languageDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList names = QDir(language_dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     // Code-point order, neither the locale's nor UTF-16's (which puts
     // characters above U+FFFF before U+E000..U+FFFF).
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -395,7 +395,7 @@ bool Translations::from_text(const QByteArray& bytes, Translations& out, QString
     return true;
 }
 
-bool read_language_file(const QString& code, Translations& out, FileError* error, const QString& languageDir,
+bool read_language_file(const QString& code, Translations& out, FileError* error, const QString& language_dir,
                         QStringList* not_texts)
 {
     if (!is_plain_name(code)) {
@@ -404,7 +404,7 @@ bool read_language_file(const QString& code, Translations& out, FileError* error
                       QStringLiteral("Kod języka „%1” nie jest prostą nazwą (litery, cyfry, „_”, „-”).").arg(code)};
         return false;
     }
-    const QString path = languageDir + QLatin1Char('/') + code + QStringLiteral("/language.json");
+    const QString path = language_dir + QLatin1Char('/') + code + QStringLiteral("/language.json");
     QFile file;
     if (QString reason; !open_regular_file(file, path, &reason)) {
         if (error)
@@ -412,11 +412,12 @@ bool read_language_file(const QString& code, Translations& out, FileError* error
         return false;
     }
     // Read one byte past the limit, so that a file growing meanwhile is caught too.
-    const QByteArray bytes = file.read(kMaxLanguageFileBytes + 1);
-    if (bytes.size() > kMaxLanguageFileBytes) {
+    const QByteArray bytes = file.read(MAX_LANGUAGE_FILE_BYTES + 1);
+    if (bytes.size() > MAX_LANGUAGE_FILE_BYTES) {
         if (error)
-            *error = {path, QStringLiteral("larger than %1 bytes").arg(kMaxLanguageFileBytes),
-                      QStringLiteral("Plik %1 jest za duży (ponad %2 MB).").arg(path).arg(kMaxLanguageFileBytes >> 20)};
+            *error = {
+                path, QStringLiteral("larger than %1 bytes").arg(MAX_LANGUAGE_FILE_BYTES),
+                QStringLiteral("Plik %1 jest za duży (ponad %2 MB).").arg(path).arg(MAX_LANGUAGE_FILE_BYTES >> 20)};
         return false;
     }
     QString reason;

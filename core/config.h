@@ -15,8 +15,8 @@ namespace orvenna {
 // a rewrite puts them back where they stood.
 using ConfigMap = nlohmann::ordered_json;
 
-inline const QString kSetupPath = QStringLiteral("data/setup.json");
-inline const QString kLanguageDir = QStringLiteral("data/language");
+inline const QString SETUP_PATH = QStringLiteral("data/setup.json");
+inline const QString LANGUAGE_DIR = QStringLiteral("data/language");
 
 // A file could not be read or written: what the user is told, in the
 // interface's language, and the raw text of the system or parser for the
@@ -28,9 +28,9 @@ struct FileError {
 };
 
 // Outside JSON nests at most this deep; deeper counts as not valid JSON.
-inline constexpr int kMaxJsonDepth = 64;
+inline constexpr int MAX_JSON_DEPTH = 64;
 // A language file larger than this is refused unread.
-inline constexpr qint64 kMaxLanguageFileBytes = 4 * 1024 * 1024;
+inline constexpr qint64 MAX_LANGUAGE_FILE_BYTES = 4 * 1024 * 1024;
 
 // Where parsing stopped: 1-based line and column (in characters).
 struct JsonErrorPlace {
@@ -38,7 +38,7 @@ struct JsonErrorPlace {
     int column = 0;
 };
 
-// Parses JSON text nested at most kMaxJsonDepth deep; on failure returns
+// Parses JSON text nested at most MAX_JSON_DEPTH deep; on failure returns
 // false and sets the parser's reason and the place of the fault.
 bool parse_json(const QByteArray& bytes, ConfigMap& out, QString* reason, JsonErrorPlace* place = nullptr);
 
@@ -66,10 +66,10 @@ QString language_file_path(const QString& code);
 // anything missing or structured gives an empty text.
 QString json_text(const ConfigMap& value);
 
-// Keys of an outside file named to the user: the first kMaxKeysNamed in
+// Keys of an outside file named to the user: the first MAX_KEYS_NAMED in
 // quotes („key”), each cut to 60 characters, then "…" and the number of the
 // rest; joined by ", ".
-inline constexpr int kMaxKeysNamed = 20;
+inline constexpr int MAX_KEYS_NAMED = 20;
 QString key_list(const QStringList& keys);
 
 // The first and second colour texts of the active scheme.
@@ -80,7 +80,7 @@ struct SchemeColors {
 SchemeColors palette_selection(const ConfigMap& setup_list);
 
 // Installed languages: the subdirectories of data/language in code-point order.
-QStringList installed_languages(const QString& languageDir = kLanguageDir);
+QStringList installed_languages(const QString& language_dir = LANGUAGE_DIR);
 
 // One-line form of the configuration: ", " between members, ": " after keys,
 // non-ASCII characters written as themselves.
@@ -95,20 +95,20 @@ enum class RewriteResult { Unchanged, Written, Failed };
 // something changed. The old file stays whole when the write fails.
 // error, when given, receives the raw reason of a failure.
 RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme,
-                             const QString& path = kSetupPath, QString* error = nullptr);
+                             const QString& path = SETUP_PATH, QString* error = nullptr);
 RewriteResult rewrite_config(ConfigMap& setup_list, const QString& language, const QString& scheme, const QString& path,
                              FileError* error);
 
 class Translations;
 
 // Reads the translation file of a language code into a hashed map. A code
-// that is not a plain name, a file over kMaxLanguageFileBytes, a missing
+// that is not a plain name, a file over MAX_LANGUAGE_FILE_BYTES, a missing
 // file or one that is not valid JSON gives false and the reason. A value
 // that is not a text (a number, list, object or null) counts as missing, so
 // its place shows the built-in default; not_texts, when given, receives
 // those keys in sorted order.
 bool read_language_file(const QString& code, Translations& out, FileError* error,
-                        const QString& languageDir = kLanguageDir, QStringList* not_texts = nullptr);
+                        const QString& language_dir = LANGUAGE_DIR, QStringList* not_texts = nullptr);
 
 // The translation map: a flat key-to-text map of the configured language.
 class Translations {

@@ -55,8 +55,8 @@ QByteArray stored_text(const QString& resource)
 // cache file names the checksum of the stored text it was made from and is
 // made anew whenever that no longer matches; a cache that cannot be read or
 // written only costs the decoding.
-constexpr char kCacheMagic[8] = {'O', 'R', 'V', 'I', 'M', 'G', '1', '\0'};
-constexpr int kMaxCachedSide = 8192;
+constexpr char CACHE_MAGIC[8] = {'O', 'R', 'V', 'I', 'M', 'G', '1', '\0'};
+constexpr int MAX_CACHED_SIDE = 8192;
 
 quint32 checksum(const QByteArray& bytes)
 {
@@ -85,11 +85,11 @@ struct CachedHeader {
 bool read_header(QDataStream& in, CachedHeader& header)
 {
     char magic[8];
-    if (in.readRawData(magic, 8) != 8 || memcmp(magic, kCacheMagic, 8) != 0)
+    if (in.readRawData(magic, 8) != 8 || memcmp(magic, CACHE_MAGIC, 8) != 0)
         return false;
     in >> header.sum >> header.width >> header.height >> header.format >> header.line;
-    return in.status() == QDataStream::Ok && header.width > 0 && header.height > 0 && header.width <= kMaxCachedSide
-        && header.height <= kMaxCachedSide && header.format > QImage::Format_Invalid
+    return in.status() == QDataStream::Ok && header.width > 0 && header.height > 0 && header.width <= MAX_CACHED_SIDE
+        && header.height <= MAX_CACHED_SIDE && header.format > QImage::Format_Invalid
         && header.format < QImage::NImageFormats;
 }
 
@@ -162,7 +162,7 @@ void write_cached(const QString& path, quint32 source_sum, const QImage& image)
         path,
         [&](QIODevice* file) {
             QDataStream out(file);
-            out.writeRawData(kCacheMagic, 8);
+            out.writeRawData(CACHE_MAGIC, 8);
             out << source_sum << qint32(image.width()) << qint32(image.height()) << qint32(image.format())
                 << qint32(image.bytesPerLine());
             // Only the pixels of each line: the padding at a line's end is never set.
@@ -227,8 +227,8 @@ int alpha_of(qreal opacity)
 
 QStringList first_window_picture_names()
 {
-    return {overlay_name(kFirstWindowSize, alpha_of(kBackgroundOpacity)) + QStringLiteral(".img"),
-            logo_name(kLogoWidth) + QStringLiteral(".img")};
+    return {overlay_name(FIRST_WINDOW_SIZE, alpha_of(BACKGROUND_OPACITY)) + QStringLiteral(".img"),
+            logo_name(LOGO_WIDTH) + QStringLiteral(".img")};
 }
 
 QPixmap logo_pixmap(int width)

@@ -11,9 +11,9 @@ namespace orvenna {
 // window's first size and the examination screen's logo. The build makes them
 // (orvenna_make_templates) and stores them in the program, so that no start
 // decodes them; see cached_image in images.cpp.
-inline constexpr QSize kFirstWindowSize{1100, 800};
-inline constexpr int kLogoWidth = 300;
-inline constexpr qreal kBackgroundOpacity = 0.2;
+inline constexpr QSize FIRST_WINDOW_SIZE{1100, 800};
+inline constexpr int LOGO_WIDTH = 300;
+inline constexpr qreal BACKGROUND_OPACITY = 0.2;
 
 // The file names of those pictures in data/cache, as the build stores them.
 QStringList first_window_picture_names();

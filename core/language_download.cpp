@@ -30,9 +30,9 @@ bool is_utf8(const QByteArray& bytes)
 BodyCheck parse_limited(const QByteArray& body, ConfigMap& out)
 {
     BodyCheck check;
-    if (body.size() > kMaxDownloadBytes) {
+    if (body.size() > MAX_DOWNLOAD_BYTES) {
         check.fault = BodyFault::TooLarge;
-        check.raw = QStringLiteral("the answer is larger than %1 bytes").arg(kMaxDownloadBytes);
+        check.raw = QStringLiteral("the answer is larger than %1 bytes").arg(MAX_DOWNLOAD_BYTES);
         return check;
     }
     if (!is_utf8(body)) {
@@ -42,7 +42,7 @@ BodyCheck parse_limited(const QByteArray& body, ConfigMap& out)
     }
     const ConfigMap::parser_callback_t limit = [](int depth, ConfigMap::parse_event_t event, ConfigMap&) {
         if ((event == ConfigMap::parse_event_t::object_start || event == ConfigMap::parse_event_t::array_start)
-            && depth >= kMaxDownloadDepth)
+            && depth >= MAX_DOWNLOAD_DEPTH)
             throw TooDeep{};
         return true;
     };
@@ -50,7 +50,7 @@ BodyCheck parse_limited(const QByteArray& body, ConfigMap& out)
         out = ConfigMap::parse(body.constBegin(), body.constEnd(), limit);
     } catch (const TooDeep&) {
         check.fault = BodyFault::TooDeep;
-        check.raw = QStringLiteral("the answer nests deeper than %1 levels").arg(kMaxDownloadDepth);
+        check.raw = QStringLiteral("the answer nests deeper than %1 levels").arg(MAX_DOWNLOAD_DEPTH);
     } catch (const nlohmann::json::exception& e) {
         check.fault = BodyFault::NotJson;
         check.raw = QStringLiteral("the answer is not JSON: %1").arg(QString::fromUtf8(e.what()));
@@ -187,10 +187,10 @@ BodyCheck check_language_body(const QByteArray& body)
     return check;
 }
 
-InstallResult install_language_file(const QString& code, const QByteArray& body, const QString& languageDir)
+InstallResult install_language_file(const QString& code, const QByteArray& body, const QString& language_dir)
 {
     InstallResult result;
-    const QString dir = languageDir + QLatin1Char('/') + code;
+    const QString dir = language_dir + QLatin1Char('/') + code;
     const QString path = dir + QStringLiteral("/language.json");
     if (!is_plain_name(code)) {
         result.outcome = InstallResult::Outcome::NotPlainName;
@@ -276,12 +276,12 @@ InstallResult install_language_file(const QString& code, const QByteArray& body,
     return result;
 }
 
-QStringList loadable_languages(const QString& languageDir)
+QStringList loadable_languages(const QString& language_dir)
 {
     QStringList out;
-    for (const QString& code : installed_languages(languageDir)) {
+    for (const QString& code : installed_languages(language_dir)) {
         if (is_plain_name(code)
-            && QFileInfo(languageDir + QLatin1Char('/') + code + QStringLiteral("/language.json")).isFile())
+            && QFileInfo(language_dir + QLatin1Char('/') + code + QStringLiteral("/language.json")).isFile())
             out << code;
     }
     return out;

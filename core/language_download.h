@@ -15,7 +15,7 @@
 namespace orvenna {
 
 // Largest body taken from the web site, list or language file.
-inline constexpr qint64 kMaxDownloadBytes = 1024 * 1024;
+inline constexpr qint64 MAX_DOWNLOAD_BYTES = 1024 * 1024;
 
 // The configuration's website.value with every trailing "/" removed; an empty
 // text when the entry is missing or empty.
@@ -29,7 +29,7 @@ QString language_file_url(const QString& base, const QString& code);
 
 // The text entries of the list document, in list order, duplicates kept;
 // entries that are not texts are skipped. No value (std::nullopt) when the
-// body is not UTF-8 JSON, is larger than kMaxDownloadBytes, nests deeper than
+// body is not UTF-8 JSON, is larger than MAX_DOWNLOAD_BYTES, nests deeper than
 // a list of texts needs, is empty (null, false, 0, "", [], {}) or is no array.
 std::optional<QStringList> parse_language_list(const QByteArray& body);
 
@@ -39,10 +39,10 @@ QStringList missing_languages(const QStringList& listed, const QStringList& inst
 // What keeps a received body from being a language file.
 enum class BodyFault {
     None,
-    TooLarge,  // over kMaxDownloadBytes
+    TooLarge,  // over MAX_DOWNLOAD_BYTES
     NotUtf8,
     NotJson,
-    TooDeep,  // nested deeper than kMaxDownloadDepth
+    TooDeep,  // nested deeper than MAX_DOWNLOAD_DEPTH
     NotAnObject,  // valid JSON, but a list, a text, a number, ...
     NotTexts,  // an object, but some values are not texts
 };
@@ -57,10 +57,10 @@ struct BodyCheck {
 // Outside JSON from the web site nests at most this deep: a language file is
 // a flat object, a list a flat array; a little room is left for entries that
 // are skipped.
-inline constexpr int kMaxDownloadDepth = 8;
+inline constexpr int MAX_DOWNLOAD_DEPTH = 8;
 
 // A language file is taken only as UTF-8 JSON holding an object whose values
-// are all texts, at most kMaxDownloadBytes long.
+// are all texts, at most MAX_DOWNLOAD_BYTES long.
 BodyCheck check_language_body(const QByteArray& body);
 
 // Why a checked language file could not be written to the disk.
@@ -81,18 +81,18 @@ struct InstallResult {
     bool ok() const { return outcome == Outcome::Installed; }
 };
 
-// Writes the body as received to <languageDir>/<code>/language.json, creating
+// Writes the body as received to <language_dir>/<code>/language.json, creating
 // the directory when needed. The code and the body are checked first, so a
 // refused one creates nothing. A folder whose owner marked it read-only is
 // refused before anything is written, also for a process that could write
 // anyway. On a failed write the old file stays whole and every directory this
 // call created is removed again, so no empty language is ever listed.
 InstallResult install_language_file(const QString& code, const QByteArray& body,
-                                    const QString& languageDir = kLanguageDir);
+                                    const QString& language_dir = LANGUAGE_DIR);
 
-// Installed languages that can be loaded: subdirectories of languageDir that
+// Installed languages that can be loaded: subdirectories of language_dir that
 // are plain names (is_plain_name) and hold a language.json file, in
 // code-point order.
-QStringList loadable_languages(const QString& languageDir = kLanguageDir);
+QStringList loadable_languages(const QString& language_dir = LANGUAGE_DIR);
 
 }  // namespace orvenna

@@ -98,15 +98,15 @@ Palette theme_colors(const ConfigMap& setup_list)
 QString fill_template(const QString& tmpl, const Palette& palette)
 {
     // Longest keys first, so a longer key is tried before any of its prefixes.
-    QList<QPair<QString, QString>> byLength = palette.entries();
-    std::stable_sort(byLength.begin(), byLength.end(),
+    QList<QPair<QString, QString>> by_length = palette.entries();
+    std::stable_sort(by_length.begin(), by_length.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     QString out;
     out.reserve(tmpl.size() + 64);
     for (int i = 0; i < tmpl.size();) {
         if (tmpl.at(i) == QLatin1Char('$')) {
             bool replaced = false;
-            for (const auto& e : byLength) {
+            for (const auto& e : by_length) {
                 if (QStringView(tmpl).mid(i + 1, e.first.size()) == e.first) {
                     out += e.second;
                     i += 1 + e.first.size();

@@ -61,7 +61,7 @@ bool make_private_folder(const QString& path, FileError* error)
 
 bool make_file_private(QFileDevice& file)
 {
-    return file.setPermissions(kPrivateFileMode);
+    return file.setPermissions(PRIVATE_FILE_MODE);
 }
 
 bool create_private_file(const QString& path, FileError* error)

@@ -14,8 +14,8 @@ namespace orvenna {
 
 struct FileError;
 
-inline constexpr QFileDevice::Permissions kPrivateFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-inline constexpr QFileDevice::Permissions kPrivateFolderMode =
+inline constexpr QFileDevice::Permissions PRIVATE_FILE_MODE = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions PRIVATE_FOLDER_MODE =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 // Makes path and the folders above it that are missing, each one it makes

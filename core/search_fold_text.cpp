@@ -23,7 +23,7 @@ struct Plain {
     char16_t letter;
     const char* plain;
 };
-constexpr Plain kPlainLetters[] = {
+constexpr Plain PLAIN_LETTERS[] = {
     {u'ł', "l"}, {u'đ', "d"}, {u'ð', "d"}, {u'ø', "o"},  {u'ß', "ss"}, {u'æ', "ae"}, {u'œ', "oe"}, {u'ı', "i"},
     {u'ħ', "h"}, {u'ŧ', "t"}, {u'ŀ', "l"}, {u'þ', "th"}, {u'ĳ', "ij"}, {u'ƀ', "b"},  {u'ǥ', "g"},  {u'ɨ', "i"},
     {u'ƶ', "z"}, {u'ȥ', "z"}, {u'ɇ', "e"}, {u'ɉ', "j"},  {u'ɍ', "r"},  {u'ɏ', "y"},  {u'ȼ', "c"},  {u'ȿ', "s"},
@@ -68,7 +68,7 @@ Folded fold_one(char16_t c)
         // A decomposed capital (İ → I) is folded once more.
         const char16_t letter = QChar::toCaseFolded(part.unicode());
         const char* plain = nullptr;
-        for (const Plain& p : kPlainLetters) {
+        for (const Plain& p : PLAIN_LETTERS) {
             if (p.letter == letter)
                 plain = p.plain;
         }

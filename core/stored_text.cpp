@@ -6,7 +6,7 @@ namespace orvenna {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t REPLACEMENT = 0xFFFD;
 
 // Index of the first unit that cannot be stored, or -1.
 qsizetype first_unstorable(const QString& text)
@@ -46,12 +46,12 @@ QString storable_text(const QString& text)
     for (; i < n; ++i) {
         const char16_t u = units[i].unicode();
         if (u == 0) {
-            units[i] = QChar(kReplacement);
+            units[i] = QChar(REPLACEMENT);
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             if (u <= 0xDBFF && i + 1 < n && QChar::isLowSurrogate(units[i + 1].unicode()))
                 ++i;
             else
-                units[i] = QChar(kReplacement);
+                units[i] = QChar(REPLACEMENT);
         }
     }
     return out;

@@ -55,7 +55,7 @@ private:
 
 // Runs one statement; on failure stores its text in error.
 bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& params, QString* error,
-         QStringList* firstColumn = nullptr)
+         QStringList* first_column = nullptr)
 {
     QSqlQuery q(db);
     if (!q.prepare(sql)) {
@@ -68,14 +68,14 @@ bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
         *error = q.lastError().text();
         return false;
     }
-    while (firstColumn && q.next())
-        firstColumn->append(q.value(0).toString());
+    while (first_column && q.next())
+        first_column->append(q.value(0).toString());
     return true;
 }
 
-bool copy_into(const QString& dbPath, const QString& target, QString* error, bool* locked)
+bool copy_into(const QString& db_path, const QString& target, QString* error, bool* locked)
 {
-    ScopedConnection source(dbPath, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    ScopedConnection source(db_path, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!source.opened()) {
         *error = source.error();
         return false;
@@ -130,11 +130,11 @@ QString daily_backup_name(const QDate& day)
     return QStringLiteral("orvenna-%1.db").arg(day.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-QStringList daily_backups(const QString& backupDir)
+QStringList daily_backups(const QString& backup_dir)
 {
     static const QRegularExpression pattern(QStringLiteral("^orvenna-\\d{4}-\\d{2}-\\d{2}\\.db$"));
     QStringList names;
-    for (const QString& name : QDir(backupDir).entryList(QDir::Files, QDir::Name)) {
+    for (const QString& name : QDir(backup_dir).entryList(QDir::Files, QDir::Name)) {
         if (pattern.match(name).hasMatch())
             names << name;
     }
@@ -142,14 +142,14 @@ QStringList daily_backups(const QString& backupDir)
     return names;
 }
 
-BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, const QDate& today, int keep)
+BackupResult make_daily_backup(const QString& db_path, const QString& backup_dir, const QDate& today, int keep)
 {
     BackupResult result;
     // Files SQLite could not open without hanging are the opening's to report.
-    if (!QFileInfo(dbPath).isFile() || is_first_start_file(dbPath) || !database_files_usable(dbPath, nullptr))
+    if (!QFileInfo(db_path).isFile() || is_first_start_file(db_path) || !database_files_usable(db_path, nullptr))
         return result;
 
-    QDir dir(backupDir);
+    QDir dir(backup_dir);
     result.path = dir.filePath(daily_backup_name(today));
     QString damaged;
     if (const FileKind kind = file_kind(result.path); kind != FileKind::Missing && kind != FileKind::Regular) {
@@ -165,17 +165,17 @@ BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, 
     }
 
     result.status = BackupResult::Status::Failed;
-    result.made_folder = !QFileInfo::exists(backupDir);
+    result.made_folder = !QFileInfo::exists(backup_dir);
     const auto failed = [&](const QString& error) {
         result.error =
             damaged.isEmpty() ? error : QStringLiteral("%1 is damaged (%2); %3").arg(result.path, damaged, error);
         if (result.made_folder)
-            QDir().rmdir(backupDir);  // only when nothing else is in it
+            QDir().rmdir(backup_dir);  // only when nothing else is in it
         result.made_folder = false;
         return result;
     };
-    if (!make_private_folder(backupDir))
-        return failed(QStringLiteral("cannot create the folder %1").arg(backupDir));
+    if (!make_private_folder(backup_dir))
+        return failed(QStringLiteral("cannot create the folder %1").arg(backup_dir));
 
     // The copy is made under a temporary name and renamed only once it has
     // been checked, so a copy cut short never looks like a day's backup.
@@ -187,7 +187,7 @@ BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, 
         QFile::remove(partial);
         return failed(made.file + QStringLiteral(": ") + made.reason);
     }
-    if (!copy_into(dbPath, partial, &error, &result.locked) || !check_copy(partial, &error)) {
+    if (!copy_into(db_path, partial, &error, &result.locked) || !check_copy(partial, &error)) {
         QFile::remove(partial);
         return failed(error);
     }
@@ -197,24 +197,24 @@ BackupResult make_daily_backup(const QString& dbPath, const QString& backupDir, 
     }
     result.status = BackupResult::Status::Made;
     if (keep > 0)
-        remove_old_backups(backupDir, keep);
+        remove_old_backups(backup_dir, keep);
     return result;
 }
 
-void remove_old_backups(const QString& backupDir, int keep)
+void remove_old_backups(const QString& backup_dir, int keep)
 {
-    const QDir dir(backupDir);
-    const QStringList copies = daily_backups(backupDir);
+    const QDir dir(backup_dir);
+    const QStringList copies = daily_backups(backup_dir);
     for (qsizetype i = 0; i + keep < copies.size(); ++i)
         QFile::remove(dir.filePath(copies.at(i)));
 }
 
-void undo_daily_backup(const BackupResult& result, const QString& backupDir)
+void undo_daily_backup(const BackupResult& result, const QString& backup_dir)
 {
     if (result.status == BackupResult::Status::Made)
         QFile::remove(result.path);
     if (result.made_folder)
-        QDir().rmdir(backupDir);
+        QDir().rmdir(backup_dir);
 }
 
 }  // namespace orvenna

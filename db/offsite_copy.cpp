@@ -286,7 +286,7 @@ void set_offsite_device_wrapper(OffsiteDeviceWrapper wrapper)
     device_wrapper() = std::move(wrapper);
 }
 
-OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDir, const QString& folder,
+OffsiteCopyResult make_offsite_copy(const QString& db_path, const QString& temp_dir, const QString& folder,
                                     const OffsiteKey& key, const QDateTime& now, int keep, quint32 chunk_bytes)
 {
     OffsiteCopyResult result;
@@ -294,7 +294,7 @@ OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDi
         result.status = OffsiteCopyResult::Status::FolderMissing;
         return result;
     }
-    if (!QFileInfo(dbPath).isFile() || is_first_start_file(dbPath))
+    if (!QFileInfo(db_path).isFile() || is_first_start_file(db_path))
         return result;
     const auto failed = [&](Failure why, const QString& error) {
         result.status = OffsiteCopyResult::Status::Failed;
@@ -303,15 +303,15 @@ OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDi
         result.path.clear();
         return result;
     };
-    if (QString reason; !database_files_usable(dbPath, &reason))
+    if (QString reason; !database_files_usable(db_path, &reason))
         return failed(Failure::Database, reason);
     if (!key.valid())
         return failed(Failure::Database, QStringLiteral("no public key to seal the copy to"));
 
     // 1. Two read transactions of the same moment: the snapshot's, and the
     // integrity check's, which runs beside the snapshot and the encryption.
-    const Handle source(dbPath, SQLITE_OPEN_READONLY);
-    const Handle checked(dbPath, SQLITE_OPEN_READONLY);
+    const Handle source(db_path, SQLITE_OPEN_READONLY);
+    const Handle checked(db_path, SQLITE_OPEN_READONLY);
     if (!source.ok() || !checked.ok())
         return failed(Failure::Database, source.ok() ? checked.error() : source.error());
     if (QString error; !begin_reading(source, &error) || !begin_reading(checked, &error))
@@ -332,7 +332,7 @@ OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDi
     } joiner{checker};
 
     // The snapshot, private to this account, removed with the object.
-    QTemporaryFile snapshot(QDir(tempDir).filePath(QStringLiteral("offsite-snapshot-XXXXXX.tmp")));
+    QTemporaryFile snapshot(QDir(temp_dir).filePath(QStringLiteral("offsite-snapshot-XXXXXX.tmp")));
     if (!snapshot.open() || !make_file_private(snapshot))
         return failed(Failure::Database, snapshot.fileName() + QStringLiteral(": ") + snapshot.errorString());
     if (QString error; !snapshot_into(source, snapshot.fileName(), &error))
@@ -447,7 +447,7 @@ QList<OffsiteCopyInfo> list_offsite_copies(const QString& folder, const QByteArr
     return out;
 }
 
-OffsiteRestore::OffsiteRestore(QString copyPath) : copy_path_(std::move(copyPath))
+OffsiteRestore::OffsiteRestore(QString copy_path) : copy_path_(std::move(copy_path))
 {
 }
 
@@ -475,7 +475,7 @@ CopyFault OffsiteRestore::read_header(QString* detail)
     return read_copy_header(&file, &header_, detail);
 }
 
-CopyFault OffsiteRestore::decrypt(const SecretBytes& passphrase, const QString& tempDir, QString* detail)
+CopyFault OffsiteRestore::decrypt(const SecretBytes& passphrase, const QString& temp_dir, QString* detail)
 {
     remove_decrypted();
     QFile file;
@@ -491,7 +491,7 @@ CopyFault OffsiteRestore::decrypt(const SecretBytes& passphrase, const QString& 
     if (const CopyFault f = open_file_key(header_, passphrase, &file_key, detail); f != CopyFault::None)
         return f;
 
-    QTemporaryFile out(QDir(tempDir).filePath(QStringLiteral("offsite-restore-XXXXXX.tmp")));
+    QTemporaryFile out(QDir(temp_dir).filePath(QStringLiteral("offsite-restore-XXXXXX.tmp")));
     if (!out.open() || !make_file_private(out)) {
         if (detail)
             *detail = out.fileName() + QStringLiteral(": ") + out.errorString();
@@ -511,10 +511,10 @@ CopyFault OffsiteRestore::decrypt(const SecretBytes& passphrase, const QString& 
     return CopyFault::None;
 }
 
-RecordCounts count_records(const QString& dbPath)
+RecordCounts count_records(const QString& db_path)
 {
     RecordCounts out;
-    const Handle db(dbPath, SQLITE_OPEN_READONLY);
+    const Handle db(db_path, SQLITE_OPEN_READONLY);
     if (!db.ok())
         return out;
     out.clients = count_rows(db.get(), "SELECT count(*) FROM klienci");

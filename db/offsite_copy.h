@@ -77,11 +77,11 @@ struct OffsiteCopyResult {
     QString error;  // the raw reason, for a box's details
 };
 
-// Makes one copy of the database at dbPath into folder, sealed to key,
+// Makes one copy of the database at db_path into folder, sealed to key,
 // named by `now`, keeping the newest `keep` copies there. The snapshot's
 // temporary file goes into tempDir (the data folder) and is removed
 // whatever happens.
-OffsiteCopyResult make_offsite_copy(const QString& dbPath, const QString& tempDir, const QString& folder,
+OffsiteCopyResult make_offsite_copy(const QString& db_path, const QString& temp_dir, const QString& folder,
                                     const OffsiteKey& key, const QDateTime& now, int keep,
                                     quint32 chunk_bytes = OFFSITE_CHUNK_BYTES);
 
@@ -107,10 +107,10 @@ QList<OffsiteCopyInfo> list_offsite_copies(const QString& folder, const QByteArr
 // A copy being brought back. Its header is read first, so a file that is
 // no copy, one cut short or one from a newer program is refused before the
 // passphrase is asked for; then it is decrypted with the passphrase into a
-// private temporary file in tempDir, which goes with the object.
+// private temporary file in temp_dir, which goes with the object.
 class OffsiteRestore {
 public:
-    explicit OffsiteRestore(QString copyPath);
+    explicit OffsiteRestore(QString copy_path);
     ~OffsiteRestore();
     OffsiteRestore(const OffsiteRestore&) = delete;
     OffsiteRestore& operator=(const OffsiteRestore&) = delete;
@@ -120,7 +120,7 @@ public:
 
     // Derives the key (Argon2id: about a second), then decrypts; a copy
     // refused leaves no temporary file.
-    CopyFault decrypt(const SecretBytes& passphrase, const QString& tempDir, QString* detail);
+    CopyFault decrypt(const SecretBytes& passphrase, const QString& temp_dir, QString* detail);
     // The decrypted database, for check_daily_copy and restore_daily_copy
     // (db/restore.h); empty until decrypt() succeeded.
     QString decrypted_path() const { return decrypted_; }
@@ -138,6 +138,6 @@ struct RecordCounts {
     qint64 clients = -1;
     qint64 visits = -1;
 };
-RecordCounts count_records(const QString& dbPath);
+RecordCounts count_records(const QString& db_path);
 
 }  // namespace orvenna

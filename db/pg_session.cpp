@@ -16,15 +16,15 @@ namespace orvenna {
 namespace {
 
 // Type oids of the server's built-in types (pg_type.h).
-constexpr Oid kBool = 16;
-constexpr Oid kBytea = 17;
-constexpr Oid kInt8 = 20;
-constexpr Oid kInt2 = 21;
-constexpr Oid kInt4 = 23;
-constexpr Oid kOid = 26;
-constexpr Oid kFloat4 = 700;
-constexpr Oid kFloat8 = 701;
-constexpr Oid kNumeric = 1700;
+constexpr Oid BOOL = 16;
+constexpr Oid BYTEA = 17;
+constexpr Oid INT8 = 20;
+constexpr Oid INT2 = 21;
+constexpr Oid INT4 = 23;
+constexpr Oid OID = 26;
+constexpr Oid FLOAT4 = 700;
+constexpr Oid FLOAT8 = 701;
+constexpr Oid NUMERIC = 1700;
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -74,12 +74,12 @@ QVariant column_value(const PGresult* result, int row, int column)
     const Oid type = PQftype(result, column);
     if (PQgetisnull(result, row, column)) {
         switch (type) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-        case kOid:
+        case INT2:
+        case INT4:
+        case INT8:
+        case OID:
             return QVariant(QMetaType::fromType<qlonglong>());
-        case kBool:
+        case BOOL:
             return QVariant(QMetaType::fromType<bool>());
         default:
             return QVariant(QMetaType::fromType<QString>());
@@ -88,23 +88,23 @@ QVariant column_value(const PGresult* result, int row, int column)
     const char* text = PQgetvalue(result, row, column);
     const int size = PQgetlength(result, row, column);
     switch (type) {
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOid:
+    case INT2:
+    case INT4:
+    case INT8:
+    case OID:
         return QVariant(QByteArray::fromRawData(text, size).toLongLong());
-    case kBool:
+    case BOOL:
         return QVariant(size > 0 && text[0] == 't');
-    case kFloat4:
-    case kFloat8:
+    case FLOAT4:
+    case FLOAT8:
         return QVariant(QByteArray::fromRawData(text, size).toDouble());
-    case kNumeric: {
+    case NUMERIC: {
         const QByteArray digits = QByteArray::fromRawData(text, size);
         bool whole = false;
         const qlonglong n = digits.toLongLong(&whole);
         return whole ? QVariant(n) : QVariant(digits.toDouble());
     }
-    case kBytea: {
+    case BYTEA: {
         size_t length = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
         QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));

@@ -21,26 +21,26 @@ namespace orvenna {
 
 class baza;
 
-struct Preparat {
+struct Preparation {
     qint64 id = 0;
     QString nazwa;
     QString opis;  // an empty text where the column holds NULL
 };
 
 // The number of rows matching the phrase; failed when the count failed.
-ReadResult<int> count_preparaty(baza& db, const QString& phrase);
+ReadResult<int> count_preparations(baza& db, const QString& phrase);
 
 // One page of the matching rows, ordered by name with the NOCASE collation:
 // at most `limit` rows after skipping `offset`; failed when the read failed.
-ReadResult<QList<Preparat>> read_preparaty_page(baza& db, const QString& phrase, int limit, int offset);
+ReadResult<QList<Preparation>> read_preparations_page(baza& db, const QString& phrase, int limit, int offset);
 
 // Inserts a row and commits; the new row's id, or empty when it failed.
-std::optional<qint64> insert_preparat(baza& db, const QString& nazwa, const QString& opis);
+std::optional<qint64> insert_preparation(baza& db, const QString& nazwa, const QString& opis);
 
 // Sets the name and description of a row and commits; false when it failed.
-bool update_preparat(baza& db, qint64 id, const QString& nazwa, const QString& opis);
+bool update_preparation(baza& db, qint64 id, const QString& nazwa, const QString& opis);
 
 // Deletes a row and commits; false when it failed.
-bool delete_preparat(baza& db, qint64 id);
+bool delete_preparation(baza& db, qint64 id);
 
 }  // namespace orvenna

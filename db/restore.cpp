@@ -19,9 +19,9 @@ namespace orvenna {
 namespace {
 
 // How long a copy that another program holds locked is waited for.
-constexpr int kCopyLockWaitMs = 2000;
+constexpr int COPY_LOCK_WAIT_MS = 2000;
 // The schema version this program writes (PRAGMA user_version).
-constexpr int kSchemaVersion = 0;
+constexpr int SCHEMA_VERSION = 0;
 
 // A read-only handle on a copy, closed with the object.
 class CopyHandle {
@@ -32,7 +32,7 @@ public:
         rc_ = sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
         if (db_) {
             sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, kCopyLockWaitMs);
+            sqlite3_busy_timeout(db_, COPY_LOCK_WAIT_MS);
         }
     }
     ~CopyHandle() { sqlite3_close_v2(db_); }
@@ -108,7 +108,7 @@ RestoreOutcome check_open_copy(const CopyHandle& copy)
     QStringList version;
     if (!first_column(db, "PRAGMA user_version", QString(), &version))
         return refused_by(db);
-    if (version.value(0).toInt() > kSchemaVersion)
+    if (version.value(0).toInt() > SCHEMA_VERSION)
         return refused(RestoreRefusal::NewerSchema, QStringLiteral("schema version %1").arg(version.value(0)));
     for (const schema::Table& described : schema::tables()) {
         const QString table = described.qname();
@@ -162,11 +162,11 @@ bool keep_current(sqlite3* db, const QString& path, QString* error)
 
 }  // namespace
 
-QList<DailyCopy> list_daily_copies(const QString& backupDir)
+QList<DailyCopy> list_daily_copies(const QString& backup_dir)
 {
     QList<DailyCopy> out;
-    const QStringList names = daily_backups(backupDir);
-    const QDir dir(backupDir);
+    const QStringList names = daily_backups(backup_dir);
+    const QDir dir(backup_dir);
     for (auto it = names.crbegin(); it != names.crend(); ++it) {
         DailyCopy copy;
         copy.path = dir.filePath(*it);
@@ -194,13 +194,13 @@ QString before_restore_name(const QDateTime& when)
     return QStringLiteral("orvenna-before-restore-%1.db").arg(when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
 }
 
-RestoreOutcome restore_daily_copy(baza& db, const QString& copyPath, const QString& backupDir, const QDateTime& now)
+RestoreOutcome restore_daily_copy(baza& db, const QString& copy_path, const QString& backup_dir, const QDateTime& now)
 {
     if (!db.keeps_daily_copies())
         return refused(RestoreRefusal::Failed, QStringLiteral("the records are on a server"));
-    if (!QFileInfo(copyPath).isFile())
-        return refused(RestoreRefusal::Failed, QStringLiteral("%1: no such file").arg(copyPath));
-    const CopyHandle copy(copyPath);
+    if (!QFileInfo(copy_path).isFile())
+        return refused(RestoreRefusal::Failed, QStringLiteral("%1: no such file").arg(copy_path));
+    const CopyHandle copy(copy_path);
     RestoreOutcome outcome = check_open_copy(copy);
     if (!outcome.ok())
         return outcome;
@@ -215,9 +215,9 @@ RestoreOutcome restore_daily_copy(baza& db, const QString& copyPath, const QStri
     if (db.conn.in_transaction())
         db.conn.rollback();
 
-    if (!QDir().mkpath(backupDir))
-        return refused(RestoreRefusal::Failed, QStringLiteral("cannot create the folder %1").arg(backupDir));
-    const QString kept = QDir(backupDir).filePath(before_restore_name(now));
+    if (!QDir().mkpath(backup_dir))
+        return refused(RestoreRefusal::Failed, QStringLiteral("cannot create the folder %1").arg(backup_dir));
+    const QString kept = QDir(backup_dir).filePath(before_restore_name(now));
     QString error;
     if (QFileInfo::exists(kept) || !keep_current(target, kept, &error)) {
         if (error.isEmpty())

@@ -29,8 +29,8 @@ struct DailyCopy {
     qint64 visits = -1;
 };
 
-// The daily copies in backupDir, newest first, with their counts.
-QList<DailyCopy> list_daily_copies(const QString& backupDir);
+// The daily copies in backup_dir, newest first, with their counts.
+QList<DailyCopy> list_daily_copies(const QString& backup_dir);
 
 // Why a copy is not brought back.
 enum class RestoreRefusal {
@@ -57,7 +57,7 @@ RestoreOutcome check_daily_copy(const QString& path);
 QString before_restore_name(const QDateTime& when);
 
 // Checks the copy, keeps the open database under before_restore_name(now) in
-// backupDir, then writes the copy into the open connection of db.
-RestoreOutcome restore_daily_copy(baza& db, const QString& copyPath, const QString& backupDir, const QDateTime& now);
+// backup_dir, then writes the copy into the open connection of db.
+RestoreOutcome restore_daily_copy(baza& db, const QString& copy_path, const QString& backup_dir, const QDateTime& now);
 
 }  // namespace orvenna

@@ -20,10 +20,10 @@ QString cap_search_phrase(const QString& phrase)
         if (QChar::isHighSurrogate(c) && next < phrase.size() && phrase.at(next).isLowSurrogate())
             c = QChar::surrogateToUcs4(phrase.at(at), phrase.at(next++));
         const bool blank = QChar::isSpace(c);
-        if (!blank && !in_word && ++words > kMaxSearchWords)
+        if (!blank && !in_word && ++words > MAX_SEARCH_WORDS)
             return cut_at(at);
         in_word = !blank;
-        if (++characters > kMaxSearchCharacters)
+        if (++characters > MAX_SEARCH_CHARACTERS)
             return cut_at(at);
     }
     return phrase;

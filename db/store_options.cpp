@@ -22,7 +22,7 @@ QString conninfo_value(QString value)
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
-const char* const kSslModes[] = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+const char* const SSL_MODES[] = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
 
 // A text member, or false when present with another type.
 bool text_member(const nlohmann::ordered_json& object, const char* key, QString& out, QString* error)
@@ -114,7 +114,7 @@ QString default_root_cert()
     return QDir::homePath() + QStringLiteral("/.postgresql/root.crt");
 }
 
-SslChoice ssl_choice(const StoreOptions& options, const QString& rootCertFile)
+SslChoice ssl_choice(const StoreOptions& options, const QString& root_cert_file)
 {
     SslChoice choice;
     choice.sslmode = options.sslmode;
@@ -124,11 +124,11 @@ SslChoice ssl_choice(const StoreOptions& options, const QString& rootCertFile)
     if (options.sslmode.isEmpty()) {
         if (!options.sslrootcert.isEmpty() || !qEnvironmentVariableIsEmpty("PGSSLROOTCERT")) {
             choice.sslmode = QStringLiteral("verify-full");
-        } else if (!rootCertFile.isEmpty() && QFileInfo(rootCertFile).isFile()) {
+        } else if (!root_cert_file.isEmpty() && QFileInfo(root_cert_file).isFile()) {
             choice.sslmode = QStringLiteral("verify-full");
             // Named outright: libpq looks for it in the account's home, which
             // may differ from the one the program sees.
-            choice.sslrootcert = rootCertFile;
+            choice.sslrootcert = root_cert_file;
         } else {
             choice.sslmode = QStringLiteral("require");
         }
@@ -195,7 +195,7 @@ bool read_store_options(const nlohmann::ordered_json& setup_list, StoreOptions& 
     }
     if (!o.sslmode.isEmpty()) {
         bool known = false;
-        for (const char* mode : kSslModes)
+        for (const char* mode : SSL_MODES)
             known = known || o.sslmode == QLatin1String(mode);
         if (!known) {
             if (error)

@@ -57,10 +57,10 @@ struct SslChoice {
 };
 
 // Over a network with no sslmode given: verify-full when a root certificate
-// is configured ("sslrootcert", PGSSLROOTCERT, or a file at rootCertFile,
+// is configured ("sslrootcert", PGSSLROOTCERT, or a file at root_cert_file,
 // libpq's default), otherwise require. A given sslmode is used as it is. A
 // local host (is_local_host) keeps libpq's defaults.
-SslChoice ssl_choice(const StoreOptions& options, const QString& rootCertFile = default_root_cert());
+SslChoice ssl_choice(const StoreOptions& options, const QString& root_cert_file = default_root_cert());
 
 // Reads the member "baza" of the configuration. Without it, or with driver
 // "sqlite", the SQLite file. False with a reason in `error` when the member is

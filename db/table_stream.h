@@ -27,9 +27,9 @@ std::optional<qint64> count_record_rows(baza& db, RecordTable table);
 
 class TableStream {
 public:
-    static constexpr int kBatchRows = 2000;
+    static constexpr int BATCH_ROWS = 2000;
 
-    TableStream(baza& db, RecordTable table, int batch_rows = kBatchRows);
+    TableStream(baza& db, RecordTable table, int batch_rows = BATCH_ROWS);
 
     // The next row, its columns as record_table_columns names them; empty at
     // the end of the table or when a statement failed (see failed()).

@@ -140,11 +140,11 @@ DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
         not_a_draft(error, path, reason);
         return DraftRead::NotADraft;
     }
-    if (file.size() > kMaxDraftBytes) {
+    if (file.size() > MAX_DRAFT_BYTES) {
         not_a_draft(error, path, QStringLiteral("%1 bytes, more than a draft can hold").arg(file.size()));
         return DraftRead::NotADraft;
     }
-    const QByteArray bytes = file.read(kMaxDraftBytes + 1);
+    const QByteArray bytes = file.read(MAX_DRAFT_BYTES + 1);
     ConfigMap root;
     JsonErrorPlace place;
     if (!parse_json(bytes, root, &reason, &place)) {

@@ -19,9 +19,9 @@ namespace orvenna {
 
 struct FileError;
 
-inline const QString kDraftPath = QStringLiteral("data/draft.json");
+inline const QString DRAFT_PATH = QStringLiteral("data/draft.json");
 // A draft file larger than this is not read: no visit comes near it.
-inline constexpr qint64 kMaxDraftBytes = 16 * 1024 * 1024;
+inline constexpr qint64 MAX_DRAFT_BYTES = 16 * 1024 * 1024;
 
 struct VisitDraft {
     QString store;  // draft_store_name() of the store it was made against

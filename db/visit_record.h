@@ -1,6 +1,9 @@
 #pragma once
 // A visit row of `wizyty`: how its findings are joined into the one text
 // column `wynik` and read back, and how a visit is written and read.
+//
+// Fixed names: `RESULT_SEPARATOR`, `_parse_visit_results`, the table and
+// its columns.
 
 #include <QDate>
 #include <QString>

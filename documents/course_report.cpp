@@ -10,15 +10,15 @@ namespace orvenna {
 namespace {
 
 // A filled circle, escaped as any other text.
-const QString kMark = QString(QChar(0x25CF));
+const QString MARK = QString(QChar(0x25CF));
 
 // Twips of A4 landscape with margins of 1080 twips (19 mm) all round.
-constexpr int kPaperWidth = 16838;
-constexpr int kPaperHeight = 11906;
-constexpr int kMargin = 1080;
-constexpr int kFindingWidth = 4200;
-constexpr int kChangeWidth = 1500;
-constexpr int kMaxDateWidth = 1500;
+constexpr int PAPER_WIDTH = 16838;
+constexpr int PAPER_HEIGHT = 11906;
+constexpr int MARGIN = 1080;
+constexpr int FINDING_WIDTH = 4200;
+constexpr int CHANGE_WIDTH = 1500;
+constexpr int MAX_DATE_WIDTH = 1500;
 
 QString cell_borders()
 {
@@ -29,18 +29,18 @@ QString cell_borders()
 // The row definition: the finding column, one column per date, the change.
 QString row_definition(qsizetype dates, bool header)
 {
-    const int usable = kPaperWidth - 2 * kMargin - kFindingWidth - kChangeWidth;
-    const int date_width = dates > 0 ? qMin(kMaxDateWidth, int(usable / dates)) : 0;
+    const int usable = PAPER_WIDTH - 2 * MARGIN - FINDING_WIDTH - CHANGE_WIDTH;
+    const int date_width = dates > 0 ? qMin(MAX_DATE_WIDTH, int(usable / dates)) : 0;
     QString line = QStringLiteral("\\trowd\\trgaph60\\trleft0");
     if (header)
         line += QStringLiteral("\\trhdr");
-    int right = kFindingWidth;
+    int right = FINDING_WIDTH;
     line += cell_borders() + QStringLiteral("\\cellx") + QString::number(right);
     for (qsizetype i = 0; i < dates; ++i) {
         right += date_width;
         line += cell_borders() + QStringLiteral("\\cellx") + QString::number(right);
     }
-    right += kChangeWidth;
+    right += CHANGE_WIDTH;
     line += cell_borders() + QStringLiteral("\\cellx") + QString::number(right);
     return line;
 }
@@ -105,8 +105,8 @@ QString _course_rtf(const CourseGrid& grid, const CourseSummary& summary, const 
                  .arg(color.green())
                  .arg(color.blue())
           << QStringLiteral("\\viewkind4")
-          << QStringLiteral("\\paperw%1\\paperh%2\\landscape").arg(kPaperWidth).arg(kPaperHeight)
-          << QStringLiteral("\\margl%1\\margr%1\\margt%1\\margb%1").arg(kMargin) << QStringLiteral("\\f0\\fs20");
+          << QStringLiteral("\\paperw%1\\paperh%2\\landscape").arg(PAPER_WIDTH).arg(PAPER_HEIGHT)
+          << QStringLiteral("\\margl%1\\margr%1\\margt%1\\margb%1").arg(MARGIN) << QStringLiteral("\\f0\\fs20");
     lines << QStringLiteral("\\pard\\qc\\b\\fs36 ") + _rtf_escape(texts.title) + QStringLiteral("\\b0\\fs20\\par");
     lines << QStringLiteral("\\pard\\qc\\b\\fs28 ") + _rtf_escape(summary.client) + QStringLiteral("\\b0\\fs20\\par");
     lines << QStringLiteral("\\pard\\qc ") + _rtf_escape(course_summary_line(summary, texts)) + QStringLiteral("\\par");
@@ -126,9 +126,8 @@ QString _course_rtf(const CourseGrid& grid, const CourseSummary& summary, const 
         lines << row_definition(grid.dates.size(), false);
         QString cells = cell(QStringLiteral("\\ql"), _rtf_escape(row.label));
         for (const bool present : row.present)
-            cells +=
-                cell(QStringLiteral("\\qc"),
-                     present ? QStringLiteral("\\cf1 ") + _rtf_escape(kMark) + QStringLiteral("\\cf0") : QString());
+            cells += cell(QStringLiteral("\\qc"),
+                          present ? QStringLiteral("\\cf1 ") + _rtf_escape(MARK) + QStringLiteral("\\cf0") : QString());
         const QString change = course_change_text(row.change, texts);
         cells +=
             cell(QStringLiteral("\\qc"),
@@ -168,7 +167,7 @@ QString _course_html(const CourseGrid& grid, const CourseSummary& summary, const
         for (const bool present : row.present) {
             html += QLatin1String("<td class=\"mark\"");
             if (present)
-                html += mark_style + QLatin1Char('>') + kMark;
+                html += mark_style + QLatin1Char('>') + MARK;
             else
                 html += QLatin1Char('>');
             html += QLatin1String("</td>");

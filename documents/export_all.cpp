@@ -17,9 +17,9 @@ namespace orvenna {
 
 namespace {
 
-constexpr std::array<RecordTable, 3> kTables = {RecordTable::Klienci, RecordTable::Wizyty, RecordTable::Preparaty};
+constexpr std::array<RecordTable, 3> TABLES = {RecordTable::Klienci, RecordTable::Wizyty, RecordTable::Preparaty};
 // Rows between two progress reports.
-constexpr qint64 kReportEvery = 2000;
+constexpr qint64 REPORT_EVERY = 2000;
 
 struct OpenFile {
     std::unique_ptr<QSaveFile> file;
@@ -70,7 +70,7 @@ ExportOutcome export_all(baza& db, const QString& folder, const ExportProgress& 
     // they are destroyed uncommitted.
 
     qint64 total = 0;
-    for (const RecordTable table : kTables) {
+    for (const RecordTable table : TABLES) {
         const std::optional<qint64> rows = count_record_rows(db, table);
         if (!rows)
             return ExportOutcome::DatabaseFailed;
@@ -86,8 +86,8 @@ ExportOutcome export_all(baza& db, const QString& folder, const ExportProgress& 
         set_error(error, f.path, device_reason(*f.file));
         return ExportOutcome::FileFailed;
     };
-    for (std::size_t t = 0; t < kTables.size(); ++t) {
-        const RecordTable table = kTables[t];
+    for (std::size_t t = 0; t < TABLES.size(); ++t) {
+        const RecordTable table = TABLES[t];
         const QStringList& columns = record_table_columns(table);
         const int wynik = table == RecordTable::Wizyty ? int(columns.indexOf(QStringLiteral("wynik"))) : -1;
         CsvWriter csv(files[t].file.get());
@@ -105,7 +105,7 @@ ExportOutcome export_all(baza& db, const QString& folder, const ExportProgress& 
                 return file_failed(files[t]);
             if (!json.write_row(values))
                 return file_failed(files[3]);
-            if (++done % kReportEvery == 0 && progress && !progress(done, total))
+            if (++done % REPORT_EVERY == 0 && progress && !progress(done, total))
                 return ExportOutcome::Cancelled;
         }
         if (stream.failed())

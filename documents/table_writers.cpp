@@ -11,7 +11,7 @@ namespace orvenna {
 namespace {
 
 // Bytes gathered before they go to the device.
-constexpr qsizetype kSpillBytes = 256 * 1024;
+constexpr qsizetype SPILL_BYTES = 256 * 1024;
 
 bool is_number(const QVariant& value)
 {
@@ -63,12 +63,12 @@ QByteArray csv_field(const QString& text)
 
 CsvWriter::CsvWriter(QIODevice* device) : device_(device)
 {
-    buffer_.reserve(kSpillBytes + 4096);
+    buffer_.reserve(SPILL_BYTES + 4096);
 }
 
 bool CsvWriter::spill(bool all)
 {
-    if (ok_ && (all || buffer_.size() >= kSpillBytes))
+    if (ok_ && (all || buffer_.size() >= SPILL_BYTES))
         ok_ = flush_buffer(device_, buffer_);
     return ok_;
 }
@@ -108,13 +108,13 @@ bool CsvWriter::finish()
 
 JsonTablesWriter::JsonTablesWriter(QIODevice* device) : device_(device)
 {
-    buffer_.reserve(kSpillBytes + 4096);
+    buffer_.reserve(SPILL_BYTES + 4096);
     buffer_ += '{';
 }
 
 bool JsonTablesWriter::spill(bool all)
 {
-    if (ok_ && (all || buffer_.size() >= kSpillBytes))
+    if (ok_ && (all || buffer_.size() >= SPILL_BYTES))
         ok_ = flush_buffer(device_, buffer_);
     return ok_;
 }

@@ -59,9 +59,9 @@ QString report_date_line(const VisitReportRow& row, const VisitReportTexts& text
 
 namespace {
 
-const QString kDash = QStringLiteral("-");
+const QString DASH = QStringLiteral("-");
 
-const char* const kHtmlStyle = "body { color: #333333; font-family: Arial, sans-serif; font-size: 12pt; }\n"
+const char* const HTML_STYLE = "body { color: #333333; font-family: Arial, sans-serif; font-size: 12pt; }\n"
                                ".page { padding: 24px 34px; }\n"
                                "h1 { text-align: center; font-size: 22pt; margin: 0 0 12px 0; }\n"
                                ".client { text-align: center; font-size: 16pt; font-weight: 700; margin: 0 0 8px 0; }\n"
@@ -77,19 +77,19 @@ QString _visit_preview_html(const VisitReportRow& row, const QStringList& findin
 {
     QString html;
     html += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<style>\n");
-    html += QLatin1String(kHtmlStyle);
+    html += QLatin1String(HTML_STYLE);
     html += QLatin1String("</style>\n</head>\n<body>\n<div class=\"page\">\n");
     html += QLatin1String("<h1>") + html_escape(texts.title) + QLatin1String("</h1>\n");
     html += QLatin1String("<p class=\"client\">") + html_escape(report_client_line(row)) + QLatin1String("</p>\n");
     html += QLatin1String("<p class=\"date\">") + html_escape(report_date_line(row, texts)) + QLatin1String("</p>\n");
     html += QLatin1String("<h2>") + html_escape(texts.findings_heading) + QLatin1String("</h2>\n");
     html += QLatin1String("<div class=\"results\">");
-    const QStringList shown = findings.isEmpty() ? QStringList{kDash} : findings;
+    const QStringList shown = findings.isEmpty() ? QStringList{DASH} : findings;
     for (const QString& finding : shown)
         html += QLatin1String("<div class=\"result-item\">") + html_escape(finding) + QLatin1String("</div>");
     html += QLatin1String("</div>\n");
     html += QLatin1String("<h2>") + html_escape(texts.recommendations_heading) + QLatin1String("</h2>\n");
-    QString recommendations = html_escape(row.zalecenia.isEmpty() ? kDash : row.zalecenia);
+    QString recommendations = html_escape(row.zalecenia.isEmpty() ? DASH : row.zalecenia);
     recommendations.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     html += QLatin1String("<div class=\"recommendations\">") + recommendations + QLatin1String("</div>\n");
     html += QLatin1String("</div>\n</body>\n</html>\n");
@@ -150,7 +150,7 @@ QStringList _visit_report_rtf_section(const VisitReportRow& row, const QStringLi
     lines << QStringLiteral("\\pard\\ql\\b\\fs30 ") + _rtf_escape(texts.recommendations_heading)
             + QStringLiteral("\\b0\\fs24\\par");
     lines << QStringLiteral("\\pard\\par");
-    lines << QStringLiteral("\\pard\\ql ") + _rtf_escape(row.zalecenia.isEmpty() ? kDash : row.zalecenia)
+    lines << QStringLiteral("\\pard\\ql ") + _rtf_escape(row.zalecenia.isEmpty() ? DASH : row.zalecenia)
             + QStringLiteral("\\par");
     return lines;
 }

@@ -347,12 +347,12 @@ QString load_font(const QString& file)
     return QFontDatabase::applicationFontFamilies(id).value(0);
 }
 
-QPainterPath text_path(const QString& family, const QString& style, const QString& text, double pixelSize,
+QPainterPath text_path(const QString& family, const QString& style, const QString& text, double pixel_size,
                        double tracking = 0.0)
 {
     QFont font = QFontDatabase::font(family, style, 12);
-    font.setPixelSize(static_cast<int>(pixelSize));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking * pixelSize);
+    font.setPixelSize(static_cast<int>(pixel_size));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking * pixel_size);
     font.setKerning(true);
     font.setHintingPreference(QFont::PreferNoHinting);
     QPainterPath path;

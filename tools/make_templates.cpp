@@ -62,8 +62,9 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("cannot write %1/orvenna.db").arg(out));
 
     // The pictures, as the first window decodes them into data/cache.
-    const QImage background = orvenna::faded_background_overlay(orvenna::kFirstWindowSize, orvenna::kBackgroundOpacity);
-    const QPixmap logo = orvenna::logo_pixmap(orvenna::kLogoWidth);
+    const QImage background =
+        orvenna::faded_background_overlay(orvenna::FIRST_WINDOW_SIZE, orvenna::BACKGROUND_OPACITY);
+    const QPixmap logo = orvenna::logo_pixmap(orvenna::LOGO_WIDTH);
     if (background.isNull() || logo.isNull())
         return fail(QStringLiteral("the stored pictures could not be decoded"));
     for (const QString& name : orvenna::first_window_picture_names()) {

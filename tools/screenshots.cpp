@@ -192,7 +192,7 @@ bool stage_offsite(orvenna::index& w, const QString& work)
                                                      key, now, OFFSITE_DEFAULT_KEEP);
     if (made.status != OffsiteCopyResult::Status::Made
         || !save_offsite_settings(
-            kSetupPath,
+            SETUP_PATH,
             [&](OffsiteSettings& s) {
                 s.folder = folder;
                 s.key = key;

@@ -37,15 +37,15 @@ QMessageBox::StandardButton exec_message_box(QMessageBox& box)
         shown.icon = box.icon();
         for (QAbstractButton* b : box.buttons()) {
             shown.buttons << box.standardButton(b);
-            shown.buttonTexts << b->text();
+            shown.button_texts << b->text();
         }
         if (QPushButton* d = box.defaultButton())
-            shown.defaultButton = box.standardButton(d);
-        shown.styleSheet = box.styleSheet();
+            shown.default_button = box.standardButton(d);
+        shown.style_sheet = box.styleSheet();
         shown.parent = box.parentWidget();
-        shown.textFormat = box.textFormat();
+        shown.text_format = box.textFormat();
         if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box))
-            shown.accessibleName = iface->text(QAccessible::Name);
+            shown.accessible_name = iface->text(QAccessible::Name);
         return answerer()(shown);
     }
     box.exec();

@@ -19,12 +19,12 @@ struct ShownBox {
     QString details;  // the box's detailed text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QStringList buttonTexts;
-    QString styleSheet;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+    QStringList button_texts;
+    QString style_sheet;
     QWidget* parent = nullptr;
-    QString accessibleName;  // what a screen reader names the box by
-    Qt::TextFormat textFormat = Qt::AutoText;
+    QString accessible_name;  // what a screen reader names the box by
+    Qt::TextFormat text_format = Qt::AutoText;
 };
 
 // Shows the box modally and returns the standard button that closed it

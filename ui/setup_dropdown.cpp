@@ -67,9 +67,9 @@ public:
     }
 };
 
-QAccessibleInterface* dropdown_accessible_factory(const QString& className, QObject* object)
+QAccessibleInterface* dropdown_accessible_factory(const QString& class_name, QObject* object)
 {
-    if (className == QLatin1String(SetupDropdown::staticMetaObject.className()))
+    if (class_name == QLatin1String(SetupDropdown::staticMetaObject.className()))
         if (auto* dropdown = qobject_cast<SetupDropdown*>(object))
             return new SetupDropdownAccessible(dropdown);
     return nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 // A push button that shows the current choice and opens a frameless list of
 // the choices directly below itself.
+//
+// Fixed names: `SetupDropdown`, `DropdownPopup`, `set_items`,
+// `set_current_value`, `current_value`, `set_theme`, `value_changed`.
 
 #include <QFrame>
 #include <QPointer>

@@ -34,9 +34,9 @@ public:
     }
 };
 
-QAccessibleInterface* header_accessible_factory(const QString& className, QObject* object)
+QAccessibleInterface* header_accessible_factory(const QString& class_name, QObject* object)
 {
-    if (className == QLatin1String(SetupHeader::staticMetaObject.className()))
+    if (class_name == QLatin1String(SetupHeader::staticMetaObject.className()))
         if (auto* header = qobject_cast<SetupHeader*>(object))
             return new SetupHeaderAccessible(header);
     return nullptr;

@@ -2,6 +2,8 @@
 // The band across the top of the clients, preparations and settings screens:
 // the title centred over the scheme's first colour, with a slanted block of
 // the second colour on the right.
+//
+// Fixed names: `SetupHeader`, `update_colors`.
 
 #include <QString>
 #include <QWidget>

@@ -25,8 +25,8 @@ namespace orvenna {
 
 namespace {
 
-const QString kHeaderFirst = QStringLiteral("#df00ff63");
-const QString kHeaderSecond = QStringLiteral("#ff66ef");
+const QString HEADER_FIRST = QStringLiteral("#df00ff63");
+const QString HEADER_SECOND = QStringLiteral("#ff66ef");
 
 QWidget* make_panel(QWidget* parent, const QString& object_name)
 {
@@ -80,7 +80,7 @@ void ClientsView::_build_ui()
     root->setContentsMargins(16, 12, 16, 16);
     root->setSpacing(12);
 
-    header_ = new SetupHeader(t("klienci", "Klienci"), kHeaderFirst, kHeaderSecond, this);
+    header_ = new SetupHeader(t("klienci", "Klienci"), HEADER_FIRST, HEADER_SECOND, this);
     header_->title_label()->setObjectName(QStringLiteral("clients_header_title"));
     _apply_header_gradient();
     root->addWidget(header_);

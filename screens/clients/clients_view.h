@@ -2,6 +2,9 @@
 // The clients screen: the client list with search and paging on the left, the
 // chosen client's details and visit cards in the centre, the add form on the
 // right, under a header band that counts the matching clients.
+//
+// Fixed names: `ClientsView`, `refresh`, `_show_popup`, the operations with a
+// leading underscore and the Qt object names.
 
 #include <QDialog>
 #include <QMessageBox>

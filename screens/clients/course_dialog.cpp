@@ -19,7 +19,7 @@ namespace {
 
 // Beside the preview's own rules: the page without a scroll area, its lines,
 // and the grid.
-const QString kCourseStyle =
+const QString COURSE_STYLE =
     QStringLiteral("QWidget#course_page { background: #ffffff; border: 1px solid #c6c6c6; border-radius: 4px; }"
                    "QLabel#course_header { font-size: 24px; font-weight: 700; color: #333333; }"
                    "QLabel#course_client { font-size: 18px; font-weight: 600; color: #333333; }"
@@ -32,9 +32,9 @@ const QString kCourseStyle =
                    "QHeaderView::section { background: $soft; color: #333333; border: none;"
                    " border-right: 1px solid $item_border; border-bottom: 1px solid $item_border; padding: 4px 6px; }");
 
-constexpr int kDateColumnWidth = 96;
-constexpr int kChangeColumnWidth = 110;
-constexpr int kRowHeight = 28;
+constexpr int DATE_COLUMN_WIDTH = 96;
+constexpr int CHANGE_COLUMN_WIDTH = 110;
+constexpr int ROW_HEIGHT = 28;
 
 QPushButton* dialog_button(const QString& text, const char* object_name, QWidget* parent)
 {
@@ -87,7 +87,7 @@ CourseDialog::CourseDialog(const Translations& jl, const Palette& palette, baza&
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setSizeGripEnabled(false);
-    setStyleSheet(visit_preview_style(palette) + fill_template(kCourseStyle, palette) + disabled_buttons_rule());
+    setStyleSheet(visit_preview_style(palette) + fill_template(COURSE_STYLE, palette) + disabled_buttons_rule());
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(18, 18, 18, 18);
@@ -148,9 +148,9 @@ CourseDialog::CourseDialog(const Translations& jl, const Palette& palette, baza&
     table_->setWordWrap(false);
     table_->setTextElideMode(Qt::ElideRight);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setDefaultSectionSize(kDateColumnWidth);
+    table_->horizontalHeader()->setDefaultSectionSize(DATE_COLUMN_WIDTH);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    table_->verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
     table_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(table_, 1);
     root->addWidget(page, 1);
@@ -168,7 +168,7 @@ CourseDialog::CourseDialog(const Translations& jl, const Palette& palette, baza&
     // that no opacity effect repaints it offscreen.
     auto* background = new QLabel(this);
     background->setObjectName(QStringLiteral("course_background"));
-    background->setPixmap(QPixmap::fromImage(faded_background_overlay(size(), kBackgroundOpacity)));
+    background->setPixmap(QPixmap::fromImage(faded_background_overlay(size(), BACKGROUND_OPACITY)));
     background->setGeometry(rect());
     background->lower();
     // A long finding is cut in its header (the tooltip and the cells' texts
@@ -188,7 +188,7 @@ void CourseDialog::load(int skip)
     summary_.first_date = window.first_date;
     summary_.last_date = window.last_date;
     model_->set_grid(build_course_grid(window.visits));
-    table_->horizontalHeader()->resizeSection(model_->change_column(), kChangeColumnWidth);
+    table_->horizontalHeader()->resizeSection(model_->change_column(), CHANGE_COLUMN_WIDTH);
 
     const int shown = int(window.visits.size());
     summary_label_->setText(course_summary_line(summary_, texts_));

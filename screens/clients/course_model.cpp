@@ -8,8 +8,8 @@ namespace orvenna {
 namespace {
 
 // The status notes' colours: green for what came, red for what went.
-const QColor kNewBackground(QStringLiteral("#d1e7dd"));
-const QColor kGoneBackground(QStringLiteral("#f8d7da"));
+const QColor NEW_BACKGROUND(QStringLiteral("#d1e7dd"));
+const QColor GONE_BACKGROUND(QStringLiteral("#f8d7da"));
 
 }  // namespace
 
@@ -52,9 +52,9 @@ QVariant CourseModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignCenter);
         case Qt::BackgroundRole:
             if (row.change == CourseChange::New)
-                return QBrush(kNewBackground);
+                return QBrush(NEW_BACKGROUND);
             if (row.change == CourseChange::Gone)
-                return QBrush(kGoneBackground);
+                return QBrush(GONE_BACKGROUND);
             return {};
         case Qt::ForegroundRole:
             return row.change == CourseChange::None ? QVariant() : QVariant(QBrush(QColor(0x33, 0x33, 0x33)));

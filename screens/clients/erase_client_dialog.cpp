@@ -13,7 +13,7 @@ namespace orvenna {
 
 namespace {
 
-const QString kStyle = QStringLiteral(
+const QString STYLE = QStringLiteral(
     "QDialog { background: #d3d3d3; color: #333333; }"
     "QLabel { color: #333333; }"
     "QLineEdit { color: #333333; background: #ffffff; border: 1px solid $border; border-radius: 8px;"
@@ -34,7 +34,7 @@ EraseClientDialog::EraseClientDialog(const Translations& jl, const Palette& pale
     setObjectName(QStringLiteral("erase_client_dialog"));
     setWindowTitle(t("klienci_usun", "Usuń klienta"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setStyleSheet(fill_template(kStyle, palette) + disabled_buttons_rule());
+    setStyleSheet(fill_template(STYLE, palette) + disabled_buttons_rule());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

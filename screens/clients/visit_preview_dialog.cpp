@@ -18,7 +18,7 @@ namespace orvenna {
 
 namespace {
 
-const QString kPreviewStyle = QStringLiteral(
+const QString PREVIEW_STYLE = QStringLiteral(
     "QDialog { background: #ffffff; color: #333333; }"
     "QLabel { color: #333333; background: transparent; }"
     "QScrollArea { border: none; background: #ffffff; }"
@@ -33,7 +33,7 @@ const QString kPreviewStyle = QStringLiteral(
     " padding: 6px 18px; min-width: 90px; }"
     "QPushButton:hover { background: $soft_hover; color: #333333; }");
 
-const QString kPrintDialogStyle =
+const QString PRINT_DIALOG_STYLE =
     QStringLiteral("QPrintDialog { background: #d3d3d3; color: #333333; }"
                    "QPrintDialog QLabel { color: #333333; }"
                    "QPrintDialog QPushButton { color: $button_text; background: $second; border: 1px solid $second;"
@@ -59,7 +59,7 @@ QPushButton* named_button(const QString& text, const QString& object_name, QWidg
 
 QString visit_preview_style(const Palette& palette)
 {
-    return fill_template(kPreviewStyle, palette);
+    return fill_template(PREVIEW_STYLE, palette);
 }
 
 void VisitReportActions::set_print_dialog_answerer(PrintDialogAnswerer answerer)
@@ -80,7 +80,7 @@ void VisitReportActions::print_html_document(const QString& html) const
         accepted = print_answerer()(printer);
     } else {
         QPrintDialog dialog(&printer, screen_);
-        dialog.setStyleSheet(fill_template(kPrintDialogStyle, palette_));
+        dialog.setStyleSheet(fill_template(PRINT_DIALOG_STYLE, palette_));
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted)

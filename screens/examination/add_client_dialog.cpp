@@ -1,5 +1,7 @@
 #include "screens/examination/add_client_dialog.h"
 
+#include "db/client_record.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,8 +34,8 @@ AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap
     : QDialog(parent), jl(jezyk_list), colors_(theme_colors(setup_list))
 {
     gender_options_ = {
-        {jl.text(QStringLiteral("klienci_men"), QStringLiteral("mężczyzna")), 1},
-        {jl.text(QStringLiteral("klienci_women"), QStringLiteral("kobieta")), 2},
+        {jl.text(QStringLiteral("klienci_men"), QStringLiteral("mężczyzna")), MAN},
+        {jl.text(QStringLiteral("klienci_women"), QStringLiteral("kobieta")), WOMAN},
     };
 
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -118,7 +120,7 @@ AddClientDialog::AddClientDialog(const Translations& jezyk_list, const ConfigMap
 
 QVariantMap AddClientDialog::get_payload() const
 {
-    int plec = 1;
+    int plec = MAN;
     const QString shown = gender->current_value();
     for (const auto& option : gender_options_) {
         if (option.first == shown) {

@@ -24,7 +24,7 @@ DraftKeeper::DraftKeeper(ekran_glowny& screen, const Translations& jezyk_list, Q
 {
     setObjectName(QStringLiteral("draft_keeper"));
     timer_->setSingleShot(true);
-    timer_->setInterval(kDelayMs);
+    timer_->setInterval(DELAY_MS);
     connect(timer_, &QTimer::timeout, this, &DraftKeeper::write_now);
     connect(&screen_, &ekran_glowny::visit_changed, this, &DraftKeeper::on_visit_changed);
     // A change still waiting is kept when the screen goes, and when a

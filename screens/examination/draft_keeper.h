@@ -19,7 +19,7 @@ class DraftKeeper : public QObject {
     Q_OBJECT
 public:
     // How long after the last change the draft is written.
-    static constexpr int kDelayMs = 1000;
+    static constexpr int DELAY_MS = 1000;
 
     // path: the draft file; store: draft_store_name() of the screen's store;
     // warned: shared by every keeper of one run of the program, so that a

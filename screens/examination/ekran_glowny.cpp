@@ -258,7 +258,7 @@ QWidget* ekran_glowny::_build_right_panel()
     layout->setContentsMargins(0, 0, 0, 0);
 
     right_logo = new QLabel(panel);
-    right_logo->setPixmap(logo_pixmap(kLogoWidth));
+    right_logo->setPixmap(logo_pixmap(LOGO_WIDTH));
     right_logo->setAlignment(Qt::AlignCenter);
     layout->addWidget(right_logo, 0, Qt::AlignHCenter);
 

@@ -3,6 +3,10 @@
 // Left column: one level of the test catalogue, its search field and the
 // manual input; centre: the client, the findings and the recommendations;
 // right: the logo and the visit actions.
+//
+// Fixed names: `ekran_glowny`, its operations with a leading underscore,
+// `load_tree_level`, `selected_entries`, `load_visit_for_edit`,
+// `save_visit`, and the Qt object names; the helper classes are free.
 
 #include <QDate>
 #include <QDialog>

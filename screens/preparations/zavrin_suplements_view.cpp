@@ -11,8 +11,8 @@
 
 #include "core/style.h"
 #include "db/preparations.h"
-#include "screens/preparations/preparat_form.h"
-#include "screens/preparations/preparaty_list_panel.h"
+#include "screens/preparations/preparation_form.h"
+#include "screens/preparations/preparations_list_panel.h"
 #include "screens/preparations/zavrin_suplements_style.h"
 #include "ui/message_box_style.h"
 #include "ui/message_boxes.h"
@@ -22,11 +22,11 @@ namespace orvenna {
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
-constexpr int kDescriptionRole = Qt::UserRole + 1;
+constexpr int ID_ROLE = Qt::UserRole;
+constexpr int DESCRIPTION_ROLE = Qt::UserRole + 1;
 
 // A row height to divide by while the list is empty.
-constexpr int kEmptyRowHeight = 34;
+constexpr int EMPTY_ROW_HEIGHT = 34;
 
 }  // namespace
 
@@ -59,8 +59,8 @@ ZavrinSuplementsView::ZavrinSuplementsView(const Translations& jezyk_list, const
     }
     root->addLayout(titles);
 
-    list_panel_ = new PreparatyListPanel(jl_, this);
-    form_ = new PreparatForm(jl_, this);
+    list_panel_ = new PreparationsListPanel(jl_, this);
+    form_ = new PreparationForm(jl_, this);
     auto* columns = new QHBoxLayout();
     columns->setSpacing(18);
     columns->addWidget(list_panel_, 1);
@@ -77,7 +77,7 @@ ZavrinSuplementsView::ZavrinSuplementsView(const Translations& jezyk_list, const
     connect(pager_, &Pager::next_clicked, this, &ZavrinSuplementsView::_next_page);
     connect(preparaty_list_, &QListWidget::itemClicked, this, &ZavrinSuplementsView::_load_selected_to_form);
     connect(search_input_, &QLineEdit::textChanged, this, &ZavrinSuplementsView::_handle_search_changed);
-    connect(list_panel_, &PreparatyListPanel::list_resized, this, &ZavrinSuplementsView::_recompute_page_size);
+    connect(list_panel_, &PreparationsListPanel::list_resized, this, &ZavrinSuplementsView::_recompute_page_size);
     connect(form_->clear_button(), &QPushButton::clicked, this, &ZavrinSuplementsView::_clear_form);
     connect(form_->delete_button(), &QPushButton::clicked, this, &ZavrinSuplementsView::_delete_preparat);
     connect(form_->save_button(), &QPushButton::clicked, this, &ZavrinSuplementsView::_save_preparat);
@@ -104,7 +104,7 @@ int ZavrinSuplementsView::_visible_page_size() const
         return page_size_;
     int row = preparaty_list_->sizeHintForRow(0);
     if (row <= 0)
-        row = kEmptyRowHeight;
+        row = EMPTY_ROW_HEIGHT;
     const int available = qMax(preparaty_list_->viewport()->height() - 8, row);
     return qMax(MIN_PAGE_SIZE, available / row);
 }
@@ -134,7 +134,7 @@ void ZavrinSuplementsView::_load_preparaty()
 
     // A failed statement has been reported by the database; the list stays
     // empty and nothing else is read.
-    const ReadResult<int> counted = count_preparaty(db_, phrase);
+    const ReadResult<int> counted = count_preparations(db_, phrase);
     if (!counted)
         return;
     total_ = *counted;
@@ -142,11 +142,11 @@ void ZavrinSuplementsView::_load_preparaty()
     if (page_ >= total_pages_)
         page_ = 0;
 
-    const QList<Preparat> rows = read_preparaty_page(db_, phrase, page_size_, page_ * page_size_).value_or({});
-    for (const Preparat& p : rows) {
+    const QList<Preparation> rows = read_preparations_page(db_, phrase, page_size_, page_ * page_size_).value_or({});
+    for (const Preparation& p : rows) {
         auto* item = new QListWidgetItem(p.nazwa);
-        item->setData(kIdRole, p.id);
-        item->setData(kDescriptionRole, p.opis.isNull() ? QStringLiteral("") : p.opis);
+        item->setData(ID_ROLE, p.id);
+        item->setData(DESCRIPTION_ROLE, p.opis.isNull() ? QStringLiteral("") : p.opis);
         preparaty_list_->addItem(item);
     }
     pager_->show_page(page_);
@@ -165,7 +165,7 @@ void ZavrinSuplementsView::_select_current_item()
         return;
     for (int i = 0; i < preparaty_list_->count(); ++i) {
         QListWidgetItem* item = preparaty_list_->item(i);
-        if (item->data(kIdRole).toLongLong() == *current_preparat_id_) {
+        if (item->data(ID_ROLE).toLongLong() == *current_preparat_id_) {
             preparaty_list_->setCurrentItem(item);
             return;
         }
@@ -192,10 +192,10 @@ void ZavrinSuplementsView::_load_selected_to_form(QListWidgetItem* item)
 {
     if (!item)
         return;
-    current_preparat_id_ = item->data(kIdRole).toLongLong();
+    current_preparat_id_ = item->data(ID_ROLE).toLongLong();
     name_input_->setText(item->text());
     name_input_->setCursorPosition(0);  // a long name shows from its start
-    description_input_->setPlainText(item->data(kDescriptionRole).toString());
+    description_input_->setPlainText(item->data(DESCRIPTION_ROLE).toString());
     form_->hide_notes();
     _update_form_mode();
 }
@@ -229,10 +229,10 @@ void ZavrinSuplementsView::_save_preparat()
     // A refused statement has been reported and rolled back by the database:
     // no note, and the form keeps what was typed.
     if (current_preparat_id_) {
-        if (!update_preparat(db_, *current_preparat_id_, nazwa, opis))
+        if (!update_preparation(db_, *current_preparat_id_, nazwa, opis))
             return;
     } else {
-        const std::optional<qint64> id = insert_preparat(db_, nazwa, opis);
+        const std::optional<qint64> id = insert_preparation(db_, nazwa, opis);
         if (!id)
             return;
         current_preparat_id_ = *id;
@@ -253,7 +253,7 @@ void ZavrinSuplementsView::_delete_preparat()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, fill_template(MESSAGE_BOX_STYLE_TEMPLATE, colors_));
     if (answer != QMessageBox::Yes)
         return;
-    if (!delete_preparat(db_, *current_preparat_id_))
+    if (!delete_preparation(db_, *current_preparat_id_))
         return;
     _clear_form();
     _load_preparaty();

@@ -1,6 +1,10 @@
 #pragma once
 // The preparations screen: the preparations of the Zavrin line, listed a page
 // at a time in name order, searched by name, added, edited and deleted.
+//
+// Fixed names: `ZavrinSuplementsView`, `refresh`, `current_preparat_id`, the
+// operations with a leading underscore (`_save_preparat`, `_load_preparaty`,
+// ...) and the Qt object names.
 
 #include <QWidget>
 
@@ -21,8 +25,8 @@ namespace orvenna {
 
 class Pager;
 
-class PreparatForm;
-class PreparatyListPanel;
+class PreparationForm;
+class PreparationsListPanel;
 class SetupHeader;
 
 class ZavrinSuplementsView : public QWidget {
@@ -77,8 +81,8 @@ private:
     std::optional<qint64> current_preparat_id_;
 
     SetupHeader* header_ = nullptr;
-    PreparatyListPanel* list_panel_ = nullptr;
-    PreparatForm* form_ = nullptr;
+    PreparationsListPanel* list_panel_ = nullptr;
+    PreparationForm* form_ = nullptr;
     QListWidget* preparaty_list_ = nullptr;
     QLineEdit* search_input_ = nullptr;
     Pager* pager_ = nullptr;

@@ -16,7 +16,7 @@ namespace orvenna {
 
 namespace {
 
-const QString kBackupDir = QStringLiteral("data/backup");
+const QString BACKUP_DIR = QStringLiteral("data/backup");
 
 QString count_text(qint64 n)
 {
@@ -73,7 +73,7 @@ void BackupRestoreArea::refresh()
         return;
     list_->clear();
     const QString line = t(QStringLiteral("kopie_wiersz"), QStringLiteral("%1 — klientów: %2, wizyt: %3"));
-    for (const DailyCopy& copy : list_daily_copies(kBackupDir)) {
+    for (const DailyCopy& copy : list_daily_copies(BACKUP_DIR)) {
         auto* item = new QListWidgetItem(
             line.arg(copy.date.toString(Qt::ISODate), count_text(copy.clients), count_text(copy.visits)), list_);
         item->setData(Qt::UserRole, copy.path);
@@ -147,7 +147,7 @@ void BackupRestoreArea::restore_selected()
         != QMessageBox::Yes)
         return;
 
-    const RestoreOutcome outcome = restore_daily_copy(db_, path, kBackupDir, QDateTime::currentDateTime());
+    const RestoreOutcome outcome = restore_daily_copy(db_, path, BACKUP_DIR, QDateTime::currentDateTime());
     if (!outcome.ok()) {
         refuse(outcome);
         return;

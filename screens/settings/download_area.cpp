@@ -47,10 +47,10 @@ void LanguageDownloadArea::clear()
     take_all(languages_layout_);
 }
 
-void LanguageDownloadArea::add_text(const QString& text, const QString& objectName)
+void LanguageDownloadArea::add_text(const QString& text, const QString& object_name)
 {
     auto* label = new QLabel(text, widget());
-    label->setObjectName(objectName);
+    label->setObjectName(object_name);
     label->setWordWrap(true);
     languages_layout_->addWidget(label);
 }

@@ -32,7 +32,7 @@ signals:
     void install_requested(const QString& code);
 
 private:
-    void add_text(const QString& text, const QString& objectName);
+    void add_text(const QString& text, const QString& object_name);
 
     QVBoxLayout* languages_layout_;
 };

@@ -28,7 +28,7 @@ QString body_reason(const Translations& jl, const BodyCheck& body)
     switch (body.fault) {
     case BodyFault::TooLarge:
         return joined(jl.text(QStringLiteral("jezyk_plik_za_duzy"), QStringLiteral("plik jest większy niż")),
-                      QStringLiteral("%1 MB").arg(kMaxDownloadBytes >> 20));
+                      QStringLiteral("%1 MB").arg(MAX_DOWNLOAD_BYTES >> 20));
     case BodyFault::NotUtf8:
         return jl.text(QStringLiteral("jezyk_plik_nie_utf8"), QStringLiteral("plik nie jest tekstem w UTF-8"));
     case BodyFault::NotJson:

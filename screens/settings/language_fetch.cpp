@@ -15,7 +15,7 @@ namespace orvenna {
 namespace {
 std::chrono::milliseconds& timeout_value()
 {
-    static std::chrono::milliseconds value = LanguageFetch::kDefaultTimeout;
+    static std::chrono::milliseconds value = LanguageFetch::DEFAULT_TIMEOUT;
     return value;
 }
 }  // namespace
@@ -65,7 +65,7 @@ FetchResult LanguageFetch::get(const QString& url)
     // instead of being held whole.
     QObject::connect(reply, &QNetworkReply::readyRead, &context, [&] {
         body += reply->readAll();
-        if (body.size() > kMaxDownloadBytes && !too_large) {
+        if (body.size() > MAX_DOWNLOAD_BYTES && !too_large) {
             too_large = true;
             reply->abort();
         }
@@ -98,9 +98,9 @@ FetchResult LanguageFetch::get(const QString& url)
         const auto seconds = timeout().count() / 1000.0;
         result.fault = FetchFault::TimedOut;
         result.description = QStringLiteral("no answer within %1 s").arg(seconds);
-    } else if (too_large || body.size() > kMaxDownloadBytes) {
+    } else if (too_large || body.size() > MAX_DOWNLOAD_BYTES) {
         result.fault = FetchFault::TooLarge;
-        result.description = QStringLiteral("the answer is larger than %1 bytes").arg(kMaxDownloadBytes);
+        result.description = QStringLiteral("the answer is larger than %1 bytes").arg(MAX_DOWNLOAD_BYTES);
     } else if (status >= 300) {
         result.fault = FetchFault::ErrorStatus;
         result.description = status >= 400 ? QStringLiteral("the server answered with status %1").arg(status)

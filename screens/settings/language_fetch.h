@@ -17,7 +17,7 @@ enum class FetchFault {
     Unreachable,  // no connection, unknown host, refused, broken off
     TimedOut,  // no whole answer within the time-out
     ErrorStatus,  // the site answered with an error status (or a redirect not followed)
-    TooLarge,  // the site answered with more than kMaxDownloadBytes
+    TooLarge,  // the site answered with more than MAX_DOWNLOAD_BYTES
 };
 
 struct FetchResult {
@@ -34,7 +34,7 @@ struct FetchResult {
 class LanguageFetch {
 public:
     // Redirects are followed; an error status, a time-out and a body larger
-    // than kMaxDownloadBytes count as failures.
+    // than MAX_DOWNLOAD_BYTES count as failures.
     static FetchResult get(const QString& url);
 
     // The whole request must end within this time; 10 seconds unless a test
@@ -42,7 +42,7 @@ public:
     static std::chrono::milliseconds timeout();
     static void set_timeout(std::chrono::milliseconds timeout);
 
-    static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+    static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{10000};
 };
 
 }  // namespace orvenna

@@ -25,9 +25,9 @@ namespace orvenna {
 
 namespace {
 
-const QString kDataDir = QStringLiteral("data");
-const QString kBackupDir = QStringLiteral("data/backup");
-constexpr int kPathRole = Qt::UserRole;
+const QString DATA_DIR = QStringLiteral("data");
+const QString BACKUP_DIR = QStringLiteral("data/backup");
+constexpr int PATH_ROLE = Qt::UserRole;
 
 QString when_text(const QDateTime& when)
 {
@@ -152,7 +152,7 @@ void OffsiteArea::fill_list()
                            copy.current ? t("kopia_pk_klucz_obecny", "obecne hasło")
                                         : t("kopia_pk_klucz_inny", "wcześniejsze hasło"));
             auto* item = new QListWidgetItem(text, list_);
-            item->setData(kPathRole, copy.path);
+            item->setData(PATH_ROLE, copy.path);
         }
     }
     if (list_->count() == 0) {
@@ -164,10 +164,10 @@ void OffsiteArea::fill_list()
 bool OffsiteArea::save(const std::function<void(OffsiteSettings&)>& change)
 {
     FileError error;
-    if (save_offsite_settings(kSetupPath, change, nullptr, &error))
+    if (save_offsite_settings(SETUP_PATH, change, nullptr, &error))
         return true;
     show_message_box(this, QMessageBox::Warning, offsite_title(jl_),
-                     t("klienci_blad_dodania", "Błąd zapisu") + QStringLiteral(": ") + kSetupPath, QMessageBox::Ok,
+                     t("klienci_blad_dodania", "Błąd zapisu") + QStringLiteral(": ") + SETUP_PATH, QMessageBox::Ok,
                      QMessageBox::NoButton, QString(), error.file + QStringLiteral(": ") + error.reason);
     return false;
 }
@@ -233,7 +233,7 @@ void OffsiteArea::copy_now()
     OffsiteCopyResult result;
     run_with_busy_box(this, offsite_title(jl_),
                       t("kopia_pk_trwa", "Trwa kopia poza komputerem") + QStringLiteral(": ") + settings_.folder, [&] {
-                          result = make_offsite_copy(baza::Options().path, kDataDir, settings_.folder, *settings_.key,
+                          result = make_offsite_copy(baza::Options().path, DATA_DIR, settings_.folder, *settings_.key,
                                                      now, settings_.keep);
                       });
     if (result.status != OffsiteCopyResult::Status::Made) {
@@ -255,7 +255,7 @@ void OffsiteArea::restore_copy()
 {
     QString path;
     if (const QListWidgetItem* item = list_->currentItem())
-        path = item->data(kPathRole).toString();
+        path = item->data(PATH_ROLE).toString();
     if (path.isEmpty()) {
         const QString start = offsite_folder_reachable(settings_.folder) ? settings_.folder : QDir::homePath();
         path = get_open_file_name(this, t("kopia_pk_wybierz_plik", "Wybierz kopię do przywrócenia"), start,
@@ -284,7 +284,7 @@ void OffsiteArea::restore_copy()
         if (run_dialog_(dialog) != QDialog::Accepted)
             return;
         run_with_busy_box(this, title, t("kopia_pk_odszyfrowywanie", "Trwa odszyfrowywanie kopii…"),
-                          [&] { fault = copy.decrypt(dialog.passphrase(), kDataDir, &detail); });
+                          [&] { fault = copy.decrypt(dialog.passphrase(), DATA_DIR, &detail); });
     }
     if (fault != CopyFault::None) {
         refuse(copy_refused_text(jl_, fault), detail);
@@ -315,7 +315,7 @@ void OffsiteArea::restore_copy()
         != QMessageBox::Yes)
         return;
     const RestoreOutcome outcome =
-        restore_daily_copy(db_, copy.decrypted_path(), kBackupDir, QDateTime::currentDateTime());
+        restore_daily_copy(db_, copy.decrypted_path(), BACKUP_DIR, QDateTime::currentDateTime());
     if (!outcome.ok()) {
         refuse(decrypted_refused_text(jl_, outcome.refusal), outcome.detail);
         return;

@@ -13,7 +13,7 @@ namespace orvenna {
 
 namespace {
 
-const QString kStyle = QStringLiteral(
+const QString STYLE = QStringLiteral(
     "QDialog { background: #d3d3d3; color: #333333; }"
     "QLabel { color: #333333; }"
     "QLabel#kopia_pk_haslo_blad { color: #842029; background: #f8d7da; border-radius: 6px; padding: 6px; }"
@@ -35,7 +35,7 @@ PassphraseDialog::PassphraseDialog(const Translations& jl, const Palette& palett
     setObjectName(QStringLiteral("kopia_pk_haslo_okno"));
     setWindowTitle(t("kopia_pk_haslo_tytul", "Hasło kopii poza komputerem"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setStyleSheet(fill_template(kStyle, palette));
+    setStyleSheet(fill_template(STYLE, palette));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

@@ -42,7 +42,7 @@ QPushButton#install_button { min-width: 0px; padding: 4px 10px; font-size: 12px;
 )");
 
 namespace {
-const QStringList kSchemes = {QStringLiteral("primary"), QStringLiteral("orvenna")};
+const QStringList SCHEMES = {QStringLiteral("primary"), QStringLiteral("orvenna")};
 }
 
 SetupView::SetupView(const Translations& jezyk_list, const ConfigMap& setup_list, baza& db,
@@ -128,7 +128,7 @@ void SetupView::_apply_header_gradient()
 
 QStringList SetupView::_installed_languages() const
 {
-    return loadable_languages(kLanguageDir);
+    return loadable_languages(LANGUAGE_DIR);
 }
 
 void SetupView::_load_state()
@@ -140,7 +140,7 @@ void SetupView::_load_state()
     QString scheme = QStringLiteral("-");
     if (setup_list_.is_object() && setup_list_.contains("kolor"))
         scheme = json_text(setup_list_["kolor"]);
-    form_->show_state(language, scheme, _installed_languages(), kSchemes);
+    form_->show_state(language, scheme, _installed_languages(), SCHEMES);
     if (languages_asked_)
         refresh_available_languages();
 }
@@ -157,14 +157,14 @@ void SetupView::save_settings()
 {
     QString error;
     const RewriteResult result = rewrite_config(setup_list_, form_->language_combo()->current_value(),
-                                                form_->color_combo()->current_value(), kSetupPath, &error);
+                                                form_->color_combo()->current_value(), SETUP_PATH, &error);
     if (result == RewriteResult::Failed) {
         // The old file is still whole; the screens stay as they are.
         show_message_box(this, QMessageBox::Warning,
                          jl_.text(QStringLiteral("okno_ustawienia"), QStringLiteral("Ustawienia")),
                          jl_.text(QStringLiteral("klienci_blad_dodania"), QStringLiteral("Błąd zapisu"))
-                             + QStringLiteral(": ") + kSetupPath,
-                         QMessageBox::Ok, QMessageBox::NoButton, QString(), kSetupPath + QStringLiteral(": ") + error);
+                             + QStringLiteral(": ") + SETUP_PATH,
+                         QMessageBox::Ok, QMessageBox::NoButton, QString(), SETUP_PATH + QStringLiteral(": ") + error);
         return;
     }
     // The reload replaces this screen: the callback runs from a copy and

@@ -2,6 +2,8 @@
 // The settings screen: the interface language and the colour scheme, saved
 // to data/setup.json, and the languages that the web site offers for
 // download.
+//
+// Fixed names: `SetupView`, `save_settings`, `on_saved` and the Qt object names.
 
 #include <QWidget>
 

@@ -31,14 +31,14 @@ namespace {
 // Where the child is killed.
 enum Moment { AfterClient, AfterFinding, WhileTyping, AfterSave, AfterClear };
 
-const QString kWaited = QString::fromUtf8("Pić dużo wody");
+const QString WAITED = QString::fromUtf8("Pić dużo wody");
 
 // Runs the event loop until the draft on disk satisfies `want`, at most 20 s.
 template <typename Want> bool wait_for_draft(Want want)
 {
     for (int i = 0; i < 400; ++i) {
         VisitDraft d;
-        if (read_draft(kDraftPath, d, nullptr) == DraftRead::Whole && want(d))
+        if (read_draft(DRAFT_PATH, d, nullptr) == DraftRead::Whole && want(d))
             return true;
         QTest::qWait(50);
     }
@@ -58,9 +58,9 @@ void type(QWidget* widget, const QString& text)
 
 bool wait_for_no_draft()
 {
-    for (int i = 0; i < 400 && QFile::exists(kDraftPath); ++i)
+    for (int i = 0; i < 400 && QFile::exists(DRAFT_PATH); ++i)
         QTest::qWait(50);
-    return !QFile::exists(kDraftPath);
+    return !QFile::exists(DRAFT_PATH);
 }
 
 // The child: the program's main window in the working directory it was
@@ -100,8 +100,8 @@ int run_child(int argc, char** argv, Moment moment)
 
     QTextEdit* rec = exam::recommendations(s);
     rec->setFocus();
-    type(rec, kWaited);
-    const bool written = wait_for_draft([](const VisitDraft& d) { return d.recommendations == kWaited; });
+    type(rec, WAITED);
+    const bool written = wait_for_draft([](const VisitDraft& d) { return d.recommendations == WAITED; });
     if (moment == WhileTyping) {
         // Killed in the middle of the next words, before their draft.
         type(rec, QString::fromUtf8(" i spać"));
@@ -128,7 +128,7 @@ void TestDraftCrash::killedAndStartedAgain_data()
     QTest::addColumn<QString>("recommendations");
     QTest::newRow("after the client") << int(AfterClient) << true << 0 << QString();
     QTest::newRow("after the first finding") << int(AfterFinding) << true << 1 << QString();
-    QTest::newRow("while typing recommendations") << int(WhileTyping) << true << 1 << kWaited;
+    QTest::newRow("while typing recommendations") << int(WhileTyping) << true << 1 << WAITED;
     QTest::newRow("after a save") << int(AfterSave) << false << 0 << QString();
     QTest::newRow("after Wyczyść") << int(AfterClear) << false << 0 << QString();
 }
@@ -179,7 +179,7 @@ void TestDraftCrash::killedAndStartedAgain()
     QCOMPARE(s.selected_entries().size(), findings);
     // At most the last second is lost.
     const QString rec = exam::recommendations(s)->toPlainText();
-    QVERIFY2(rec.startsWith(recommendations) && QString(kWaited + " i spać").startsWith(rec), qPrintable(rec));
+    QVERIFY2(rec.startsWith(recommendations) && QString(WAITED + " i spać").startsWith(rec), qPrintable(rec));
 
     if (findings == 0)
         return;
@@ -192,7 +192,7 @@ void TestDraftCrash::killedAndStartedAgain()
             ->query(QStringLiteral("SELECT COUNT(*), MAX(zalecenia) FROM wizyty WHERE klient = ?"), {client})
             .fetchone()
             .value_or(Row());
-    QVERIFY(!QFile::exists(kDraftPath));
+    QVERIFY(!QFile::exists(DRAFT_PATH));
     QCOMPARE(row[0].toInt(), 1);
     QCOMPARE(row[1].toString(), rec);
 }

@@ -67,7 +67,7 @@ private slots:
         win::export_action(w)->trigger();
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().icon, QMessageBox::Question);
-        QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
+        QCOMPARE(boxes.last().default_button, QMessageBox::No);
         QVERIFY(!dir.read(QStringLiteral("out/klienci.csv")).contains("Nowicka"));
         boxes.clear();
         boxes.push(QMessageBox::Yes);

@@ -373,7 +373,7 @@ void TestIndex::exitQuestion()
     QCOMPARE(boxes.last().icon, QMessageBox::Question);
     QCOMPARE(boxes.last().buttons.size(), 2);
     QVERIFY(boxes.last().buttons.contains(QMessageBox::Yes));
-    QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
+    QCOMPARE(boxes.last().default_button, QMessageBox::No);
     QVERIFY(w.isVisible());  // answered No
     boxes.push(QMessageBox::Escape);
     w.zamknij_program();
@@ -427,7 +427,7 @@ void TestIndex::standardButtonsInTheInterfaceLanguage()
     QStringList shown;
     for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No}) {
         QVERIFY(box.buttons.contains(b));
-        shown << QString(box.buttonTexts.at(box.buttons.indexOf(b))).remove(QLatin1Char('&'));
+        shown << QString(box.button_texts.at(box.buttons.indexOf(b))).remove(QLatin1Char('&'));
     }
     QCOMPARE(shown, texts);
 }
@@ -526,12 +526,12 @@ void TestIndex::boxesBeforeTheLanguageIsKnownArePolish()
     QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
     QVERIFY(!box.details.isEmpty());
     // Polish text beside Polish buttons, never English "Show Details...".
-    QVERIFY2(box.buttonTexts.contains(QStringLiteral("Pokaż szczegóły...")), qPrintable(box.buttonTexts.join(" | ")));
-    QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
+    QVERIFY2(box.button_texts.contains(QStringLiteral("Pokaż szczegóły...")), qPrintable(box.button_texts.join(" | ")));
+    QCOMPARE(box.accessible_name, QString("Orvenna 2.0"));
     if (w.startup_exit_code() == 0) {
         // The interface stays in the built-in Polish, and Qt's texts with it.
         win::exit_action(w)->trigger();
-        const QStringList exit_buttons = boxes.last().buttonTexts;
+        const QStringList exit_buttons = boxes.last().button_texts;
         QVERIFY2(exit_buttons.contains(QStringLiteral("&Tak")) || exit_buttons.contains(QStringLiteral("Tak")),
                  qPrintable(exit_buttons.join(" | ")));
     }
@@ -559,9 +559,9 @@ void TestIndex::languageValuesThatAreNotTexts()
     QCOMPARE(box.text,
              QString("W pliku języka wartości tych kluczy nie są tekstami, więc w ich miejscu pokazują się "
                      "teksty domyślne: „exit_confirm”, „menu_clients”, „menu_exit”, „okno_glowne”"));
-    QCOMPARE(box.textFormat, Qt::PlainText);
+    QCOMPARE(box.text_format, Qt::PlainText);
     QVERIFY2(box.details.contains("data/language/polski/language.json"), qPrintable(box.details));
-    QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
+    QCOMPARE(box.accessible_name, QString("Orvenna 2.0"));
     // Each counts as missing: the built-in default shows; the other texts are the file's.
     QCOMPARE(win::exit_action(w)->text(), QString("Exit"));
     QCOMPARE(win::clients_action(w)->text(), QString("Clients"));
@@ -686,8 +686,8 @@ void TestIndex::databaseProblemsInPlainWords()
     QVERIFY2(!box.details.isEmpty() && box.details.contains(details), qPrintable(box.details));
     // Named as every box is, and Qt's own button in the language of the text.
     QCOMPARE(box.title, QString("Orvenna 2.0"));
-    QCOMPARE(box.accessibleName, QString("Orvenna 2.0"));
-    QVERIFY2(box.buttonTexts.contains(detailsButton), qPrintable(box.buttonTexts.join(" | ")));
+    QCOMPARE(box.accessible_name, QString("Orvenna 2.0"));
+    QVERIFY2(box.button_texts.contains(detailsButton), qPrintable(box.button_texts.join(" | ")));
     QCOMPARE(data_snapshot(), before);
     QFile::setPermissions("data/orvenna.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

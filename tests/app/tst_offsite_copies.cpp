@@ -101,7 +101,7 @@ void set_up_copies(const QString& folder, const QString& passphrase, const std::
         qFatal("no key");
     FileError error;
     if (!save_offsite_settings(
-            kSetupPath,
+            SETUP_PATH,
             [&](OffsiteSettings& s) {
                 s.folder = folder;
                 s.key = key;
@@ -117,7 +117,7 @@ OffsiteSettings configured()
 {
     ConfigMap setup;
     FileError error;
-    read_config(kSetupPath, setup, &error);
+    read_config(SETUP_PATH, setup, &error);
     return read_offsite_settings(setup);
 }
 

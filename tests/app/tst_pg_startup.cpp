@@ -214,7 +214,7 @@ void TestPgStartup::rewriteKeepsStoreMember()
                                            {"name", "gabinet"},    {"user", "recepcja"},        {"sslmode", "require"}};
     write_setup(dir, member);
     ConfigMap setup = ConfigMap::parse(dir.read("data/setup.json").toStdString());
-    QCOMPARE(rewrite_config(setup, QStringLiteral("english"), QStringLiteral("orvenna"), kSetupPath),
+    QCOMPARE(rewrite_config(setup, QStringLiteral("english"), QStringLiteral("orvenna"), SETUP_PATH),
              RewriteResult::Written);
     const ConfigMap written = ConfigMap::parse(dir.read("data/setup.json").toStdString());
     QCOMPARE(QString::fromStdString(written["jezyk"]["value"].get<std::string>()), QString("english"));

@@ -131,7 +131,7 @@ void TestPrivateData::everythingWrittenIsPrivate()
         QCOMPARE(boxes.count(), 0);
     }
     // A picture of a size the program does not carry is kept in data/cache.
-    QVERIFY(!faded_background_overlay(QSize(640, 480), kBackgroundOpacity).isNull());
+    QVERIFY(!faded_background_overlay(QSize(640, 480), BACKGROUND_OPACITY).isNull());
     EXPECT_MODE("data/cache", 0700);
     const QStringList cached = QDir("data/cache").entryList(QDir::Files);
     QVERIFY(!cached.isEmpty());
@@ -151,7 +151,7 @@ void TestPrivateData::everythingWrittenIsPrivate()
 
     // A settings save, a downloaded language, a report the user saves.
     ConfigMap setup = ConfigMap::parse(dir.read("data/setup.json").toStdString());
-    QCOMPARE(rewrite_config(setup, QStringLiteral("english"), QString(), kSetupPath), RewriteResult::Written);
+    QCOMPARE(rewrite_config(setup, QStringLiteral("english"), QString(), SETUP_PATH), RewriteResult::Written);
     EXPECT_MODE("data/setup.json", 0600);
     QVERIFY(install_language_file(QStringLiteral("deutsch"), R"({"ok": "OK"})").ok());
     EXPECT_MODE("data/language/deutsch", 0700);
@@ -221,7 +221,7 @@ void TestPrivateData::rewriteKeepsOrTightensTheMode()
     Umask umask_now(0);
     QVERIFY(::chmod("data/setup.json", mode_t(before)) == 0);
     ConfigMap setup = ConfigMap::parse(dir.read("data/setup.json").toStdString());
-    QCOMPARE(rewrite_config(setup, QStringLiteral("english"), QStringLiteral("orvenna"), kSetupPath),
+    QCOMPARE(rewrite_config(setup, QStringLiteral("english"), QStringLiteral("orvenna"), SETUP_PATH),
              RewriteResult::Written);
     EXPECT_MODE("data/setup.json", 0600);
     QVERIFY(dir.read("data/setup.json").contains("english"));

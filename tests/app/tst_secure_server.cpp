@@ -27,7 +27,7 @@ using MainWindow = orvenna::index;
 
 namespace {
 
-const QString kServerName = QStringLiteral("orvenna-pg.test");
+const QString SERVER_NAME = QStringLiteral("orvenna-pg.test");
 
 // Sets or clears an environment variable for the lifetime of the object.
 class EnvVar {
@@ -66,7 +66,7 @@ void stop_server()
 LocalPgServer& server()
 {
     if (!g_server) {
-        g_server = std::make_unique<LocalPgServer>(kServerName);
+        g_server = std::make_unique<LocalPgServer>(SERVER_NAME);
         qAddPostRoutine(stop_server);
     }
     return *g_server;
@@ -173,24 +173,24 @@ void TestSecureServer::connectsOnlyAsTheRuleSays_data()
     QTest::addColumn<bool>("inHome");  // the CA as ~/.postgresql/root.crt instead of "sslrootcert"
     QTest::addColumn<QString>("libpqMode");  // the sslmode libpq used; empty: refused
     const QString absent;
-    QTest::newRow("no sslmode, sslrootcert the CA") << kServerName << absent << "test" << false << "verify-full";
+    QTest::newRow("no sslmode, sslrootcert the CA") << SERVER_NAME << absent << "test" << false << "verify-full";
     QTest::newRow("no sslmode, ~/.postgresql/root.crt the CA")
-        << kServerName << absent << "test" << true << "verify-full";
-    QTest::newRow("verify-full with the CA") << kServerName << "verify-full"
+        << SERVER_NAME << absent << "test" << true << "verify-full";
+    QTest::newRow("verify-full with the CA") << SERVER_NAME << "verify-full"
                                              << "test" << false << "verify-full";
-    QTest::newRow("no sslmode, no root certificate") << kServerName << absent << "none" << false << "require";
-    QTest::newRow("prefer, said at start") << kServerName << "prefer"
+    QTest::newRow("no sslmode, no root certificate") << SERVER_NAME << absent << "none" << false << "require";
+    QTest::newRow("prefer, said at start") << SERVER_NAME << "prefer"
                                            << "none" << false << "prefer";
-    QTest::newRow("verify-full with a wrong CA") << kServerName << "verify-full"
+    QTest::newRow("verify-full with a wrong CA") << SERVER_NAME << "verify-full"
                                                  << "other" << false << QString();
-    QTest::newRow("no sslmode, sslrootcert a wrong CA") << kServerName << absent << "other" << false << QString();
+    QTest::newRow("no sslmode, sslrootcert a wrong CA") << SERVER_NAME << absent << "other" << false << QString();
     QTest::newRow("no sslmode, ~/.postgresql/root.crt a wrong CA")
-        << kServerName << absent << "other" << true << QString();
+        << SERVER_NAME << absent << "other" << true << QString();
     // The certificate names orvenna-pg.test, not this name.
     QTest::newRow("verify-full, another name") << "another-name.test"
                                                << "verify-full"
                                                << "test" << false << QString();
-    QTest::newRow("verify-full, no root certificate") << kServerName << "verify-full"
+    QTest::newRow("verify-full, no root certificate") << SERVER_NAME << "verify-full"
                                                       << "none" << false << QString();
 }
 
@@ -239,7 +239,7 @@ void TestSecureServer::refusedWhenTheServerOffersNoSsl()
     QVERIFY2(server().set_ssl(false, &error), qPrintable(error));
     ConnectEnvironment env(dir.file("home"));
     for (const QString& mode : {QString(), QStringLiteral("require"), QStringLiteral("verify-full")}) {
-        const Connected c = connect_as_the_program(options_for(kServerName, mode, server().ca_file()));
+        const Connected c = connect_as_the_program(options_for(SERVER_NAME, mode, server().ca_file()));
         QVERIFY2(!c.ok, qPrintable(mode));
         QVERIFY2(c.error.contains(QLatin1String("SSL")), qPrintable(c.error));
         QCOMPARE(classify_connect_error(c.error), ConnectFailure::Insecure);
@@ -270,7 +270,7 @@ void TestSecureServer::startWarnsOfAConnectionInTheClear()
     REQUIRE_SSL_SERVER();
     test::WorkDir dir;
     QVERIFY(server().exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE in_the_clear")));
-    StoreOptions o = options_for(kServerName, QStringLiteral("prefer"), QString());
+    StoreOptions o = options_for(SERVER_NAME, QStringLiteral("prefer"), QString());
     o.name = QStringLiteral("in_the_clear");
     write_setup(dir, o);
     ConnectEnvironment env(dir.file("home"));
@@ -291,7 +291,7 @@ void TestSecureServer::startRefusesACertificateThatDoesNotVerify()
 {
     REQUIRE_SSL_SERVER();
     test::WorkDir dir;
-    write_setup(dir, options_for(kServerName, QString(), server().other_ca_file()));
+    write_setup(dir, options_for(SERVER_NAME, QString(), server().other_ca_file()));
     ConnectEnvironment env(dir.file("home"));
 
     test::BoxAnswers boxes;

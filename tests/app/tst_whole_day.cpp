@@ -94,7 +94,7 @@ private:
 };
 
 // The day's client data: names, phone, e-mail, findings, recommendations.
-const QStringList kClientData = {"Anna",
+const QStringList CLIENT_DATA = {"Anna",
                                  QString::fromUtf8("Wiśniewska"),
                                  "Kowalski",
                                  "600 100 200",
@@ -190,7 +190,7 @@ void TestWholeDay::wholeDay()
         (this->*step)();
         if (QTest::currentTestFailed())
             return;
-        for (const QString& data : kClientData)
+        for (const QString& data : CLIENT_DATA)
             QVERIFY2(!w_->windowTitle().contains(data), qPrintable(w_->windowTitle()));
     }
     w_.reset();
@@ -198,7 +198,7 @@ void TestWholeDay::wholeDay()
     qWarning("output capture probe");
     const QString printed = QString::fromUtf8(output.finish());
     QVERIFY(printed.contains(QStringLiteral("output capture probe")));
-    for (const QString& data : kClientData)
+    for (const QString& data : CLIENT_DATA)
         QVERIFY2(!printed.contains(data, Qt::CaseInsensitive), qPrintable(data + QStringLiteral(" was printed")));
 }
 
@@ -462,7 +462,7 @@ void TestWholeDay::deleteVisit()
     click(bin);
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().text, QString::fromUtf8("Usunąć wizytę?"));
-    QCOMPARE(boxes_->last().defaultButton, QMessageBox::No);
+    QCOMPARE(boxes_->last().default_button, QMessageBox::No);
     QVERIFY(cards().isEmpty());
     QCOMPARE(child<QLabel>(v, "visits_empty")->text(), QStringLiteral("-"));
     QCOMPARE(rows(QStringLiteral("wizyty")), 0);
@@ -512,7 +512,7 @@ void TestWholeDay::preparations()
     click(remove);
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().text, QString::fromUtf8("Czy na pewno chcesz usunąć preparat?"));
-    QCOMPARE(boxes_->last().defaultButton, QMessageBox::No);
+    QCOMPARE(boxes_->last().default_button, QMessageBox::No);
     QCOMPARE(list->count(), 0);
     QCOMPARE(name->text(), QString());
     QVERIFY(!remove->isEnabled());
@@ -621,7 +621,7 @@ void TestWholeDay::exitAnsweredNo()
     QCOMPARE(boxes_->count(), 1);
     QCOMPARE(boxes_->last().title, QStringLiteral("Exit"));
     QCOMPARE(boxes_->last().text, QStringLiteral("Are you sure you want to close the program?"));
-    QCOMPARE(boxes_->last().defaultButton, QMessageBox::No);
+    QCOMPARE(boxes_->last().default_button, QMessageBox::No);
     QVERIFY(w_->isVisible());
     QCOMPARE(win::stack(*w_)->currentWidget(), before);
     QCOMPARE(w_->windowTitle(), title);

@@ -10,8 +10,8 @@ BoxAnswers::BoxAnswers()
             return queue_.takeFirst();
         if (box.buttons.contains(QMessageBox::No))
             return QMessageBox::No;
-        if (box.defaultButton != QMessageBox::NoButton)
-            return box.defaultButton;
+        if (box.default_button != QMessageBox::NoButton)
+            return box.default_button;
         return box.buttons.isEmpty() ? QMessageBox::Ok : box.buttons.first();
     });
 }

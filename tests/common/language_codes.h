@@ -14,7 +14,7 @@ struct ListedCode {
     bool plain;
 };
 
-inline const QList<ListedCode> kListedCodes = {
+inline const QList<ListedCode> LISTED_CODES = {
     {"español", QStringLiteral("español"), true},   {"français", QStringLiteral("français"), true},
     {"čeština", QStringLiteral("čeština"), true},   {"pt-BR", QStringLiteral("pt-BR"), true},
     {"ελληνικά", QStringLiteral("ελληνικά"), true}, {"日本語", QStringLiteral("日本語"), true},
@@ -27,7 +27,7 @@ inline void add_listed_code_rows()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("plain");
-    for (const ListedCode& listed : kListedCodes)
+    for (const ListedCode& listed : LISTED_CODES)
         QTest::newRow(listed.row) << listed.code << listed.plain;
 }
 

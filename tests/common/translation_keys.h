@@ -7,7 +7,7 @@
 
 namespace orvenna::test {
 
-inline const QStringList kTranslationKeys = {
+inline const QStringList TRANSLATION_KEYS = {
     // main window
     "loading_title", "loading_info", "menu_program", "menu_setting", "menu_exit", "menu_main_page", "menu_clients",
     "menu_zavrin_suplements", "okno_glowne", "okno_ustawienia", "klienci", "preparaty", "exit_confirm",
@@ -37,7 +37,7 @@ inline const QStringList kTranslationKeys = {
 // boxes about the database, the warning about a language file's values, why a
 // language could not be installed, and what the main window says when the
 // database fails or was mended at start.
-inline const QStringList kAddedTranslationKeys = {
+inline const QStringList ADDED_TRANSLATION_KEYS = {
     "kopia_nieudana", "kopia_trwa", "start_katalog", "start_wyniki", "start_grupa_opis", "start_informacja",
     // start-up
     "baza_tylko_do_odczytu", "baza_folder_tylko_do_odczytu", "baza_nie_jest_baza", "baza_nie_mozna_otworzyc",

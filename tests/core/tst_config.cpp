@@ -74,7 +74,7 @@ ConfigMap parse(const QByteArray& text)
     return m;
 }
 
-const QByteArray kIndented = R"({
+const QByteArray INDENTED = R"({
   "jezyk": {
     "value": "polski"
   },
@@ -99,9 +99,9 @@ void TestConfig::shippedLanguageFilesHoldEveryKey_data()
 void TestConfig::shippedLanguageFilesHoldEveryKey()
 {
     QFETCH(QString, code);
-    const QStringList& keys = test::kTranslationKeys;
+    const QStringList& keys = test::TRANSLATION_KEYS;
     QCOMPARE(keys.size(), 86);
-    const QStringList& additions = test::kAddedTranslationKeys;
+    const QStringList& additions = test::ADDED_TRANSLATION_KEYS;
 
     QFile f(test::shipped("language/" + code + "/language.json"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -139,7 +139,7 @@ void TestConfig::translationLookup()
     Translations read;
     FileError error;
     QStringList not_texts{"left over"};
-    QVERIFY(read_language_file("czech", read, &error, kLanguageDir, &not_texts));
+    QVERIFY(read_language_file("czech", read, &error, LANGUAGE_DIR, &not_texts));
     QCOMPARE(not_texts, QStringList({"b", "lista", "menu_exit", "n", "okno_glowne"}));
     for (const QString& key : not_texts)
         QCOMPARE(read.text(key, "domyślny"), QString("domyślny"));
@@ -147,7 +147,7 @@ void TestConfig::translationLookup()
     QCOMPARE(read.text("pusty", "domyślny"), QString(""));
     QCOMPARE(read.size(), 2);
     dir.write("data/language/czech/language.json", R"({"ok": "Dobrze"})");
-    QVERIFY(read_language_file("czech", read, &error, kLanguageDir, &not_texts));
+    QVERIFY(read_language_file("czech", read, &error, LANGUAGE_DIR, &not_texts));
     QCOMPARE(not_texts, QStringList());
 }
 
@@ -223,17 +223,17 @@ void TestConfig::rewrite_data()
 
     const QByteArray oneLineTail =
         R"(, "primary": {"first": "#df00ff63", "second": "#ff66ef"}, "orvenna": {"first": "#1f5f57", "second": "#3fa28c"}, "lista": [1, 2.5, true, null], "website": {"value": "https://example.invalid/"}})";
-    QTest::newRow("nothing changed") << kIndented << "polski"
+    QTest::newRow("nothing changed") << INDENTED << "polski"
                                      << "primary" << QByteArray();
-    QTest::newRow("empty choices") << kIndented << "  "
+    QTest::newRow("empty choices") << INDENTED << "  "
                                    << "" << QByteArray();
     QTest::newRow("language changed")
-        << kIndented << " english "
+        << INDENTED << " english "
         << "primary"
         << QByteArray(R"({"jezyk": {"value": "english"}, "notatka": "Zażółć \"gęślą\" jaźń\n", "kolor": "primary")")
             + oneLineTail;
     QTest::newRow("scheme changed")
-        << kIndented << ""
+        << INDENTED << ""
         << "orvenna"
         << QByteArray(R"({"jezyk": {"value": "polski"}, "notatka": "Zażółć \"gęślą\" jaźń\n", "kolor": "orvenna")")
             + oneLineTail;
@@ -266,24 +266,24 @@ void TestConfig::rewrite()
 
 void TestConfig::rewriteFailureKeepsOldFile()
 {
-    ConfigMap m = parse(kIndented);
+    ConfigMap m = parse(INDENTED);
     FailingDevice device(10);
     QVERIFY(!write_config(m, &device));
 
     test::WorkDir dir(false);
-    dir.write("data/setup.json", kIndented);
+    dir.write("data/setup.json", INDENTED);
     QVERIFY(read_config("data/setup.json", m, nullptr));
     // The target's folder cannot hold the temporary file: nothing is replaced.
     QString error;
     QCOMPARE(rewrite_config(m, "english", "", "data/nowhere/setup.json", &error), RewriteResult::Failed);
     QVERIFY(!error.isEmpty());
-    QCOMPARE(dir.read("data/setup.json"), kIndented);
+    QCOMPARE(dir.read("data/setup.json"), INDENTED);
 }
 
 void TestConfig::fullDiskKeepsOldFiles()
 {
     test::WorkDir dir(false);
-    dir.write("data/setup.json", kIndented);
+    dir.write("data/setup.json", INDENTED);
     dir.write("data/language/czech/language.json", "{\"ok\": \"Dobrze\"}");
     ConfigMap m;
     QVERIFY(read_config("data/setup.json", m, nullptr));
@@ -291,16 +291,16 @@ void TestConfig::fullDiskKeepsOldFiles()
         // The new text is buffered whole and only fails when flushed.
         test::FileSizeLimit full(64);
         FileError error;
-        QCOMPARE(rewrite_config(m, "english", "orvenna", kSetupPath, &error), RewriteResult::Failed);
-        QCOMPARE(error.file, kSetupPath);
+        QCOMPARE(rewrite_config(m, "english", "orvenna", SETUP_PATH, &error), RewriteResult::Failed);
+        QCOMPARE(error.file, SETUP_PATH);
         QVERIFY(!error.reason.isEmpty());
-        QVERIFY(error.message.contains(kSetupPath));
+        QVERIFY(error.message.contains(SETUP_PATH));
         const InstallResult czech = install_language_file("czech", QByteArray(200, ' ') + "{}");
         QCOMPARE(czech.outcome, InstallResult::Outcome::NotWritten);
         QCOMPARE(czech.write, WriteFault::NoSpace);
         QCOMPARE(install_language_file("slovak", QByteArray(200, ' ') + "{}").write, WriteFault::NoSpace);
     }
-    QCOMPARE(dir.read("data/setup.json"), kIndented);
+    QCOMPARE(dir.read("data/setup.json"), INDENTED);
     QCOMPARE(dir.read("data/language/czech/language.json"), QByteArray("{\"ok\": \"Dobrze\"}"));
     QVERIFY(!QFile::exists("data/language/slovak/language.json"));
     // No temporary file is left beside the old ones.
@@ -311,18 +311,18 @@ void TestConfig::fullDiskKeepsOldFiles()
 void TestConfig::writerFailingHalfWayKeepsOldFile()
 {
     test::WorkDir dir(false);
-    dir.write("data/setup.json", kIndented);
+    dir.write("data/setup.json", INDENTED);
     FileError error;
     QVERIFY(!save_file(
-        kSetupPath,
+        SETUP_PATH,
         [](QIODevice* device) {
             device->write("{\"jezyk\": ");
             return false;  // the rest could not be written
         },
         &error));
-    QCOMPARE(dir.read("data/setup.json"), kIndented);
+    QCOMPARE(dir.read("data/setup.json"), INDENTED);
     QVERIFY(save_file(
-        kSetupPath, [](QIODevice* device) { return device->write("{}") == 2; }, &error));
+        SETUP_PATH, [](QIODevice* device) { return device->write("{}") == 2; }, &error));
     QCOMPARE(dir.read("data/setup.json"), QByteArray("{}"));
 }
 
@@ -507,8 +507,8 @@ void TestConfig::largeLanguageFile()
     QCOMPARE(t.text("klucz_99999", ""), QString("tekst 99999"));
 
     // Over 4 MB the file is refused unread.
-    text.insert(1, "\"wypelnienie\": \"" + QByteArray(kMaxLanguageFileBytes - text.size(), 'x') + "\", ");
-    QVERIFY(text.size() > kMaxLanguageFileBytes);
+    text.insert(1, "\"wypelnienie\": \"" + QByteArray(MAX_LANGUAGE_FILE_BYTES - text.size(), 'x') + "\", ");
+    QVERIFY(text.size() > MAX_LANGUAGE_FILE_BYTES);
     dir.write("data/language/duzy/language.json", text);
     QVERIFY(!read_language_file("duzy", t, &error));
     QCOMPARE(error.message, QString("Plik data/language/duzy/language.json jest za duży (ponad 4 MB)."));

@@ -67,8 +67,8 @@ void TestImages::storedPicturesMatchADecode()
     QVERIFY(text.open(QIODevice::ReadOnly));
     QImage decoded;
     QVERIFY(decoded.loadFromData(decode_stored_base64(text.readAll()), "PNG"));
-    decoded = decoded.scaledToWidth(kLogoWidth, Qt::SmoothTransformation);
-    QCOMPARE(logo_pixmap(kLogoWidth).toImage(), QPixmap::fromImage(decoded).toImage());
+    decoded = decoded.scaledToWidth(LOGO_WIDTH, Qt::SmoothTransformation);
+    QCOMPARE(logo_pixmap(LOGO_WIDTH).toImage(), QPixmap::fromImage(decoded).toImage());
 }
 
 void TestImages::nothingCachedWithoutDataFolder()

@@ -126,7 +126,7 @@ void TestLanguageCode::receivedBodies_data()
     const auto f = [](BodyFault fault) { return static_cast<int>(fault); };
     QTest::newRow("texts") << QByteArray(R"({"ok": "Gut", "pusty": ""})") << f(BodyFault::None) << QStringList{};
     QTest::newRow("empty object") << QByteArray("{}") << f(BodyFault::None) << QStringList{};
-    QTest::newRow("over 1 MB") << R"({"ok": ")" + QByteArray(kMaxDownloadBytes, 'a') + "\"}" << f(BodyFault::TooLarge)
+    QTest::newRow("over 1 MB") << R"({"ok": ")" + QByteArray(MAX_DOWNLOAD_BYTES, 'a') + "\"}" << f(BodyFault::TooLarge)
                                << QStringList{};
     QTest::newRow("not UTF-8") << QByteArray("{\"ok\": \"G\xfct\"}") << f(BodyFault::NotUtf8) << QStringList{};
     QTest::newRow("not JSON") << QByteArray("<html>deutsch</html>") << f(BodyFault::NotJson) << QStringList{};
@@ -196,17 +196,17 @@ void TestLanguageCode::failedWritesSayWhy()
         installed = install_language_file(QStringLiteral("deutsch"), body);
     } else {
         if (damage == "closed") {
-            QVERIFY(QFile::setPermissions(kLanguageDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QVERIFY(QFile::setPermissions(LANGUAGE_DIR, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else if (damage == "own folder closed") {
             QVERIFY(QDir().mkpath(QStringLiteral("data/language/deutsch")));
             QVERIFY(QFile::setPermissions(QStringLiteral("data/language/deutsch"),
                                           QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else {
-            QVERIFY(QDir(kLanguageDir).removeRecursively());
-            dir.write(kLanguageDir, "not a folder");
+            QVERIFY(QDir(LANGUAGE_DIR).removeRecursively());
+            dir.write(LANGUAGE_DIR, "not a folder");
         }
         installed = install_language_file(QStringLiteral("deutsch"), body);
-        QFile::setPermissions(kLanguageDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(LANGUAGE_DIR, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile::setPermissions(QStringLiteral("data/language/deutsch"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -216,8 +216,8 @@ void TestLanguageCode::failedWritesSayWhy()
     QVERIFY(!installed.raw.isEmpty());
     // Nothing half-written: no file, no temporary file, no folder made by the install.
     QVERIFY(!QFileInfo::exists(QStringLiteral("data/language/deutsch/language.json")));
-    if (QFileInfo(kLanguageDir).isDir()) {
-        QCOMPARE(QDir(kLanguageDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), left);
+    if (QFileInfo(LANGUAGE_DIR).isDir()) {
+        QCOMPARE(QDir(LANGUAGE_DIR).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), left);
         if (left.contains("deutsch"))
             QCOMPARE(QDir(QStringLiteral("data/language/deutsch"))
                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

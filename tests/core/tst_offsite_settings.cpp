@@ -48,7 +48,7 @@ private slots:
         ConfigMap written;
         FileError error;
         QVERIFY(save_offsite_settings(
-            kSetupPath,
+            SETUP_PATH,
             [](OffsiteSettings& s) {
                 s.folder = QStringLiteral("/media/anna/PENDRIVE/orvenna");
                 s.key = some_key();
@@ -64,7 +64,7 @@ private slots:
         // A copy recorded later changes only its own member.
         const QDateTime copied(QDate(2026, 3, 4), QTime(18, 30, 12));
         QVERIFY(save_offsite_settings(
-            kSetupPath,
+            SETUP_PATH,
             [&](OffsiteSettings& s) {
                 s.last = {copied, QStringLiteral("orvenna-kopia-2026-03-04-183012.orvk"), 4096, s.folder};
             },

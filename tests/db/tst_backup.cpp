@@ -17,8 +17,8 @@ using namespace orvenna;
 
 namespace {
 
-const QString kDb = QStringLiteral("data/orvenna.db");
-const QString kBackups = QStringLiteral("data/backup");
+const QString DB = QStringLiteral("data/orvenna.db");
+const QString BACKUPS = QStringLiteral("data/backup");
 
 // Number of clients in a database file, read through a connection of its own.
 int client_count(const QString& path)
@@ -63,17 +63,17 @@ void TestBackup::copyHoldsTheSameRows()
         test::insert_client(db, "Anna", "Nowak");
         test::insert_client(db, "Łukasz", "Król");
     }
-    const QByteArray before = dir.read(kDb);
+    const QByteArray before = dir.read(DB);
     const QDate day(2026, 12, 15);
-    const BackupResult r = make_daily_backup(kDb, kBackups, day);
+    const BackupResult r = make_daily_backup(DB, BACKUPS, day);
     QCOMPARE(r.status, BackupResult::Status::Made);
-    QCOMPARE(r.path, QDir(kBackups).filePath("orvenna-2026-12-15.db"));
+    QCOMPARE(r.path, QDir(BACKUPS).filePath("orvenna-2026-12-15.db"));
     QCOMPARE(client_count(r.path), 2);
-    QCOMPARE(daily_backups(kBackups), QStringList{"orvenna-2026-12-15.db"});
-    QCOMPARE(dir.read(kDb), before);  // the original is untouched
+    QCOMPARE(daily_backups(BACKUPS), QStringList{"orvenna-2026-12-15.db"});
+    QCOMPARE(dir.read(DB), before);  // the original is untouched
 
     // The copy is a database the program itself opens.
-    QDir::setCurrent(dir.file(kBackups));
+    QDir::setCurrent(dir.file(BACKUPS));
     QFile::rename("orvenna-2026-12-15.db", "orvenna.db");
     {
         baza::Options o = test::small_catalogue();
@@ -93,16 +93,16 @@ void TestBackup::onceADay()
         baza db({}, test::small_catalogue());
     }
     const QDate day(2026, 3, 1);
-    QCOMPARE(make_daily_backup(kDb, kBackups, day).status, BackupResult::Status::Made);
+    QCOMPARE(make_daily_backup(DB, BACKUPS, day).status, BackupResult::Status::Made);
     {
         baza db({}, test::small_catalogue());
         test::insert_client(db, "Anna", "Nowak");
     }
-    const BackupResult again = make_daily_backup(kDb, kBackups, day);
+    const BackupResult again = make_daily_backup(DB, BACKUPS, day);
     QCOMPARE(again.status, BackupResult::Status::AlreadyMade);
     QCOMPARE(client_count(again.path), 0);  // the morning's copy stays as it was
-    QCOMPARE(make_daily_backup(kDb, kBackups, day.addDays(1)).status, BackupResult::Status::Made);
-    QCOMPARE(daily_backups(kBackups).size(), 2);
+    QCOMPARE(make_daily_backup(DB, BACKUPS, day.addDays(1)).status, BackupResult::Status::Made);
+    QCOMPARE(daily_backups(BACKUPS).size(), 2);
 }
 
 void TestBackup::keepsTheNewestFourteen()
@@ -112,16 +112,16 @@ void TestBackup::keepsTheNewestFourteen()
         baza db({}, test::small_catalogue());
     }
     // Not a copy of ours: never counted, never removed.
-    QDir().mkpath(kBackups);
+    QDir().mkpath(BACKUPS);
     dir.write("data/backup/notes.txt", "x");
     const QDate first(2026, 12, 25);  // across a year's end
     for (int i = 0; i < 14; ++i)
-        QCOMPARE(make_daily_backup(kDb, kBackups, first.addDays(i)).status, BackupResult::Status::Made);
-    QCOMPARE(daily_backups(kBackups).size(), 14);
-    QCOMPARE(daily_backups(kBackups).first(), QString("orvenna-2026-12-25.db"));
+        QCOMPARE(make_daily_backup(DB, BACKUPS, first.addDays(i)).status, BackupResult::Status::Made);
+    QCOMPARE(daily_backups(BACKUPS).size(), 14);
+    QCOMPARE(daily_backups(BACKUPS).first(), QString("orvenna-2026-12-25.db"));
 
-    QCOMPARE(make_daily_backup(kDb, kBackups, first.addDays(14)).status, BackupResult::Status::Made);
-    const QStringList copies = daily_backups(kBackups);
+    QCOMPARE(make_daily_backup(DB, BACKUPS, first.addDays(14)).status, BackupResult::Status::Made);
+    const QStringList copies = daily_backups(BACKUPS);
     QCOMPARE(copies.size(), 14);
     QCOMPARE(copies.first(), QString("orvenna-2026-12-26.db"));
     QCOMPARE(copies.last(), QString("orvenna-2027-01-08.db"));
@@ -144,32 +144,32 @@ void TestBackup::failedCopyKeepsOlderCopies()
     {
         baza db({}, test::small_catalogue());
     }
-    const QByteArray before = dir.read(kDb);
-    QString backups = kBackups;
+    const QByteArray before = dir.read(DB);
+    QString backups = BACKUPS;
     if (obstacle.isEmpty()) {
         dir.write("data/backup-file", "not a folder");
         backups = QStringLiteral("data/backup-file/inner");
     } else {
         for (int i = 1; i <= 14; ++i)
-            QCOMPARE(make_daily_backup(kDb, kBackups, QDate(2026, 12, i)).status, BackupResult::Status::Made);
+            QCOMPARE(make_daily_backup(DB, BACKUPS, QDate(2026, 12, i)).status, BackupResult::Status::Made);
         QVERIFY(QDir().mkpath(obstacle));
     }
     const QStringList older = daily_backups(backups);
 
-    const BackupResult r = make_daily_backup(kDb, backups, QDate(2026, 12, 15));
+    const BackupResult r = make_daily_backup(DB, backups, QDate(2026, 12, 15));
     QCOMPARE(r.status, BackupResult::Status::Failed);
     QVERIFY(!r.error.isEmpty());
     QVERIFY(!QFile::exists(r.path));
     QCOMPARE(daily_backups(backups), older);
-    QCOMPARE(dir.read(kDb), before);
+    QCOMPARE(dir.read(DB), before);
 }
 
 void TestBackup::nothingToCopyOnFirstStart()
 {
     test::WorkDir dir;
-    const BackupResult r = make_daily_backup(kDb, kBackups, QDate(2026, 12, 15));
+    const BackupResult r = make_daily_backup(DB, BACKUPS, QDate(2026, 12, 15));
     QCOMPARE(r.status, BackupResult::Status::NothingToCopy);
-    QVERIFY(!QDir(kBackups).exists());
+    QVERIFY(!QDir(BACKUPS).exists());
 }
 
 void TestBackup::damagedCopyOfTodayMadeAgain_data()
@@ -191,20 +191,20 @@ void TestBackup::damagedCopyOfTodayMadeAgain()
         test::insert_client(db, "Anna", "Nowak");
     }
     const QDate today(2026, 12, 15);
-    BackupResult r = make_daily_backup(kDb, kBackups, today);
+    BackupResult r = make_daily_backup(DB, BACKUPS, today);
     QCOMPARE(r.status, BackupResult::Status::Made);
     // A sound copy is trusted the next time.
-    QCOMPARE(make_daily_backup(kDb, kBackups, today).status, BackupResult::Status::AlreadyMade);
+    QCOMPARE(make_daily_backup(DB, BACKUPS, today).status, BackupResult::Status::AlreadyMade);
 
     const QByteArray sound = dir.read(r.path);
     dir.write(r.path, damage.isNull() ? sound.left(sound.size() / 2) : damage);
-    const QByteArray before = dir.read(kDb);
-    r = make_daily_backup(kDb, kBackups, today);
+    const QByteArray before = dir.read(DB);
+    r = make_daily_backup(DB, BACKUPS, today);
     QCOMPARE(r.status, BackupResult::Status::Made);
     QCOMPARE(client_count(r.path), 1);
-    QCOMPARE(daily_backups(kBackups), QStringList{"orvenna-2026-12-15.db"});
+    QCOMPARE(daily_backups(BACKUPS), QStringList{"orvenna-2026-12-15.db"});
     QVERIFY(!QFile::exists(r.path + ".part"));
-    QCOMPARE(dir.read(kDb), before);
+    QCOMPARE(dir.read(DB), before);
 }
 
 void TestBackup::failedCopyLeavesNoFolder_data()
@@ -222,15 +222,15 @@ void TestBackup::failedCopyLeavesNoFolder()
     test::WorkDir dir;
     sqlite3* holder = nullptr;
     if (database == QLatin1String("garbage")) {
-        dir.write(kDb, QByteArray(8192, '\x5a'));
+        dir.write(DB, QByteArray(8192, '\x5a'));
     } else {
         {
             baza db({}, test::small_catalogue());
         }
-        QCOMPARE(sqlite3_open(kDb.toUtf8().constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_open(DB.toUtf8().constData(), &holder), SQLITE_OK);
         QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    const BackupResult r = make_daily_backup(kDb, kBackups, QDate(2026, 12, 15));
+    const BackupResult r = make_daily_backup(DB, BACKUPS, QDate(2026, 12, 15));
     if (holder) {
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
@@ -238,7 +238,7 @@ void TestBackup::failedCopyLeavesNoFolder()
     QCOMPARE(r.status, BackupResult::Status::Failed);
     QCOMPARE(r.locked, database == QLatin1String("locked"));
     QVERIFY(!r.made_folder);
-    QVERIFY(!QFileInfo::exists(kBackups));
+    QVERIFY(!QFileInfo::exists(BACKUPS));
 }
 
 QTEST_MAIN(TestBackup)

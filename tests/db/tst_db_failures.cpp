@@ -26,9 +26,9 @@ Q_DECLARE_METATYPE(orvenna::DbFailureKind)
 namespace {
 
 // A value that must never reach a failure's text.
-const QString kSecret = QStringLiteral("Zażółć-TAJNE-7731");
+const QString SECRET = QStringLiteral("Zażółć-TAJNE-7731");
 
-const QString kInsertClient = QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
+const QString INSERT_CLIENT = QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, "
                                              "email, plec) VALUES (?, ?, '0000-00-00', ?, '', '', 1)");
 
 baza::Options small_options()
@@ -96,14 +96,14 @@ void TestDbFailures::failureKinds()
     std::unique_ptr<baza> other;
     sqlite3* handle = db.file_handle();
 
-    QString sql = kInsertClient;
-    QVariantList params{QStringLiteral("Jan"), QStringLiteral("Nowak"), kSecret};
+    QString sql = INSERT_CLIENT;
+    QVariantList params{QStringLiteral("Jan"), QStringLiteral("Nowak"), SECRET};
     std::unique_ptr<test::FileSizeLimit> limit;
     if (cause == QLatin1String("not null")) {
         params[1] = QVariant();
     } else if (cause == QLatin1String("no column")) {
         sql = QStringLiteral("SELECT id FROM klienci WHERE nie_ma_takiej = ?");
-        params = {kSecret};
+        params = {SECRET};
     } else if (cause == QLatin1String("read-only")) {
         QVERIFY(db.query(on_server() ? QStringLiteral("SET default_transaction_read_only = on")
                                      : QStringLiteral("PRAGMA query_only = ON"))
@@ -126,13 +126,13 @@ void TestDbFailures::failureKinds()
         // As full as SQLite lets a database grow.
         QVERIFY(db.query(QStringLiteral("PRAGMA max_page_count = %1").arg(scalar(db, "PRAGMA page_count"))).ok);
         sql = QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (1, '2024-01-01', ?, '')");
-        params = {kSecret.repeated(2000)};
+        params = {SECRET.repeated(2000)};
     } else if (cause == QLatin1String("io")) {
         // The file may not grow: the disk refuses the write.
         limit = std::make_unique<test::FileSizeLimit>(QFileInfo(options.path).size());
         QVERIFY(limit->ok());
         sql = QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (1, '2024-01-01', ?, '')");
-        params = {kSecret.repeated(2000)};
+        params = {SECRET.repeated(2000)};
     } else if (cause == QLatin1String("corrupt")) {
         // The clients' pages overwritten by another program.
         for (int i = 0; i < 30; ++i)
@@ -147,7 +147,7 @@ void TestDbFailures::failureKinds()
         file.write(QByteArray("\x7f\x7f\x7f\x7f", 4));
         file.close();
         sql = QStringLiteral("SELECT imie FROM klienci WHERE adres = ?");
-        params = {kSecret};
+        params = {SECRET};
     } else if (cause == QLatin1String("lost")) {
         const QString kill = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                             "WHERE datname = '%1' AND application_name = 'orvenna'")

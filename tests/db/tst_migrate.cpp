@@ -31,7 +31,7 @@ QStringList dump(baza& db, const QString& table)
     return out;
 }
 
-const QStringList kTables{"klienci", "wizyty", "preparaty", "lista_badan_polski", "lista_badan_english"};
+const QStringList TABLES{"klienci", "wizyty", "preparaty", "lista_badan_polski", "lista_badan_english"};
 
 // A practice's file: clients, visits (one deleted, the newest), a deleted preparation.
 void fill_practice()
@@ -81,7 +81,7 @@ void TestMigrate::copiesEveryRowWithItsId()
     QList<int> reports;
     baza moved([&](int current, int, const QString&) { reports << current; }, server);
     QCOMPARE(reports, (QList<int>{5, 15, 100}));  // not a first start: nothing seeded again
-    for (const QString& table : kTables)
+    for (const QString& table : TABLES)
         QCOMPARE(dump(moved, table), dump(file, table));
     QCOMPARE(dump(moved, "wizyty").size(), 2);
 

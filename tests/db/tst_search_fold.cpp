@@ -55,9 +55,10 @@ QString everything_found(baza& db, const QString& phrase)
         names << n.nazwisko + QLatin1Char(' ') + n.imie;
     parts << QStringLiteral("pick: ") + names.join(QLatin1Char('|'));
     names.clear();
-    for (const Preparat& p : *read_preparaty_page(db, phrase, 10, 0))
+    for (const Preparation& p : *read_preparations_page(db, phrase, 10, 0))
         names << p.nazwa;
-    parts << QStringLiteral("preparations %1: %2").arg(count_preparaty(db, phrase).value_or(-1)).arg(names.join('|'));
+    parts
+        << QStringLiteral("preparations %1: %2").arg(count_preparations(db, phrase).value_or(-1)).arg(names.join('|'));
     names.clear();
     for (const CatalogueItem& item : Catalogue(db, QStringLiteral("lista_badan_polski")).search(phrase))
         names << item.nazwa;

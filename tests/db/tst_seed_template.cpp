@@ -16,7 +16,7 @@ using namespace orvenna;
 
 namespace {
 
-const QString kTemplate = QStringLiteral(":/first_start/orvenna.db");
+const QString TEMPLATE = QStringLiteral(":/first_start/orvenna.db");
 
 // Every table's rows in id order and the schema, as text, read from the
 // file itself.
@@ -79,7 +79,7 @@ void TestSeedTemplate::init()
 
 void TestSeedTemplate::holdsWhatTheSeedingWrites()
 {
-    QVERIFY(QFile::exists(kTemplate));
+    QVERIFY(QFile::exists(TEMPLATE));
     test::WorkDir seeded(false);
     const QStringList seeding = messages_of_a_start({});
     QVERIFY(!seeding.filter(progress_messages::import_prefix).isEmpty());
@@ -88,7 +88,7 @@ void TestSeedTemplate::holdsWhatTheSeedingWrites()
 
     test::WorkDir copied(false);
     baza::Options options;
-    options.template_path = kTemplate;
+    options.template_path = TEMPLATE;
     const QStringList said = messages_of_a_start(options);
     // Nothing is imported; the start reports as any later start does.
     QCOMPARE(said.filter(progress_messages::import_prefix).size(), 0);
@@ -115,7 +115,7 @@ void TestSeedTemplate::neverReplacesADatabase()
     }
     const QStringList before = dump(dir.file(QStringLiteral("data/orvenna.db")));
     baza::Options options = test::small_catalogue();
-    options.template_path = kTemplate;
+    options.template_path = TEMPLATE;
     {
         baza db({}, options);
     }

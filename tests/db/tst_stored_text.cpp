@@ -25,7 +25,7 @@ struct TextColumn {
 // Every text column of the schema. data_urodzenia takes only the dates the
 // program writes; its declared type gives numbers, not texts, their way in
 // SQLite, so it is left to the texts of the table below.
-const QList<TextColumn> kTextColumns = {
+const QList<TextColumn> TEXT_COLUMNS = {
     {"wizyty", "wynik"},
     {"wizyty", "zalecenia"},
     {"klienci", "imie"},
@@ -190,7 +190,7 @@ void TestStoredText::everyColumnKeepsText()
     QFETCH(QString, text);
     QFETCH(QString, stored);
     baza& db = *db_;
-    for (const TextColumn& c : kTextColumns) {
+    for (const TextColumn& c : TEXT_COLUMNS) {
         const QVariant back = round_trip(db, c, text);
         QVERIFY2(back.toString() == stored,
                  qPrintable(QStringLiteral("%1.%2 gave %3").arg(c.table, c.column, units(back.toString()))));
@@ -229,9 +229,9 @@ void TestStoredText::programsWritersKeepText()
     QCOMPARE(stored->findings, (QStringList{odd, lead}));
     QCOMPARE(stored->recommendations, lead + "\n" + odd);
 
-    const std::optional<qint64> preparat = insert_preparat(db, lead, odd);
+    const std::optional<qint64> preparat = insert_preparation(db, lead, odd);
     QVERIFY(preparat);
-    const QList<Preparat> page = *read_preparaty_page(db, QString::fromUtf8("łąka"), 10, 0);
+    const QList<Preparation> page = *read_preparations_page(db, QString::fromUtf8("łąka"), 10, 0);
     QCOMPARE(page.size(), 1);
     QCOMPARE(page.first().nazwa, lead);
     QCOMPARE(page.first().opis, odd);
@@ -264,7 +264,7 @@ void TestStoredText::generatedTextsRoundTrip()
         }
     };
     QList<TextColumn> columns;
-    for (const TextColumn& c : kTextColumns) {
+    for (const TextColumn& c : TEXT_COLUMNS) {
         if (QLatin1String(c.column) != QLatin1String("data_urodzenia"))
             columns << c;
     }

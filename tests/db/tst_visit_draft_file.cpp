@@ -19,7 +19,7 @@ using namespace orvenna;
 
 namespace {
 
-const QString kPath = QStringLiteral("data/draft.json");
+const QString PATH = QStringLiteral("data/draft.json");
 
 QByteArray written(const VisitDraft& draft)
 {
@@ -32,12 +32,12 @@ QByteArray written(const VisitDraft& draft)
 
 DraftRead read_bytes(const QByteArray& bytes, VisitDraft& out)
 {
-    QFile file(kPath);
+    QFile file(PATH);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(kPath));
+        qFatal("cannot write %s", qPrintable(PATH));
     file.close();
     FileError error;
-    return read_draft(kPath, out, &error);
+    return read_draft(PATH, out, &error);
 }
 
 // The drafts the mutations start from: every member the writer knows.
@@ -88,9 +88,9 @@ QJsonValue odd_value(std::mt19937& random)
     return values.at(int(random() % values.size()));
 }
 
-const QStringList kMembers = {"orvenna_draft", "store",     "written", "client",          "id",
-                              "name",          "findings",  "manual",  "recommendations", "visit",
-                              "stamp",         "client_id", "wynik",   "zalecenia"};
+const QStringList MEMBERS = {"orvenna_draft", "store",     "written", "client",          "id",
+                             "name",          "findings",  "manual",  "recommendations", "visit",
+                             "stamp",         "client_id", "wynik",   "zalecenia"};
 
 // One change somewhere in the tree: a value replaced, a member taken away or added.
 QJsonValue mutate(const QJsonValue& value, std::mt19937& random, int depth = 0)
@@ -103,7 +103,7 @@ QJsonValue mutate(const QJsonValue& value, std::mt19937& random, int depth = 0)
         if (choice == 0 && !keys.isEmpty() && depth > 0) {
             object.remove(keys.at(int(random() % keys.size())));
         } else if (choice == 1) {
-            object.insert(kMembers.at(int(random() % kMembers.size())), odd_value(random));
+            object.insert(MEMBERS.at(int(random() % MEMBERS.size())), odd_value(random));
         } else if (!keys.isEmpty()) {
             const QString key = keys.at(int(random() % keys.size()));
             if (key == QLatin1String("orvenna_draft"))

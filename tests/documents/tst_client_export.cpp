@@ -20,7 +20,7 @@ using namespace orvenna;
 namespace {
 
 // Values a client's record may hold that a careless writer would mangle.
-const QString kHostile =
+const QString HOSTILE =
     QString::fromUtf8("\"Łódź\", {a}\\b\r\nnext\rline\ttab =1+2 \xEF\xBF\xBD ") + QString::fromUcs4(U"\U0001F600");
 
 Client hostile_client()
@@ -30,7 +30,7 @@ Client hostile_client()
     c.imie = QString::fromUtf8("Żaneta");
     c.nazwisko = QString::fromUtf8("O'Brien-Świątek");
     c.data_urodzenia = QStringLiteral("1985-12-31");
-    c.adres = kHostile;
+    c.adres = HOSTILE;
     c.telefon = QStringLiteral("+48 600");
     c.email = QStringLiteral("z@x.pl");
     c.plec = WOMAN;
@@ -39,7 +39,7 @@ Client hostile_client()
 
 QList<VisitListRow> two_visits()
 {
-    return {{9, QStringLiteral("2024-05-06"), join_visit_results({QStringLiteral("Serce • Płuca"), kHostile}),
+    return {{9, QStringLiteral("2024-05-06"), join_visit_results({QStringLiteral("Serce • Płuca"), HOSTILE}),
              QStringLiteral("Pić wodę\nrano")},
             {3, QStringLiteral("2023-01-02"), QStringLiteral("- stare\n- drugie"), QString()}};
 }
@@ -76,7 +76,7 @@ void TestClientExport::jsonReadsBack()
              (QStringList{"adres", "data_urodzenia", "email", "id", "imie", "nazwisko", "plec", "telefon"}));
     QCOMPARE(klient["id"].toInteger(), 42);
     QCOMPARE(klient["nazwisko"].toString(), QString::fromUtf8("O'Brien-Świątek"));
-    QCOMPARE(klient["adres"].toString(), kHostile);
+    QCOMPARE(klient["adres"].toString(), HOSTILE);
     QCOMPARE(klient["plec"].toInt(), 2);
     const QJsonArray wizyty = doc["wizyty"].toArray();
     QCOMPARE(wizyty.size(), 2);
@@ -84,7 +84,7 @@ void TestClientExport::jsonReadsBack()
     QCOMPARE(first.keys(), (QStringList{"data", "id", "wyniki", "zalecenia"}));
     QCOMPARE(first["id"].toInteger(), 9);
     QCOMPARE(first["data"].toString(), QStringLiteral("2024-05-06"));
-    QCOMPARE(first["wyniki"].toArray().toVariantList(), (QVariantList{QString::fromUtf8("Serce • Płuca"), kHostile}));
+    QCOMPARE(first["wyniki"].toArray().toVariantList(), (QVariantList{QString::fromUtf8("Serce • Płuca"), HOSTILE}));
     QCOMPARE(first["zalecenia"].toString(), QString::fromUtf8("Pić wodę\nrano"));
     // The older one-finding-per-line form is read as the program reads it.
     QCOMPARE(wizyty[1].toObject()["wyniki"].toArray().toVariantList(), (QVariantList{"stare", "drugie"}));

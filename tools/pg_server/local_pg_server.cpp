@@ -56,7 +56,7 @@ LocalPgServer::LocalPgServer()
     start();
 }
 
-LocalPgServer::LocalPgServer(const QString& sslHostName) : ssl_host_(sslHostName)
+LocalPgServer::LocalPgServer(const QString& ssl_host_name) : ssl_host_(ssl_host_name)
 {
     start();
 }

@@ -24,8 +24,8 @@ public:
 
     // Starts the server; state() tells whether it runs. Needs the application object.
     LocalPgServer();
-    // The same, also listening on 127.0.0.1:port() with SSL for sslHostName.
-    explicit LocalPgServer(const QString& sslHostName);
+    // The same, also listening on 127.0.0.1:port() with SSL for ssl_host_name.
+    explicit LocalPgServer(const QString& ssl_host_name);
     ~LocalPgServer();
     LocalPgServer(const LocalPgServer&) = delete;
     LocalPgServer& operator=(const LocalPgServer&) = delete;

@@ -84,7 +84,7 @@ private:
 namespace {
 
 // Read or write rights for anyone but the file's owner.
-constexpr QFileDevice::Permissions kAnyoneElse(QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+constexpr QFileDevice::Permissions ANYONE_ELSE(QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                                | QFileDevice::WriteOther);
 
 }  // namespace
@@ -383,8 +383,8 @@ void TestClientRequests::otherRoomsChangeAsked()
     QCOMPARE(asked.icon, QMessageBox::Warning);
     QCOMPARE(asked.title, QStringLiteral("Klient zmieniony"));
     QVERIFY2(asked.text.contains("innym stanowisku"), qPrintable(asked.text));
-    QCOMPARE(asked.buttonTexts, (QStringList{"Zapisz mimo to", "Dodaj jako nowego klienta", "Anuluj"}));
-    QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+    QCOMPARE(asked.button_texts, (QStringList{"Zapisz mimo to", "Dodaj jako nowego klienta", "Anuluj"}));
+    QCOMPARE(asked.default_button, QMessageBox::Cancel);
     QCOMPARE(boxes->count(), 1);
 
     QStringList now;
@@ -445,7 +445,7 @@ void TestClientRequests::exportWritesBothFiles()
     QVERIFY(rtf.startsWith("{\\rtf1"));
     QCOMPARE(rtf.count("\\page"), 2);
     for (const char* name : {"zofia.json", "zofia.rtf"})
-        QCOMPARE(QFileInfo(dir->file(QString::fromLatin1(name))).permissions() & kAnyoneElse,
+        QCOMPARE(QFileInfo(dir->file(QString::fromLatin1(name))).permissions() & ANYONE_ELSE,
                  QFileDevice::Permissions());
 }
 
@@ -469,7 +469,7 @@ void TestClientRequests::exportAsksBeforeReplacing()
     click(*v, "clients_export_button");
     const ShownBox asked = boxes->shown().first();
     QCOMPARE(asked.icon, QMessageBox::Question);
-    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    QCOMPARE(asked.default_button, QMessageBox::No);
     QVERIFY2(asked.text.contains(existing), qPrintable(asked.text));
     if (answer == QMessageBox::Yes) {
         QVERIFY(dir->read(QStringLiteral("dane.json")).startsWith("{\n  \"klient\""));

@@ -332,7 +332,7 @@ void TestCourseDialog::replaceQuestionAndFailedWrite()
     boxes->push(answer);
     with_course(*v, [](CourseDialog& d) { click(d, "course_download"); });
     QCOMPARE(boxes->shown().first().icon, QMessageBox::Question);
-    QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
+    QCOMPARE(boxes->shown().first().default_button, QMessageBox::No);
     QVERIFY(boxes->shown().first().text.contains(QStringLiteral("raport.doc")));
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("raport.doc")});
     if (answer == QMessageBox::No) {

@@ -184,7 +184,7 @@ void TestVisitCards::deleteAnswers()
             return QMessageBox::Yes;
         if (answer == "no")
             return QMessageBox::No;
-        return box.defaultButton;  // what Enter answers
+        return box.default_button;  // what Enter answers
     });
     QTest::mouseClick(card_button(*v, 0, 2), Qt::LeftButton);
     set_message_box_answerer({});
@@ -192,7 +192,7 @@ void TestVisitCards::deleteAnswers()
     QCOMPARE(asked.text, QStringLiteral("Usunac wizyte?"));
     QCOMPARE(asked.icon, QMessageBox::Question);
     QCOMPARE(asked.buttons.size(), 2);
-    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    QCOMPARE(asked.default_button, QMessageBox::No);
     QCOMPARE(db->query(QStringLiteral("SELECT COUNT(*) FROM wizyty")).fetchone().value()[0].toInt(), deleted ? 0 : 1);
     QCOMPARE(cards(*v).size(), deleted ? 0 : 1);
     if (deleted)
@@ -327,7 +327,7 @@ void TestVisitCards::replaceQuestion()
     with_preview(*v, 0,
                  [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("visit_preview_download"))->click(); });
     QCOMPARE(boxes->shown().first().icon, QMessageBox::Question);
-    QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
+    QCOMPARE(boxes->shown().first().default_button, QMessageBox::No);
     QVERIFY(boxes->shown().first().text.contains(QStringLiteral("raport.doc")));
     if (answer == QMessageBox::Yes) {
         QVERIFY(dir->read(QStringLiteral("raport.doc")).startsWith("{\\rtf1"));

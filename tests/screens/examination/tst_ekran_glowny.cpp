@@ -167,7 +167,7 @@ void TestEkranGlowny::init()
     options.seed_loader = [] { return test_catalogue(); };
     db_ = std::make_unique<baza>(ProgressCallback{}, options);
     FileError error;
-    QVERIFY(read_config(kSetupPath, setup_, &error));
+    QVERIFY(read_config(SETUP_PATH, setup_, &error));
     ConfigMap language;
     QVERIFY(read_json_file(language_file_path(language_code(setup_)), language, &error));
     jl_ = Translations::from_json(language);
@@ -815,7 +815,7 @@ void TestEkranGlowny::trashQuestionNoAndYesOnDuplicates()
     QCOMPARE(boxes.last().text, QString("Usunąć wynik?"));
     QCOMPARE(boxes.last().icon, QMessageBox::Question);
     QCOMPARE(boxes.last().buttons, QList<QMessageBox::StandardButton>({QMessageBox::Yes, QMessageBox::No}));
-    QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
+    QCOMPARE(boxes.last().default_button, QMessageBox::No);
     QCOMPARE(boxes.last().parent, static_cast<QWidget*>(&s));
     QCOMPARE(s.selected_entries(), QStringList({"A", "A", "B"}));
 
@@ -1049,7 +1049,7 @@ void TestEkranGlowny::messageBoxesLook()
     s._show_info_message("T", "text", QMessageBox::Warning);
     QCOMPARE(boxes.last().buttons, QList<QMessageBox::StandardButton>({QMessageBox::Ok}));
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
-    const QString style = boxes.last().styleSheet;
+    const QString style = boxes.last().style_sheet;
     QVERIFY(style.contains("#d3d3d3"));
     QVERIFY(style.contains("min-width: 72px"));
     QVERIFY(!style.contains('$'));

@@ -35,7 +35,7 @@ using MainWindow = orvenna::index;
 namespace {
 
 // Alergeny > Pyłki, Roztocza; Zioła (leaf)
-const QByteArray kCatalogue =
+const QByteArray CATALOGUE =
     QByteArrayLiteral(R"([{"label": "Alergeny", "children": ["Pyłki", "Roztocza"]}, "Zioła"])");
 
 QAccessibleInterface* access(QObject* object)
@@ -155,9 +155,9 @@ private:
 void TestExaminationAccess::init()
 {
     dir_ = std::make_unique<test::WorkDir>();
-    db_ = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue(kCatalogue));
+    db_ = std::make_unique<baza>(ProgressCallback{}, test::small_catalogue(CATALOGUE));
     FileError error;
-    QVERIFY(read_config(kSetupPath, setup_, &error));
+    QVERIFY(read_config(SETUP_PATH, setup_, &error));
     screen_ = std::make_unique<ekran_glowny>(Translations{}, *db_, setup_);
     screen_->resize(1100, 760);
     screen_->show();
@@ -646,7 +646,7 @@ void TestExaminationAccess::actionButtonsShowTheirTexts()
     QVERIFY(source.open(QIODevice::ReadOnly));
     dir.write(QStringLiteral("data/language/%1/language.json").arg(code), source.readAll());
     ConfigMap setup;
-    QVERIFY(read_config(kSetupPath, setup, nullptr));
+    QVERIFY(read_config(SETUP_PATH, setup, nullptr));
     QVERIFY(rewrite_config(setup, code, QString()) != RewriteResult::Failed);
 
     test::BoxAnswers boxes;

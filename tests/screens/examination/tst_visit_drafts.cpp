@@ -53,11 +53,11 @@ private slots:
     void fullDiskKeepsOldDraftAndWarnsOnce();
 
 private:
-    const QString kStore = QStringLiteral("file:data/orvenna.db");
+    const QString STORE = QStringLiteral("file:data/orvenna.db");
     std::unique_ptr<ekran_glowny> screen()
     {
         auto s = std::make_unique<ekran_glowny>(Translations(), *db, config);
-        new DraftKeeper(*s, Translations(), kDraftPath, kStore, &warned);
+        new DraftKeeper(*s, Translations(), DRAFT_PATH, STORE, &warned);
         return s;
     }
     static DraftKeeper& keeper(ekran_glowny& s) { return *s.findChild<DraftKeeper*>(); }
@@ -65,7 +65,7 @@ private:
     void show(ekran_glowny& s, const VisitDraft& d);
     // Restores the draft on disk into a new screen, answering the question Yes.
     std::unique_ptr<ekran_glowny> restored();
-    QByteArray draft_bytes() const { return dir->read(kDraftPath); }
+    QByteArray draft_bytes() const { return dir->read(DRAFT_PATH); }
 
     ConfigMap config = test::polish_primary_config();
     bool warned = false;
@@ -156,7 +156,7 @@ void TestVisitDrafts::restoredScreenEqualsDraftedOne()
     show(*first, want);
     QVERIFY(keeper(*first).write_now());
     // Client data: readable by its owner only.
-    QCOMPARE(QFileInfo(kDraftPath).permissions(),
+    QCOMPARE(QFileInfo(DRAFT_PATH).permissions(),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     const VisitDraft drafted = first->visit_draft();
     first.reset();
@@ -282,17 +282,17 @@ void TestVisitDrafts::writtenOnceChangesPause()
     QTest::keyClicks(rec, QStringLiteral("abc"));
     // Typing waits for nothing: the key is in the widget, the draft not yet written.
     QCOMPARE(rec->toPlainText(), QStringLiteral("abc"));
-    QVERIFY(!QFile::exists(kDraftPath));
+    QVERIFY(!QFile::exists(DRAFT_PATH));
     QVERIFY(timer->isActive());
     QTest::qWait(400);
     QTest::keyClick(rec, 'd');
     // Each change starts the wait again.
     QVERIFY(timer->remainingTime() > 600);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(kDraftPath), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(DRAFT_PATH), 5000);
     VisitDraft d;
-    QCOMPARE(read_draft(kDraftPath, d, nullptr), DraftRead::Whole);
+    QCOMPARE(read_draft(DRAFT_PATH, d, nullptr), DraftRead::Whole);
     QCOMPARE(d.recommendations, QStringLiteral("abcd"));
-    QCOMPARE(d.store, kStore);
+    QCOMPARE(d.store, STORE);
     QVERIFY(qAbs(d.written.secsTo(QDateTime::currentDateTimeUtc())) < 600);
 }
 
@@ -313,7 +313,7 @@ void TestVisitDrafts::removedBy()
     s->add_result_entry(QStringLiteral("A"));
     exam::recommendations(*s)->setPlainText(QStringLiteral("advice"));
     QVERIFY(keeper(*s).write_now());
-    QVERIFY(QFile::exists(kDraftPath));
+    QVERIFY(QFile::exists(DRAFT_PATH));
     exam::recommendations(*s)->setPlainText(QStringLiteral("advice 2"));  // the timer runs
 
     if (action == "save") {
@@ -323,15 +323,15 @@ void TestVisitDrafts::removedBy()
         QTest::mouseClick(exam::clear_button(*s), Qt::LeftButton);
     } else {
         exam::recommendations(*s)->clear();
-        QVERIFY(QFile::exists(kDraftPath));  // a finding and the client still there
+        QVERIFY(QFile::exists(DRAFT_PATH));  // a finding and the client still there
         s->clear_all();
     }
     // At once, not a second later: a crash right after must not bring it back.
-    QVERIFY(!QFile::exists(kDraftPath));
-    QTest::qWait(DraftKeeper::kDelayMs + 300);
-    QVERIFY(!QFile::exists(kDraftPath));
+    QVERIFY(!QFile::exists(DRAFT_PATH));
+    QTest::qWait(DraftKeeper::DELAY_MS + 300);
+    QVERIFY(!QFile::exists(DRAFT_PATH));
     s.reset();
-    QVERIFY(!QFile::exists(kDraftPath));
+    QVERIFY(!QFile::exists(DRAFT_PATH));
 }
 
 void TestVisitDrafts::closedScreenKeepsLastChange()
@@ -343,19 +343,19 @@ void TestVisitDrafts::closedScreenKeepsLastChange()
         exam::recommendations(*s)->setPlainText(QStringLiteral("typed just now"));
     }
     VisitDraft d;
-    QCOMPARE(read_draft(kDraftPath, d, nullptr), DraftRead::Whole);
+    QCOMPARE(read_draft(DRAFT_PATH, d, nullptr), DraftRead::Whole);
     QCOMPARE(d.recommendations, QStringLiteral("typed just now"));
 }
 
 void TestVisitDrafts::questionNamesClientAndTime()
 {
     VisitDraft d;
-    d.store = kStore;
+    d.store = STORE;
     d.written = QDateTime(QDate(2026, 3, 4), QTime(15, 42), Qt::LocalTime).toUTC();
     d.client_id = test::insert_client(*db, "Anna", "Nowak");
     d.client_name = QStringLiteral("Anna Nowak");
     d.findings = {QStringLiteral("A")};
-    QVERIFY(save_draft(kDraftPath, d, nullptr));
+    QVERIFY(save_draft(DRAFT_PATH, d, nullptr));
     auto s = restored();
     QCOMPARE(boxes->count(), 1);
     const ShownBox& q = boxes->last();
@@ -363,24 +363,24 @@ void TestVisitDrafts::questionNamesClientAndTime()
         q.text,
         QString::fromUtf8("Przywrócić niezapisaną wizytę?\nKlient: Anna Nowak. Ostatnia zmiana: 04.03.2026 15:42."));
     QCOMPARE(q.title, QStringLiteral("Niezapisana wizyta"));
-    QCOMPARE(q.defaultButton, QMessageBox::Yes);
+    QCOMPARE(q.default_button, QMessageBox::Yes);
     QCOMPARE(q.buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No}));
-    QCOMPARE(q.textFormat, Qt::PlainText);
+    QCOMPARE(q.text_format, Qt::PlainText);
     QCOMPARE(s->current_client_id(), d.client_id);
 }
 
 void TestVisitDrafts::answerNoDeletesDraft()
 {
     VisitDraft d;
-    d.store = kStore;
+    d.store = STORE;
     d.written = QDateTime::currentDateTimeUtc();
     d.findings = {QStringLiteral("A")};
-    QVERIFY(save_draft(kDraftPath, d, nullptr));
+    QVERIFY(save_draft(DRAFT_PATH, d, nullptr));
     auto s = screen();
     boxes->push(QMessageBox::No);
     keeper(*s).offer_restore();
     QCOMPARE(boxes->count(), 1);
-    QVERIFY(!QFile::exists(kDraftPath));
+    QVERIFY(!QFile::exists(DRAFT_PATH));
     QVERIFY(s->visit_is_empty());
     keeper(*s).offer_restore();
     QCOMPARE(boxes->count(), 1);
@@ -398,13 +398,13 @@ void TestVisitDrafts::noDraftNoQuestion()
     QFETCH(bool, empty_draft);
     if (empty_draft) {
         VisitDraft d;
-        d.store = kStore;
-        QVERIFY(save_draft(kDraftPath, d, nullptr));
+        d.store = STORE;
+        QVERIFY(save_draft(DRAFT_PATH, d, nullptr));
     }
     auto s = screen();
     keeper(*s).offer_restore();
     QCOMPARE(boxes->count(), 0);
-    QVERIFY(!QFile::exists(kDraftPath));
+    QVERIFY(!QFile::exists(DRAFT_PATH));
 }
 
 void TestVisitDrafts::partlyUsableDraft_data()
@@ -446,7 +446,7 @@ void TestVisitDrafts::partlyUsableDraft()
         QVERIFY(keeper(*s).write_now());
     }
     if (damage == "store") {
-        dir->write(kDraftPath, draft_bytes().replace(kStore.toUtf8(), "postgres:other-host:5432/orvenna"));
+        dir->write(DRAFT_PATH, draft_bytes().replace(STORE.toUtf8(), "postgres:other-host:5432/orvenna"));
     } else if (damage == "client") {
         db->query(QStringLiteral("DELETE FROM wizyty WHERE klient = ?"), {c});
         db->query(QStringLiteral("DELETE FROM klienci WHERE id = ?"), {c});
@@ -455,7 +455,7 @@ void TestVisitDrafts::partlyUsableDraft()
         db->query(QStringLiteral("DELETE FROM wizyty WHERE id = ?"), {v});
         QVERIFY(db->conn.commit());
     } else {
-        dir->write(kDraftPath, draft_bytes().replace("\"findings\":[", "\"findings\":[17,{\"x\":1},"));
+        dir->write(DRAFT_PATH, draft_bytes().replace("\"findings\":[", "\"findings\":[17,{\"x\":1},"));
     }
 
     auto s = restored();
@@ -481,14 +481,14 @@ void TestVisitDrafts::notADraftPutAside_data()
     QTest::newRow("another program's JSON") << QByteArray("{\"findings\":[\"A\"]}");
     QTest::newRow("a later version") << QByteArray("{\"orvenna_draft\":2,\"findings\":[\"A\"]}");
     QTest::newRow("nested deep") << QByteArray(100000, '[');
-    QTest::newRow("oversized") << (QByteArray("{\"orvenna_draft\":1,\"manual\":\"") + QByteArray(kMaxDraftBytes, 'x')
+    QTest::newRow("oversized") << (QByteArray("{\"orvenna_draft\":1,\"manual\":\"") + QByteArray(MAX_DRAFT_BYTES, 'x')
                                    + QByteArray("\"}"));
 }
 
 void TestVisitDrafts::notADraftPutAside()
 {
     QFETCH(QByteArray, bytes);
-    dir->write(kDraftPath, bytes);
+    dir->write(DRAFT_PATH, bytes);
     auto s = screen();
     keeper(*s).offer_restore();
     QCOMPARE(boxes->count(), 1);
@@ -496,8 +496,8 @@ void TestVisitDrafts::notADraftPutAside()
              QString::fromUtf8("Plik data/draft.json nie jest szkicem wizyty, więc nie można go "
                                "przywrócić. Zachowano go jako data/draft.json.bad."));
     QVERIFY(!boxes->last().details.isEmpty());
-    QVERIFY(!QFile::exists(kDraftPath));
-    QCOMPARE(dir->read(kDraftPath + QStringLiteral(".bad")), bytes);
+    QVERIFY(!QFile::exists(DRAFT_PATH));
+    QCOMPARE(dir->read(DRAFT_PATH + QStringLiteral(".bad")), bytes);
     QVERIFY(s->visit_is_empty());
     // Asked once, not at every start.
     keeper(*s).offer_restore();
@@ -518,7 +518,7 @@ void TestVisitDrafts::fullDiskKeepsOldDraftAndWarnsOnce()
         for (int i = 0; i < 3; ++i) {
             QTest::keyClicks(rec, QStringLiteral("more text than the disk has room for"));
             QTRY_VERIFY_WITH_TIMEOUT(boxes->count() == 1 || i > 0, 5000);
-            QTest::qWait(DraftKeeper::kDelayMs + 200);
+            QTest::qWait(DraftKeeper::DELAY_MS + 200);
         }
         QVERIFY(!keeper(*s).write_now());
     }
@@ -532,7 +532,7 @@ void TestVisitDrafts::fullDiskKeepsOldDraftAndWarnsOnce()
     QTest::keyClick(exam::recommendations(*s), 'z');
     QVERIFY(keeper(*s).write_now());
     VisitDraft d;
-    QCOMPARE(read_draft(kDraftPath, d, nullptr), DraftRead::Whole);
+    QCOMPARE(read_draft(DRAFT_PATH, d, nullptr), DraftRead::Whole);
     QVERIFY(d.recommendations.endsWith('z'));
 }
 

@@ -31,7 +31,7 @@ private slots:
 
 namespace {
 
-const ConfigMap kConfig = ConfigMap::parse(R"({"jezyk": {"value": "polski"}})");
+const ConfigMap CONFIG = ConfigMap::parse(R"({"jezyk": {"value": "polski"}})");
 
 // Opens visit `id` on a room's screen and replaces its findings.
 void edit(ekran_glowny& s, qint64 id, const QStringList& findings, const QString& recommendations)
@@ -89,7 +89,7 @@ void TestVisitRooms::secondSaveAsked()
     const qint64 id = rooms.visit;
     QCOMPARE(id, 1);
     test::BoxAnswers boxes;
-    ConfigMap config = kConfig;
+    ConfigMap config = CONFIG;
     ekran_glowny screen1(Translations{}, rooms.room1, config);
     ekran_glowny screen2(Translations{}, rooms.room2, config);
     edit(screen1, id, {"B1"}, "room 1");
@@ -106,7 +106,7 @@ void TestVisitRooms::secondSaveAsked()
     const ShownBox asked = boxes.shown().first();
     QCOMPARE(asked.icon, QMessageBox::Warning);
     QVERIFY2(asked.text.contains("innym stanowisku"), qPrintable(asked.text));
-    QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+    QCOMPARE(asked.default_button, QMessageBox::Cancel);
     QCOMPARE(all_visits(rooms.room1), expected);
     if (answer == QMessageBox::Cancel) {
         QCOMPARE(boxes.count(), 1);
@@ -131,7 +131,7 @@ void TestVisitRooms::unchangedVisitNotAsked()
     ORVENNA_STORE_OPTIONS(o, store, test::small_catalogue());
     RoomsWithVisit rooms(o);
     test::BoxAnswers boxes;
-    ConfigMap config = kConfig;
+    ConfigMap config = CONFIG;
     ekran_glowny screen2(Translations{}, rooms.room2, config);
     edit(screen2, rooms.visit, {"B2"}, "");
     // Another visit saved in room 1 meanwhile does not count.
@@ -155,7 +155,7 @@ void TestVisitRooms::visitShowsOnOtherRoomsClientsScreen()
     baza room1({}, o);
     baza room2({}, o);
     test::BoxAnswers boxes;
-    ConfigMap config = kConfig;
+    ConfigMap config = CONFIG;
     ClientsView clients2(Translations{}, config, room2, [](qint64) {});
     clients2.resize(1100, 800);
     clients2.show();

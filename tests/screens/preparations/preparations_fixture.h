@@ -23,7 +23,7 @@
 namespace orvenna::test {
 
 // Small enough that the list holds fewer than 13 rows: 13 rows a page.
-inline const QSize kSmallWindow(900, 520);
+inline const QSize SMALL_WINDOW(900, 520);
 
 class PreparationsFixture {
 public:
@@ -48,7 +48,7 @@ public:
         dir.reset();
     }
 
-    ZavrinSuplementsView& show(const QSize& size = kSmallWindow, const Translations& jl = Translations{})
+    ZavrinSuplementsView& show(const QSize& size = SMALL_WINDOW, const Translations& jl = Translations{})
     {
         // Inside a window with the base style, as in the program.
         host = std::make_unique<QWidget>();

@@ -247,10 +247,10 @@ void TestPreparationsForm::deleteAsksAndDeletes()
     QCOMPARE(box.text, QStringLiteral("Na pewno chcesz usunac preparat?"));
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No}));
-    QCOMPARE(box.defaultButton, QMessageBox::No);
-    QVERIFY(box.styleSheet.contains(QStringLiteral("#d3d3d3")));
-    QVERIFY(box.styleSheet.contains(QStringLiteral("min-width: 72px")));
-    QVERIFY(box.styleSheet.contains(QStringLiteral("background: #ff66ef")));
+    QCOMPARE(box.default_button, QMessageBox::No);
+    QVERIFY(box.style_sheet.contains(QStringLiteral("#d3d3d3")));
+    QVERIFY(box.style_sheet.contains(QStringLiteral("min-width: 72px")));
+    QVERIFY(box.style_sheet.contains(QStringLiteral("background: #ff66ef")));
 
     QVERIFY(!f.stored(id));
     QCOMPARE(f.count_rows(), 65);

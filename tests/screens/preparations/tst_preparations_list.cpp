@@ -353,7 +353,7 @@ void TestPreparationsList::tallerListRaisesPageSize()
     QVERIFY(list->visualItemRect(list->item(tall - 1)).bottom() <= list->viewport()->height());
     QVERIFY(list->viewport()->height() - 8 < (tall + 1) * row_height);
 
-    f.resize(QSize(test::kSmallWindow.width(), 300));
+    f.resize(QSize(test::SMALL_WINDOW.width(), 300));
     QCOMPARE(v.page_size(), 13);
     QCOMPARE(list->count(), 13);
     QCOMPARE(v.total_pages(), 6);

@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(boxes.count(), 2);
         const ShownBox& question = boxes.shown().at(0);
         QCOMPARE(question.icon, QMessageBox::Question);
-        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QCOMPARE(question.default_button, QMessageBox::No);
         QVERIFY2(question.text.contains(today.addDays(-1).toString(Qt::ISODate))
                      && question.text.contains(QStringLiteral("klientów: 2, wizyt: 1")),
                  qPrintable(question.text));

@@ -25,8 +25,8 @@ using namespace orvenna;
 
 namespace {
 
-const QString kNotice = QStringLiteral("Uwaga: Do pobrania listy nowych języków wymagane jest połączenie internetowe.");
-const QString kAllInstalled = QStringLiteral("Aktualnie posiadasz zainstalowane wszystkie dostępne wersje językowe");
+const QString NOTICE = QStringLiteral("Uwaga: Do pobrania listy nowych języków wymagane jest połączenie internetowe.");
+const QString ALL_INSTALLED = QStringLiteral("Aktualnie posiadasz zainstalowane wszystkie dostępne wersje językowe");
 
 // What the download area shows, one entry per item: "<object name>|<text>";
 // a row gives "row|<label text>|<button text>".
@@ -151,7 +151,7 @@ SetupView* TestLanguageDownload::make_view(const QString& base, const Translatio
     dir_->write(QStringLiteral("data/setup.json"), config);
     ConfigMap setup;
     FileError error;
-    if (!read_config(kSetupPath, setup, &error))
+    if (!read_config(SETUP_PATH, setup, &error))
         qFatal("bad fixture: %s", qPrintable(error.reason));
     view_ = std::make_unique<SetupView>(jl, setup, *db_, [this] { ++saved_; });
     // As the main window does when the screen is opened.
@@ -191,7 +191,7 @@ void TestLanguageDownload::noListGivesNotice()
     const QString base = where == "site" ? site_->base() : where == "closed" ? test::closed_port_base() : QString();
     SetupView* view = make_view(base);
 
-    QCOMPARE(area_items(*view), QStringList({"setup_info_box|" + kNotice, "stretch"}));
+    QCOMPARE(area_items(*view), QStringList({"setup_info_box|" + NOTICE, "stretch"}));
     auto* notice = qobject_cast<QLabel*>(view->languages_layout()->itemAt(0)->widget());
     QVERIFY(notice->wordWrap());
     QVERIFY(view->findChildren<QPushButton*>(QStringLiteral("install_button")).isEmpty());
@@ -230,7 +230,7 @@ void TestLanguageDownload::offeredCodes()
 
     QStringList want;
     if (rows.isEmpty()) {
-        want << "setup_section_title|" + kAllInstalled;
+        want << "setup_section_title|" + ALL_INSTALLED;
     } else {
         want << QStringLiteral("setup_section_title|Dostępne nowe języki");
         for (const QString& code : rows)
@@ -261,7 +261,7 @@ void TestLanguageDownload::codesInAnyAlphabet()
         want << QStringLiteral("setup_section_title|Dostępne nowe języki")
              << "row|setup_label|" + code + " language:|install_button|zainstaluj " + code;
     else
-        want << "setup_section_title|" + kAllInstalled;
+        want << "setup_section_title|" + ALL_INSTALLED;
     want << "stretch";
     QCOMPARE(area_items(*view), want);
 }
@@ -293,7 +293,7 @@ void TestLanguageDownload::installsACodeInItsOwnAlphabet()
     QTest::mouseClick(view->save_button(), Qt::LeftButton);
     QCOMPARE(saved_, 1);
     ConfigMap saved;
-    QVERIFY(read_config(kSetupPath, saved, nullptr));
+    QVERIFY(read_config(SETUP_PATH, saved, nullptr));
     QCOMPARE(language_code(saved), code);
     Translations spanish;
     FileError error;
@@ -337,7 +337,7 @@ void TestLanguageDownload::installCreatesFileAsReceived()
     QCOMPARE(view->language_combo()->items(), QStringList({"deutsch", "english", "polski"}));
     QCOMPARE(view->language_combo()->current_value(), QString("polski"));
     QCOMPARE(view->color_combo()->current_value(), QString("primary"));
-    QCOMPARE(area_items(*view), QStringList({"setup_section_title|" + kAllInstalled, "stretch"}));
+    QCOMPARE(area_items(*view), QStringList({"setup_section_title|" + ALL_INSTALLED, "stretch"}));
     QCOMPARE(saved_, 0);  // the configuration is not touched by an install
 }
 
@@ -370,7 +370,7 @@ void TestLanguageDownload::failedInstallSaysWhyAndCreatesNothing_data()
                                << not_a_file + "plik nie jest tekstem w UTF-8";
     QTest::newRow("too deep") << "body" << QByteArray(R"({"a": [[[[[[[[[1]]]]]]]]]})")
                               << not_a_file + "plik ma zbyt wiele poziomów zagnieżdżenia";
-    QByteArray big = R"({"ok": ")" + QByteArray(kMaxDownloadBytes, 'a') + "\"}";
+    QByteArray big = R"({"ok": ")" + QByteArray(MAX_DOWNLOAD_BYTES, 'a') + "\"}";
     QTest::newRow("over 1 MB") << "body" << big << not_a_file + "plik jest większy niż 1 MB";
     // The file could not be written here.
     QTest::newRow("disk full") << "full" << german_body() << not_written + "brak miejsca na dysku";
@@ -407,9 +407,9 @@ void TestLanguageDownload::failedInstallSaysWhyAndCreatesNothing()
         QVERIFY(limit.ok());
         QTest::mouseClick(button, Qt::LeftButton);
     } else if (failure == "closed") {
-        QVERIFY(QFile::setPermissions(kLanguageDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(LANGUAGE_DIR, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QTest::mouseClick(button, Qt::LeftButton);
-        QFile::setPermissions(kLanguageDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(LANGUAGE_DIR, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     } else {
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -422,10 +422,10 @@ void TestLanguageDownload::failedInstallSaysWhyAndCreatesNothing()
     standard.removeAll(QMessageBox::NoButton);  // the details button
     QCOMPARE(standard, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QCOMPARE(box.text, text);
-    QCOMPARE(box.textFormat, Qt::PlainText);
+    QCOMPARE(box.text_format, Qt::PlainText);
     QVERIFY(!box.details.isEmpty());  // the raw words of the network or the file system
     // Nothing half-written: no folder, no file, no temporary file.
-    QCOMPARE(QDir(kLanguageDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    QCOMPARE(QDir(LANGUAGE_DIR).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"english", "polski"}));
     QCOMPARE(area_items(*view), before);
     QVERIFY(view->status_label()->text().isEmpty());
@@ -489,7 +489,7 @@ void TestLanguageDownload::redirectsAreFollowed()
     QTest::mouseClick(install_button(*view, "deutsch"), Qt::LeftButton);
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(dir_->read(QStringLiteral("data/language/deutsch/language.json")), german_body());
-    QCOMPARE(area_items(*view), QStringList({"setup_section_title|" + kAllInstalled, "stretch"}));
+    QCOMPARE(area_items(*view), QStringList({"setup_section_title|" + ALL_INSTALLED, "stretch"}));
 }
 
 void TestLanguageDownload::timeOut()
@@ -504,7 +504,7 @@ void TestLanguageDownload::timeOut()
     SetupView* view = make_view(server.base());
     const qint64 elapsed = took.elapsed();
     QCOMPARE(server.requested(), QList<QByteArray>{"/language_list.json"});
-    QCOMPARE(area_items(*view), QStringList({"setup_info_box|" + kNotice, "stretch"}));
+    QCOMPARE(area_items(*view), QStringList({"setup_info_box|" + NOTICE, "stretch"}));
     QVERIFY2(elapsed >= 300 && elapsed < 5000, qPrintable(QString::number(elapsed)));
 
     // An install that gets no answer in time shows why and creates nothing.
@@ -513,7 +513,7 @@ void TestLanguageDownload::timeOut()
     test::BoxAnswers boxes;
     view = make_view(server.base());
     QTest::mouseClick(install_button(*view, "deutsch"), Qt::LeftButton);
-    LanguageFetch::set_timeout(LanguageFetch::kDefaultTimeout);
+    LanguageFetch::set_timeout(LanguageFetch::DEFAULT_TIMEOUT);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text,
              QString("Błąd połączenia z serwerem: strona z językami nie odpowiedziała w ciągu 0.3 s"));

@@ -29,16 +29,16 @@ using MainWindow = orvenna::index;
 
 namespace {
 
-const QString kSite = QStringLiteral(ORVENNA_SOURCE_DIR "/site");
+const QString SITE = QStringLiteral(ORVENNA_SOURCE_DIR "/site");
 
 // The shipped configuration of the working directory, pointed at a site.
 bool point_website_at(const test::WorkDir& dir, const QString& base)
 {
     ConfigMap setup;
-    if (!read_config(kSetupPath, setup, nullptr))
+    if (!read_config(SETUP_PATH, setup, nullptr))
         return false;
     setup["website"]["value"] = base.toStdString();
-    dir.write(kSetupPath, serialize_config(setup));
+    dir.write(SETUP_PATH, serialize_config(setup));
     return true;
 }
 
@@ -74,7 +74,7 @@ void TestLanguageSite::siteLanguagesHoldEveryKey_data()
 void TestLanguageSite::siteLanguagesHoldEveryKey()
 {
     QFETCH(QString, code);
-    QFile f(kSite + "/data/language/" + code + "/language.json");
+    QFile f(SITE + "/data/language/" + code + "/language.json");
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const BodyCheck check = check_language_body(bytes);
@@ -88,7 +88,7 @@ void TestLanguageSite::siteLanguagesHoldEveryKey()
         got << QString::fromStdString(it.key());
         QVERIFY2(!it->get<std::string>().empty(), it.key().c_str());
     }
-    QStringList want = test::kTranslationKeys + test::kAddedTranslationKeys;
+    QStringList want = test::TRANSLATION_KEYS + test::ADDED_TRANSLATION_KEYS;
     got.sort();
     want.sort();
     QCOMPARE(got, want);
@@ -102,17 +102,17 @@ void TestLanguageSite::siteLanguagesHoldEveryKey()
 
 void TestLanguageSite::listNamesEveryServedLanguage()
 {
-    QFile f(kSite + "/language_list.json");
+    QFile f(SITE + "/language_list.json");
     QVERIFY(f.open(QIODevice::ReadOnly));
     const std::optional<QStringList> listed = parse_language_list(f.readAll());
     QVERIFY(listed);
     QCOMPARE(*listed, QStringList({"polski", "english", "deutsch"}));
-    QCOMPARE(loadable_languages(kSite + "/data/language"), QStringList({"deutsch", "english", "polski"}));
+    QCOMPARE(loadable_languages(SITE + "/data/language"), QStringList({"deutsch", "english", "polski"}));
 }
 
 void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
 {
-    test::PythonSite site(kSite);
+    test::PythonSite site(SITE);
     QVERIFY2(!site.base().isEmpty(), "python3 -m http.server did not start");
     test::WorkDir dir;
     QVERIFY(point_website_at(dir, site.base() + "/"));
@@ -165,7 +165,7 @@ void TestLanguageSite::newUserInstallsAndChoosesDeutsch()
     auto* all = rebuilt->findChild<QLabel*>(QStringLiteral("setup_section_title"));
     QVERIFY(all);
     QCOMPARE(all->text(), QString("Sie haben bereits alle verfügbaren Sprachen installiert"));
-    QVERIFY(dir.read(kSetupPath).contains(R"("jezyk": {"value": "deutsch"})"));
+    QVERIFY(dir.read(SETUP_PATH).contains(R"("jezyk": {"value": "deutsch"})"));
     screenshot(w, "4-settings-in-german");
 
     win::main_page_action(w)->trigger();

@@ -71,7 +71,7 @@ ConfigMap setup_file()
 {
     ConfigMap out;
     FileError error;
-    if (!read_config(kSetupPath, out, &error))
+    if (!read_config(SETUP_PATH, out, &error))
         qFatal("no configuration");
     return out;
 }
@@ -216,13 +216,13 @@ private slots:
         QFETCH(QString, problem);
         test::WorkDir dir;
         baza db({}, test::small_catalogue());
-        const QByteArray before = dir.read(kSetupPath);
+        const QByteArray before = dir.read(SETUP_PATH);
         SetupView view(Translations(), setup_file(), db, [] { QFAIL("nothing is saved"); });
         QString shown;
         answer_dialogs(&view, first, second, &shown);
         button(&view, "kopia_pk_haslo_przycisk")->click();
         QCOMPARE(shown, problem);
-        QCOMPARE(dir.read(kSetupPath), before);
+        QCOMPARE(dir.read(SETUP_PATH), before);
     }
 
     // Bringing a copy back: the passphrase asked once the header has been
@@ -241,7 +241,7 @@ private slots:
         ConfigMap setup;
         FileError error;
         QVERIFY(save_offsite_settings(
-            kSetupPath, [&](OffsiteSettings& s) { s.folder = stick; }, &setup, &error));
+            SETUP_PATH, [&](OffsiteSettings& s) { s.folder = stick; }, &setup, &error));
         w.przeladuj_ustawienia();
         QCOMPARE(listed(w.setup_view()).size(), 1);
         QVERIFY(listed(w.setup_view()).first().endsWith(QStringLiteral("(wcześniejsze hasło)")));
@@ -254,7 +254,7 @@ private slots:
         button(w.setup_view(), "kopia_pk_przywroc")->click();
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxes.shown().at(0).icon, QMessageBox::Question);
-        QCOMPARE(boxes.shown().at(0).defaultButton, QMessageBox::No);
+        QCOMPARE(boxes.shown().at(0).default_button, QMessageBox::No);
         QCOMPARE(boxes.shown().at(0).text,
                  QStringLiteral("Przywrócić kopię z dnia 2026-03-04 (klientów: 1, wizyt: 0)? Obecne dane (klientów: "
                                 "2, wizyt: 0) zostaną nią zastąpione: wszystko, co zapisano po 2026-03-04, zniknie z "
@@ -338,7 +338,7 @@ private slots:
         const QString stick = dir.file(QStringLiteral("pendrive"));
         FileError error;
         QVERIFY(save_offsite_settings(
-            kSetupPath,
+            SETUP_PATH,
             [&](OffsiteSettings& s) {
                 s.folder = stick;
                 s.key = OffsiteKey{QByteArray(32, 'k'), QByteArray(16, 's'), moderate_kdf_limits()};

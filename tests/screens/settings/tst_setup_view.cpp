@@ -26,7 +26,7 @@ using namespace orvenna;
 
 namespace {
 
-const QByteArray kIndented = R"({
+const QByteArray INDENTED = R"({
   "jezyk": {
     "value": "polski"
   },
@@ -85,7 +85,7 @@ SetupView* TestSetupView::make_view(const QByteArray& config, const Translations
     dir_->write(QStringLiteral("data/setup.json"), text);
     ConfigMap setup;
     FileError error;
-    if (!read_config(kSetupPath, setup, &error))
+    if (!read_config(SETUP_PATH, setup, &error))
         qFatal("bad fixture: %s", qPrintable(error.reason));
     view_ = std::make_unique<SetupView>(jl, setup, *db_, [this] { ++saved_; });
     // As the main window does when the screen is opened.
@@ -96,7 +96,7 @@ SetupView* TestSetupView::make_view(const QByteArray& config, const Translations
 
 void TestSetupView::layoutAndLooks()
 {
-    SetupView* view = make_view(kIndented);
+    SetupView* view = make_view(INDENTED);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
 
@@ -150,7 +150,7 @@ void TestSetupView::showsConfiguredState_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("scheme");
 
-    QTest::newRow("polski and primary") << kIndented << false << "aktualny język : polski"
+    QTest::newRow("polski and primary") << INDENTED << false << "aktualny język : polski"
                                         << "aktualna kolorystyka : primary"
                                         << "polski"
                                         << "primary";
@@ -207,7 +207,7 @@ void TestSetupView::installedLanguages()
         dir_->write("data/language/" + code + "/language.json", "{}");
     QDir().mkpath(QStringLiteral("data/language/beta"));  // no language file: cannot load
     dir_->write(QStringLiteral("data/language/gamma"), "not a directory");
-    SetupView* view = make_view(kIndented);
+    SetupView* view = make_view(INDENTED);
     const QStringList want = {"Zeta", "_x", "alpha", "english", "polski"};
     QCOMPARE(view->_installed_languages(), want);
     QCOMPARE(view->language_combo()->items(), want);
@@ -223,11 +223,11 @@ void TestSetupView::save_data()
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QByteArray>("written");  // null: the file stays byte for byte
 
-    QTest::newRow("nothing changed") << kIndented << QString() << QString() << QByteArray();
-    QTest::newRow("picking the configured values") << kIndented << "polski"
+    QTest::newRow("nothing changed") << INDENTED << QString() << QString() << QByteArray();
+    QTest::newRow("picking the configured values") << INDENTED << "polski"
                                                    << "primary" << QByteArray();
     QTest::newRow("orvenna written in place")
-        << kIndented << QString() << "orvenna"
+        << INDENTED << QString() << "orvenna"
         << QByteArray(R"({"jezyk": {"value": "polski"}, "notatka": "Zażółć gęślą jaźń", "kolor": "orvenna", )"
                       R"("primary": {"first": "#df00ff63", "second": "#ff66ef"}, )"
                       R"("orvenna": {"first": "#1f5f57", "second": "#3fa28c"}, "website": {"value": "WEBSITE"}})");
@@ -269,7 +269,7 @@ void TestSetupView::save()
 void TestSetupView::unwritableConfigurationKeepsOldFile()
 {
     test::BoxAnswers boxes;
-    SetupView* view = make_view(kIndented);
+    SetupView* view = make_view(INDENTED);
     view->show();
     const QByteArray before = dir_->read(QStringLiteral("data/setup.json"));
     test::pick(view->color_combo(), QStringLiteral("orvenna"));

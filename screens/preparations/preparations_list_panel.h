@@ -12,10 +12,10 @@ namespace orvenna {
 class Pager;
 class Translations;
 
-class PreparatyListPanel : public QWidget {
+class PreparationsListPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PreparatyListPanel(const Translations& jl, QWidget* parent = nullptr);
+    explicit PreparationsListPanel(const Translations& jl, QWidget* parent = nullptr);
 
     Pager* pager() const { return pager_; }
     QListWidget* preparaty_list() const { return preparaty_list_; }

@@ -1,4 +1,4 @@
-#include "screens/preparations/preparat_form.h"
+#include "screens/preparations/preparation_form.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 namespace orvenna {
 
-PreparatForm::PreparatForm(const Translations& jl, QWidget* parent)
+PreparationForm::PreparationForm(const Translations& jl, QWidget* parent)
     : QWidget(parent)
     , add_text_(jl.text(QStringLiteral("preparat_dodaj"), QStringLiteral("Dodaj preparat")))
     , edit_text_(jl.text(QStringLiteral("zapisz_zmiany"), QStringLiteral("zapisz zmiany")))
@@ -76,26 +76,26 @@ PreparatForm::PreparatForm(const Translations& jl, QWidget* parent)
     set_edit_mode(false);
 }
 
-void PreparatForm::set_edit_mode(bool edit)
+void PreparationForm::set_edit_mode(bool edit)
 {
     save_button_->setText(edit ? edit_text_ : add_text_);
     save_button_->setAccessibleName(save_button_->text());
     delete_button_->setEnabled(edit);
 }
 
-void PreparatForm::hide_notes()
+void PreparationForm::hide_notes()
 {
     status_ok_->hide();
     status_error_->hide();
 }
 
-void PreparatForm::show_success()
+void PreparationForm::show_success()
 {
     status_error_->hide();
     status_ok_->show();
 }
 
-void PreparatForm::show_error()
+void PreparationForm::show_error()
 {
     status_ok_->hide();
     status_error_->show();

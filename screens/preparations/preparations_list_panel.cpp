@@ -1,4 +1,4 @@
-#include "screens/preparations/preparaty_list_panel.h"
+#include "screens/preparations/preparations_list_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 namespace orvenna {
 
-PreparatyListPanel::PreparatyListPanel(const Translations& jl, QWidget* parent)
+PreparationsListPanel::PreparationsListPanel(const Translations& jl, QWidget* parent)
     : QWidget(parent)
     , pager_(new Pager(jl, this))
     , preparaty_list_(new QListWidget(this))
@@ -43,7 +43,7 @@ PreparatyListPanel::PreparatyListPanel(const Translations& jl, QWidget* parent)
     layout->addWidget(search_input_);
 }
 
-bool PreparatyListPanel::eventFilter(QObject* watched, QEvent* event)
+bool PreparationsListPanel::eventFilter(QObject* watched, QEvent* event)
 {
     // The list's own size settles after the screen's resize event, so the
     // page size is also recomputed when the visible area itself changes.

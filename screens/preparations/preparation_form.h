@@ -13,10 +13,10 @@ namespace orvenna {
 
 class Translations;
 
-class PreparatForm : public QWidget {
+class PreparationForm : public QWidget {
     Q_OBJECT
 public:
-    explicit PreparatForm(const Translations& jl, QWidget* parent = nullptr);
+    explicit PreparationForm(const Translations& jl, QWidget* parent = nullptr);
 
     // Add mode (no preparation held) or edit mode: the save button's text and
     // whether the delete button is enabled.
