@@ -105,6 +105,30 @@ bool snapshot_into(const Handle& source, const QString& target, QString* error)
     return true;
 }
 
+// One number a PRAGMA gives, or -1.
+qint64 pragma_number(const Handle& db, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// The journal mode of the database: "wal" keeps committed pages beside the
+// file, so only then does the file alone not hold the moment read.
+QString journal_mode(const Handle& db)
+{
+    sqlite3_stmt* statement = nullptr;
+    QString mode;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).toLower();
+    sqlite3_finalize(statement);
+    return mode;
+}
+
 bool integrity_ok(const Handle& db, QString* error)
 {
     sqlite3_stmt* statement = nullptr;
@@ -331,15 +355,44 @@ OffsiteCopyResult make_offsite_copy(const QString& db_path, const QString& temp_
         }
     } joiner{checker};
 
-    // The snapshot, private to this account, removed with the object.
+    // What is encrypted: while the read transaction lasts no writer can
+    // change the database file (a writer needs every reader gone before it
+    // writes a page there), so in SQLite's rollback-journal modes, the
+    // program's own, the file's pages are the moment read, and they are
+    // encrypted straight from it: no plaintext copy is made, and nothing is
+    // read or written twice. A database in WAL mode keeps committed pages
+    // beside the file; then SQLite's backup API makes a private snapshot
+    // first, as the daily copies do.
+    QFile pages;
     QTemporaryFile snapshot(QDir(temp_dir).filePath(QStringLiteral("offsite-snapshot-XXXXXX.tmp")));
-    if (!snapshot.open() || !make_file_private(snapshot))
-        return failed(Failure::Database, snapshot.fileName() + QStringLiteral(": ") + snapshot.errorString());
-    if (QString error; !snapshot_into(source, snapshot.fileName(), &error))
-        return failed(Failure::Database, error);
-    sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
-    const qint64 size = QFileInfo(snapshot.fileName()).size();
-    snapshot.seek(0);
+    QIODevice* plain = nullptr;
+    qint64 size = 0;
+    if (journal_mode(source) != QLatin1String("wal")) {
+        const qint64 page_size = pragma_number(source, "PRAGMA page_size");
+        const qint64 page_count = pragma_number(source, "PRAGMA page_count");
+        if (page_size <= 0 || page_count < 0)
+            return failed(Failure::Database, source.error());
+        size = page_size * page_count;
+        QString reason;
+        if (!open_regular_file(pages, db_path, &reason))
+            return failed(Failure::Database, db_path + QStringLiteral(": ") + reason);
+        if (pages.size() < size)
+            return failed(Failure::Database, QStringLiteral("%1: %2 bytes, the database has %3")
+                                                 .arg(db_path)
+                                                 .arg(pages.size())
+                                                 .arg(size));
+        plain = &pages;
+    } else {
+        // The snapshot, private to this account, removed with the object.
+        if (!snapshot.open() || !make_file_private(snapshot))
+            return failed(Failure::Database, snapshot.fileName() + QStringLiteral(": ") + snapshot.errorString());
+        if (QString error; !snapshot_into(source, snapshot.fileName(), &error))
+            return failed(Failure::Database, error);
+        sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
+        size = QFileInfo(snapshot.fileName()).size();
+        snapshot.seek(0);
+        plain = &snapshot;
+    }
 
     // 2. Room for the whole copy, before a byte is written.
     CopyHeader planned;
@@ -378,7 +431,11 @@ OffsiteCopyResult make_offsite_copy(const QString& db_path, const QString& temp_
         std::unique_ptr<QIODevice> wrapped = device_wrapper() ? device_wrapper()(&file) : nullptr;
         QIODevice* target = wrapped ? wrapped.get() : &file;
         QString error;
-        if (!encrypt_copy(&snapshot, size, target, key, &file_key, &header, &error, chunk_bytes))
+        const bool encrypted = encrypt_copy(plain, size, target, key, &file_key, &header, &error, chunk_bytes);
+        // The database may change again from here on.
+        pages.close();
+        sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (!encrypted)
             return write_failed(failed_errno(file, target), error);
     }
     if (::fsync(fd.get()) != 0) {

@@ -8,13 +8,16 @@
 // Making a copy:
 //  1. Two read-only connections of its own open a read transaction each,
 //     the second while the first holds its own, so both see the database
-//     at one and the same moment (no writer can commit while a reader is
-//     there). SQLite's backup API copies what the first sees into a private
-//     temporary file in the data folder: the snapshot, page for page.
-//     Meanwhile, on a thread of its own, PRAGMA integrity_check runs in the
-//     second: on exactly the pages of the snapshot, off the copy's path.
-//  2. The snapshot is encrypted into <folder>/orvenna-kopia-<date>-<time>.orvk.part,
-//     written straight through and synced.
+//     at one and the same moment (no writer can write a page of the file
+//     while a reader is there). Meanwhile, on a thread of its own, PRAGMA
+//     integrity_check runs in the second: on exactly the pages encrypted,
+//     off the copy's path.
+//  2. The database file's pages, as the first transaction holds them still,
+//     are encrypted into <folder>/orvenna-kopia-<date>-<time>.orvk.part,
+//     written straight through and synced; no plaintext copy is made. (A
+//     database in WAL mode, which keeps committed pages beside the file, is
+//     first copied by SQLite's backup API into a private temporary file in
+//     the data folder, removed whatever happens.)
 //  3. The page cache of the written file is dropped and the file is read
 //     back from the folder with the file key still in memory: the header
 //     must be the one written, every chunk must pass its tag and the final

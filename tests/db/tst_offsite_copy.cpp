@@ -17,6 +17,8 @@
 
 #include "common/filling_device.h"
 #include "common/db_fixtures.h"
+#include <sqlite3.h>
+
 #include "core/offsite_crypto.h"
 #include "core/secret_bytes.h"
 #include "db/baza.h"
@@ -190,6 +192,41 @@ private slots:
         // The decrypted database goes with the restore.
         QVERIFY(!QFileInfo::exists(decrypted));
         QCOMPARE(temporary_files(), QStringList());
+    }
+
+    // A database that another program switched to WAL mode keeps its last
+    // commits beside the file: the copy holds them all the same, and the
+    // private snapshot made for it does not stay.
+    void walDatabaseCopiedWithItsLastCommit()
+    {
+        test::WorkDir dir;
+        {
+            baza db({}, test::small_catalogue());
+            add_clients(db, 20);
+        }
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(DB).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "PRAGMA wal_autocheckpoint = 0; INSERT INTO klienci (imie, nazwisko, "
+                                     "data_urodzenia, adres, telefon, email, plec) VALUES ('Ewa', 'W dzienniku', "
+                                     "'0000-00-00', '', '', '', 2)",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(QFileInfo(DB + QStringLiteral("-wal")).size() > 0);  // the commit is in the WAL, not the file
+
+        const Passphrase passphrase("pendrive w szufladzie");
+        const QString stick = dir.file(QStringLiteral("pendrive"));
+        QVERIFY(QDir().mkpath(stick));
+        const OffsiteCopyResult made =
+            make_offsite_copy(DB, QStringLiteral("data"), stick, key_of(passphrase), NOW, 30, 4096);
+        sqlite3_close(other);
+        QCOMPARE(made.status, OffsiteCopyResult::Status::Made);
+        QCOMPARE(temporary_files(), QStringList());
+        OffsiteRestore copy(made.path);
+        QCOMPARE(copy.read_header(nullptr), CopyFault::None);
+        QCOMPARE(copy.decrypt(passphrase.bytes, QStringLiteral("data"), nullptr), CopyFault::None);
+        QVERIFY(check_daily_copy(copy.decrypted_path()).ok());
+        QCOMPARE(count_records(copy.decrypted_path()).clients, 21);
     }
 
     // The newest `keep` copies stay; other files of the folder, and a
