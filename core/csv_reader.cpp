@@ -123,7 +123,7 @@ FileLook look_of(const QByteArray& head)
         return FileLook::Empty;
     if (head.startsWith("PK\x03\x04") || head.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
         return FileLook::Spreadsheet;
-    static const QList<QByteArray> binary_starts = {QByteArrayLiteral("\x89PNG"), QByteArrayLiteral("\xFF\xD8\xFF"),
+    static const QList<QByteArray> binary_starts = {QByteArrayLiteral("\x89PNG"),  QByteArrayLiteral("\xFF\xD8\xFF"),
                                                     QByteArrayLiteral("GIF8"),     QByteArrayLiteral("%PDF"),
                                                     QByteArrayLiteral("\x1F\x8B"), QByteArrayLiteral("BM")};
     for (const QByteArray& start : binary_starts) {
@@ -248,8 +248,12 @@ bool CsvReader::fill()
             if (bytes.size() == had)
                 break;
         }
-        if (is_utf8_ && bytes.startsWith(UTF8_BOM))
+        if (is_utf8_ && bytes.startsWith(UTF8_BOM)) {
             bytes.remove(0, UTF8_BOM.size());
+            // A mark that came alone is not the end of the file.
+            if (ok && bytes.isEmpty())
+                ok = read_some(device_, CHUNK_BYTES, bytes);
+        }
         at_start_ = false;
     }
     if (!ok) {
