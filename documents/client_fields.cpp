@@ -35,11 +35,13 @@ const QHash<QString, ClientField>& header_names()
         add(ClientField::FirstName, {"Imię", "Imie", "First name", "Firstname", "Given name", "Forename", "Vorname"});
         add(ClientField::LastName,
             {"Nazwisko", "Surname", "Last name", "Lastname", "Family name", "Nachname", "Familienname"});
-        add(ClientField::BirthDate, {"Data urodzenia", "Urodzony", "Urodzona", "Ur.", "Date of birth", "Birth date",
-                                     "Birthdate", "Birthday", "DOB", "Geburtsdatum", "Geboren"});
+        add(ClientField::BirthDate,
+            {"Data urodzenia", "Urodzony", "Urodzona", "Ur.", "Date of birth", "Birth date", "Birthdate", "Birthday",
+             "DOB", "Geburtsdatum", "Geboren"});
         add(ClientField::Address, {"Adres", "Address", "Adresse", "Anschrift"});
-        add(ClientField::Phone, {"Tel.", "Tel", "Telefon", "Nr telefonu", "Numer telefonu", "Komórka", "Phone",
-                                 "Telephone", "Mobile", "Handy", "Telefonnummer"});
+        add(ClientField::Phone,
+            {"Tel.", "Tel", "Telefon", "Nr telefonu", "Numer telefonu", "Komórka", "Phone", "Telephone", "Mobile",
+             "Handy", "Telefonnummer"});
         add(ClientField::Email, {"E-mail", "Email", "Mail", "Adres e-mail", "E-Mail-Adresse"});
         add(ClientField::Gender, {"Płeć", "Plec", "K/M", "M/K", "Gender", "Sex", "Geschlecht"});
         return out;

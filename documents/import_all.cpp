@@ -155,7 +155,8 @@ ImportOutcome import_plan(baza& db, const ImportPlan& plan, bool with_likely_kno
     // exactly what was shown, or nothing.
     if (written.visits != visits) {
         if (fault)
-            *fault = {FileProblem::Unreadable, plan.visits_file, 0, QStringLiteral("the file changed while it was read")};
+            *fault = {FileProblem::Unreadable, plan.visits_file, 0,
+                      QStringLiteral("the file changed while it was read")};
         return ImportOutcome::FileFailed;
     }
     if (!step(rows.size()))

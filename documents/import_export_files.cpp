@@ -229,39 +229,39 @@ bool read_export_folder(const QString& folder, const ClientLikeness& likeness,
     };
 
     if (QFileInfo::exists(klienci)) {
-        const bool ok = read_csv_table(
-            klienci, RecordTable::Klienci, MAX_CLIENT_FILE_BYTES, fault,
-            [&](const QStringList& f, const ColumnPlaces& places, qint64 line, qint64 bytes) {
-                Problem problem;
-                qint64 id = 0;
-                const QString id_text = field(f, places, "id");
-                if (f.size() != places.size()) {
-                    problem = {RowProblem::WrongFieldCount, QString::number(f.size())};
-                } else if (!whole_number(id_text, id) || id <= 0) {
-                    problem = {RowProblem::BadId, id_text};
-                } else if (plan.source_clients.contains(id)) {
-                    problem = {RowProblem::RepeatedId, id_text};
-                    id = 0;  // the first row of this id stands as it was
-                } else {
-                    Client c;
-                    c.imie = field(f, places, "imie");
-                    c.nazwisko = field(f, places, "nazwisko");
-                    c.data_urodzenia = field(f, places, "data_urodzenia");
-                    c.adres = field(f, places, "adres");
-                    c.telefon = field(f, places, "telefon");
-                    c.email = field(f, places, "email");
-                    qint64 plec = 0;
-                    c.plec = whole_number(field(f, places, "plec"), plec) ? int(plec) : 0;
-                    if (const std::optional<Client> checked = checked_client(c, problem)) {
-                        take_client(plan, likeness, *checked, id, line);
-                        return report(bytes);
-                    }
-                }
-                if (id > 0)
-                    plan.source_clients.insert(id, false);
-                plan.refuse({KLIENCI_CSV, line, problem.problem, problem.detail});
-                return report(bytes);
-            });
+        const bool ok =
+            read_csv_table(klienci, RecordTable::Klienci, MAX_CLIENT_FILE_BYTES, fault,
+                           [&](const QStringList& f, const ColumnPlaces& places, qint64 line, qint64 bytes) {
+                               Problem problem;
+                               qint64 id = 0;
+                               const QString id_text = field(f, places, "id");
+                               if (f.size() != places.size()) {
+                                   problem = {RowProblem::WrongFieldCount, QString::number(f.size())};
+                               } else if (!whole_number(id_text, id) || id <= 0) {
+                                   problem = {RowProblem::BadId, id_text};
+                               } else if (plan.source_clients.contains(id)) {
+                                   problem = {RowProblem::RepeatedId, id_text};
+                                   id = 0;  // the first row of this id stands as it was
+                               } else {
+                                   Client c;
+                                   c.imie = field(f, places, "imie");
+                                   c.nazwisko = field(f, places, "nazwisko");
+                                   c.data_urodzenia = field(f, places, "data_urodzenia");
+                                   c.adres = field(f, places, "adres");
+                                   c.telefon = field(f, places, "telefon");
+                                   c.email = field(f, places, "email");
+                                   qint64 plec = 0;
+                                   c.plec = whole_number(field(f, places, "plec"), plec) ? int(plec) : 0;
+                                   if (const std::optional<Client> checked = checked_client(c, problem)) {
+                                       take_client(plan, likeness, *checked, id, line);
+                                       return report(bytes);
+                                   }
+                               }
+                               if (id > 0)
+                                   plan.source_clients.insert(id, false);
+                               plan.refuse({KLIENCI_CSV, line, problem.problem, problem.detail});
+                               return report(bytes);
+                           });
         if (!ok)
             return false;
         before += QFileInfo(klienci).size();
@@ -274,7 +274,8 @@ bool read_export_folder(const QString& folder, const ClientLikeness& likeness,
                                            const QString nazwa = field(f, places, "nazwa");
                                            const QString opis_text = field(f, places, "opis");
                                            if (f.size() != places.size() || nazwa.trimmed().isEmpty()) {
-                                               plan.refuse({PREPARATY_CSV, line,
+                                               plan.refuse({PREPARATY_CSV,
+                                                            line,
                                                             f.size() != places.size() ? RowProblem::WrongFieldCount
                                                                                       : RowProblem::NoPreparationName,
                                                             {}});
@@ -323,8 +324,7 @@ bool stream_export_visits(const QString& path, const QHash<qint64, bool>& client
     const bool ok = read_csv_table(path, RecordTable::Wizyty, 0, fault,
                                    [&](const QStringList& f, const ColumnPlaces& places, qint64, qint64 bytes) {
                                        Problem problem;
-                                       const std::optional<QVariantList> visit =
-                                           csv_visit(f, places, clients, problem);
+                                       const std::optional<QVariantList> visit = csv_visit(f, places, clients, problem);
                                        if (visit && !take(*visit, bytes)) {
                                            stopped = true;
                                            return false;
@@ -413,83 +413,77 @@ bool read_export_json(const QString& path, const ClientLikeness& likeness,
     const QString file_name = QFileInfo(path).fileName();
     const auto where = [&](RecordTable table) { return file_name + QLatin1String(": ") + record_table_name(table); };
 
-    const bool clients_ok = json_rows(document, RecordTable::Klienci, path, fault,
-                                      [&](const ConfigMap& row, qint64 number) {
-                                          Problem problem;
-                                          qint64 id = 0;
-                                          qint64 plec = 0;
-                                          if (!json_number(row["id"], id) || id <= 0) {
-                                              problem = {RowProblem::BadId, QString::fromStdString(row["id"].dump())};
-                                              id = 0;
-                                          } else if (plan.source_clients.contains(id)) {
-                                              problem = {RowProblem::RepeatedId, QString::number(id)};
-                                              id = 0;
-                                          } else {
-                                              Client c;
-                                              c.imie = member_text(row["imie"]);
-                                              c.nazwisko = member_text(row["nazwisko"]);
-                                              c.data_urodzenia = member_text(row["data_urodzenia"]);
-                                              c.adres = member_text(row["adres"]);
-                                              c.telefon = member_text(row["telefon"]);
-                                              c.email = member_text(row["email"]);
-                                              c.plec = json_number(row["plec"], plec) ? int(plec) : 0;
-                                              if (const std::optional<Client> ok = checked_client(c, problem)) {
-                                                  take_client(plan, likeness, *ok, id, number);
-                                                  return;
-                                              }
-                                          }
-                                          if (id > 0)
-                                              plan.source_clients.insert(id, false);
-                                          plan.refuse({where(RecordTable::Klienci), number, problem.problem,
-                                                       problem.detail});
-                                      });
+    const bool clients_ok =
+        json_rows(document, RecordTable::Klienci, path, fault, [&](const ConfigMap& row, qint64 number) {
+            Problem problem;
+            qint64 id = 0;
+            qint64 plec = 0;
+            if (!json_number(row["id"], id) || id <= 0) {
+                problem = {RowProblem::BadId, QString::fromStdString(row["id"].dump())};
+                id = 0;
+            } else if (plan.source_clients.contains(id)) {
+                problem = {RowProblem::RepeatedId, QString::number(id)};
+                id = 0;
+            } else {
+                Client c;
+                c.imie = member_text(row["imie"]);
+                c.nazwisko = member_text(row["nazwisko"]);
+                c.data_urodzenia = member_text(row["data_urodzenia"]);
+                c.adres = member_text(row["adres"]);
+                c.telefon = member_text(row["telefon"]);
+                c.email = member_text(row["email"]);
+                c.plec = json_number(row["plec"], plec) ? int(plec) : 0;
+                if (const std::optional<Client> ok = checked_client(c, problem)) {
+                    take_client(plan, likeness, *ok, id, number);
+                    return;
+                }
+            }
+            if (id > 0)
+                plan.source_clients.insert(id, false);
+            plan.refuse({where(RecordTable::Klienci), number, problem.problem, problem.detail});
+        });
     if (!clients_ok)
         return false;
 
     const PresentPreparations present(present_preparations);
-    const bool preparations_ok = json_rows(document, RecordTable::Preparaty, path, fault,
-                                           [&](const ConfigMap& row, qint64 number) {
-                                               const QString nazwa = member_text(row["nazwa"]);
-                                               if (nazwa.trimmed().isEmpty()) {
-                                                   plan.refuse({where(RecordTable::Preparaty), number,
-                                                                RowProblem::NoPreparationName, {}});
-                                                   return;
-                                               }
-                                               const QVariant opis =
-                                                   row["opis"].is_null() ? QVariant() : QVariant(member_text(row["opis"]));
-                                               if (present.present(nazwa, opis))
-                                                   ++plan.preparations_present;
-                                               else
-                                                   plan.preparations << QVariantList{nazwa, opis};
-                                           });
+    const bool preparations_ok =
+        json_rows(document, RecordTable::Preparaty, path, fault, [&](const ConfigMap& row, qint64 number) {
+            const QString nazwa = member_text(row["nazwa"]);
+            if (nazwa.trimmed().isEmpty()) {
+                plan.refuse({where(RecordTable::Preparaty), number, RowProblem::NoPreparationName, {}});
+                return;
+            }
+            const QVariant opis = row["opis"].is_null() ? QVariant() : QVariant(member_text(row["opis"]));
+            if (present.present(nazwa, opis))
+                ++plan.preparations_present;
+            else
+                plan.preparations << QVariantList{nazwa, opis};
+        });
     if (!preparations_ok)
         return false;
 
-    const bool visits_ok = json_rows(document, RecordTable::Wizyty, path, fault,
-                                     [&](const ConfigMap& row, qint64 number) {
-                                         Problem problem;
-                                         qint64 klient = 0;
-                                         QStringList findings;
-                                         if (row["wynik"].is_array()) {
-                                             for (const ConfigMap& f : row["wynik"])
-                                                 findings << member_text(f);
-                                         }
-                                         std::optional<QVariantList> visit;
-                                         if (!json_number(row["klient"], klient))
-                                             problem = {RowProblem::NoSuchClient,
-                                                        QString::fromStdString(row["klient"].dump())};
-                                         else
-                                             visit = checked_visit(klient, member_text(row["data"]), findings,
-                                                                   member_text(row["zalecenia"]), plan.source_clients,
-                                                                   problem);
-                                         if (!visit) {
-                                             plan.refuse({where(RecordTable::Wizyty), number, problem.problem,
-                                                          problem.detail});
-                                             return;
-                                         }
-                                         ++plan.visits_per_client[klient];
-                                         plan.json_visits << *visit;
-                                     });
+    const bool visits_ok =
+        json_rows(document, RecordTable::Wizyty, path, fault, [&](const ConfigMap& row, qint64 number) {
+            Problem problem;
+            qint64 klient = 0;
+            QStringList findings;
+            if (row["wynik"].is_array()) {
+                for (const ConfigMap& f : row["wynik"])
+                    findings << member_text(f);
+            }
+            std::optional<QVariantList> visit;
+            if (!json_number(row["klient"], klient))
+                problem = {RowProblem::NoSuchClient, QString::fromStdString(row["klient"].dump())};
+            else
+                visit = checked_visit(klient, member_text(row["data"]), findings, member_text(row["zalecenia"]),
+                                      plan.source_clients, problem);
+            if (!visit) {
+                plan.refuse({where(RecordTable::Wizyty), number, problem.problem, problem.detail});
+                return;
+            }
+            ++plan.visits_per_client[klient];
+            plan.json_visits << *visit;
+        });
     if (!visits_ok)
         return false;
     if (plan.clients.isEmpty() && plan.json_visits.isEmpty() && plan.preparations.isEmpty()

@@ -88,4 +88,13 @@ std::optional<Likeness> ClientLikeness::find(const Client& client, QString* whom
     return look(phones_, phone_key(client), Likeness::Phone);
 }
 
+bool read_present_preparations(baza& db, QList<QVariantList>& preparations)
+{
+    preparations.clear();
+    TableStream stream(db, RecordTable::Preparaty);
+    while (const std::optional<Row> row = stream.next())
+        preparations << QVariantList{(*row)["nazwa"], (*row)["opis"]};
+    return !stream.failed();
+}
+
 }  // namespace orvenna

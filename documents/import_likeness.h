@@ -5,6 +5,8 @@
 // batch of rows at a time; only the keys are kept.
 
 #include <QHash>
+#include <QList>
+#include <QVariantList>
 #include <QString>
 
 #include <optional>
@@ -36,5 +38,9 @@ private:
     QHash<QString, QString> phones_;
     QHash<QString, bool> in_file_;  // the keys that came from the file, not the register
 };
+
+// The register's preparations as nazwa and opis (a null opis when it has
+// none), which an import leaves out; false when a statement failed (reported).
+bool read_present_preparations(baza& db, QList<QVariantList>& preparations);
 
 }  // namespace orvenna

@@ -7,6 +7,7 @@
 
 #include "core/regular_file.h"
 #include "db/table_stream.h"
+#include "documents/table_writers.h"
 #include "documents/import_files.h"
 #include "documents/import_likeness.h"
 
@@ -104,8 +105,7 @@ bool read_records(QFile& file, TextEncoding encoding, QChar separator, int limit
 
 QString without_formula_guard(const QString& text)
 {
-    if (text.size() > 1 && text.at(0) == QLatin1Char('\'')
-        && QStringLiteral("=+-@").contains(text.at(1)))
+    if (text.startsWith(QLatin1Char('\'')) && is_formula_like(text.mid(1)))
         return text.mid(1);
     return text;
 }
@@ -120,9 +120,12 @@ ImportKind kind_of_import(const QString& path, QString* folder)
     }
     if (info.suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
         return ImportKind::ExportJson;
+    // A file named as one of the export's, or headed by a table's columns,
+    // is read as the export (a newer version's columns are refused there).
     const QStringList header = first_line_fields(path);
     for (const RecordTable table : {RecordTable::Klienci, RecordTable::Wizyty, RecordTable::Preparaty}) {
-        if (header == record_table_columns(table)) {
+        if (header == record_table_columns(table)
+            || info.fileName() == record_table_name(table) + QLatin1String(".csv")) {
             if (folder)
                 *folder = info.absolutePath();
             return ImportKind::ExportFolder;
@@ -138,9 +141,9 @@ bool look_at_spreadsheet(const QString& path, SpreadsheetLook& look, FileFault& 
     if (!open_import_file(file, path, MAX_CLIENT_FILE_BYTES, head, fault))
         return false;
     look.encoding = guess_encoding(head);
-    QStringDecoder decoder(look.encoding == TextEncoding::Utf8 ? "UTF-8"
-                           : look.encoding == TextEncoding::Windows1250 ? "windows-1250"
-                                                                         : "ISO-8859-2");
+    QStringDecoder decoder(look.encoding == TextEncoding::Utf8              ? "UTF-8"
+                               : look.encoding == TextEncoding::Windows1250 ? "windows-1250"
+                                                                            : "ISO-8859-2");
     look.separator = guess_separator(decoder.decode(head));
     if (!read_records(file, look.encoding, look.separator, PREVIEW_ROWS, look.rows, fault))
         return false;
@@ -172,8 +175,8 @@ bool preview_spreadsheet(const QString& path, TextEncoding encoding, QChar separ
     return read_records(file, encoding, separator, PREVIEW_ROWS, rows, fault);
 }
 
-bool read_spreadsheet(const QString& path, const SpreadsheetChoice& choice, ClientLikeness& likeness,
-                      ImportPlan& plan, FileFault& fault, const ReadProgress& progress)
+bool read_spreadsheet(const QString& path, const SpreadsheetChoice& choice, ClientLikeness& likeness, ImportPlan& plan,
+                      FileFault& fault, const ReadProgress& progress)
 {
     plan = ImportPlan();
     plan.source = ImportSource::Spreadsheet;

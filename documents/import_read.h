@@ -66,8 +66,8 @@ struct SpreadsheetChoice {
 };
 // Reads every row into the plan. False with the fault, or false with no
 // fault when the progress cancelled.
-bool read_spreadsheet(const QString& path, const SpreadsheetChoice& choice, ClientLikeness& likeness,
-                      ImportPlan& plan, FileFault& fault, const ReadProgress& progress = {});
+bool read_spreadsheet(const QString& path, const SpreadsheetChoice& choice, ClientLikeness& likeness, ImportPlan& plan,
+                      FileFault& fault, const ReadProgress& progress = {});
 
 // The export's CSV files in `folder` (klienci.csv, wizyty.csv,
 // preparaty.csv; any may be missing, not all). `present_preparations` holds
