@@ -222,6 +222,10 @@ void ImportMappingDialog::read_again()
 
 void ImportMappingDialog::fill_table()
 {
+    // The dropdowns go at once (the view would only schedule their deletion),
+    // so the new ones are the only ones of their names.
+    for (int c = 0; c < table_->columnCount(); ++c)
+        delete table_->cellWidget(0, c);
     table_->clear();
     table_->setColumnCount(int(fields_.size()));
     table_->setRowCount(int(rows_.size()) + 1);
