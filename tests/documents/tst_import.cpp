@@ -4,6 +4,8 @@
 // refused with its reason; and an import is written whole or not at all.
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QtTest>
@@ -693,6 +695,62 @@ private slots:
         const qint64 next = add_client(db, client(QStringLiteral("Olga"), QStringLiteral("Lis")));
         QVERIFY(next > 1);
         QCOMPARE(rows_in(db, RecordTable::Klienci), 2);
+    }
+
+    // A sheet that LibreOffice Calc saved as CSV the way it does by default in
+    // Polish (Windows-1250, semicolons, every text quoted, LF) reads with the
+    // same values as the sheet was made from.
+    void calcSavedCsvReadsTheSameValues()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed");
+        test::WorkDir dir;
+        const QString sheet = QStringLiteral("Nazwisko,Imię,Data urodzenia,Płeć,Telefon,Adres\r\n"
+                                             "Łęcka,Zofia,05.04.1990,K,+48 600 100 200,\"ul. Długa 1, Łódź\"\r\n"
+                                             "Ślązak-Źdźbło,Jerzy,,M,,\r\n");
+        write_file(dir.file(QStringLiteral("arkusz.csv")), sheet.toUtf8());
+        const auto office = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setWorkingDirectory(dir.path());
+            process.start(
+                soffice,
+                QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
+                            QStringLiteral("--headless")}
+                    + arguments);
+            return process.waitForFinished(180000) && process.exitCode() == 0;
+        };
+        // The sheet made from a CSV, then saved by Calc as a Polish user's CSV.
+        QVERIFY(office({QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,76,1"),
+                        QStringLiteral("--convert-to"), QStringLiteral("ods"), QStringLiteral("--outdir"),
+                        dir.file(QStringLiteral("ods")), dir.file(QStringLiteral("arkusz.csv"))}));
+        if (!QFileInfo::exists(dir.file(QStringLiteral("ods/arkusz.ods"))))
+            QSKIP("LibreOffice Calc cannot open a CSV file here (not installed)");
+        QVERIFY(office({QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,33,1"),
+                        QStringLiteral("--outdir"), dir.file(QStringLiteral("calc")),
+                        dir.file(QStringLiteral("ods/arkusz.ods"))}));
+        const QString saved = dir.file(QStringLiteral("calc/arkusz.csv"));
+        SpreadsheetLook look;
+        FileFault fault;
+        QVERIFY(look_at_spreadsheet(saved, look, fault));
+        QCOMPARE(look.encoding, TextEncoding::Windows1250);
+        QCOMPARE(look.separator, QChar(u';'));
+        QVERIFY(look.header);
+        ClientLikeness likeness;
+        ImportPlan plan;
+        QVERIFY(read_spreadsheet(saved, choice_of(look), likeness, plan, fault));
+        QCOMPARE(plan.refused_count, 0);
+        QCOMPARE(plan.clients.size(), 2);
+        const Client& zofia = plan.clients.at(0).client;
+        QCOMPARE(zofia.nazwisko, QStringLiteral("Łęcka"));
+        QCOMPARE(zofia.imie, QStringLiteral("Zofia"));
+        QCOMPARE(zofia.data_urodzenia, QStringLiteral("1990-04-05"));
+        QCOMPARE(zofia.plec, int(WOMAN));
+        QCOMPARE(zofia.telefon, QStringLiteral("+48 600 100 200"));
+        QCOMPARE(zofia.adres, QStringLiteral("ul. Długa 1, Łódź"));
+        QCOMPARE(plan.clients.at(1).client.nazwisko, QStringLiteral("Ślązak-Źdźbło"));
+        QCOMPARE(plan.clients.at(1).client.data_urodzenia, NO_BIRTH_DATE);
+        QCOMPARE(plan.clients.at(1).client.plec, int(MAN));
     }
 };
 
