@@ -194,6 +194,15 @@ private slots:
             QCOMPARE(part<QLabel>(d, "import_liczba_odrzuconych")->text(), QStringLiteral("Odrzucone wiersze: 1"));
             QCOMPARE(part<QPlainTextEdit>(d, "import_odrzucone")->toPlainText(),
                      QStringLiteral("klienci.txt, wiersz 4: nazwisko krótsze niż 2 znaki"));
+            // The list saved as a text file, private as every file the program writes.
+            const QString list = QDir::current().filePath(QStringLiteral("odrzucone.txt"));
+            set_save_file_answerer([list](const QString&, const QString&, const QString&) { return list; });
+            click(d, "import_zapisz_liste");
+            QFile saved(list);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(),
+                     QStringLiteral("klienci.txt, wiersz 4: nazwisko krótsze niż 2 znaki\r\n").toUtf8());
+            QVERIFY(!(saved.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
             click(d, "import_zapisz");
         });
         steps.arm();
