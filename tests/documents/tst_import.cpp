@@ -583,6 +583,37 @@ private slots:
         QCOMPARE(file.readAll(), bytes);
     }
 
+    // A file above the limit is refused by its size, before a byte is read
+    // (a sparse file: its size costs no disk).
+    void tooLargeIsRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("spreadsheet") << "duzy.csv" << MAX_CLIENT_FILE_BYTES + 1;
+        QTest::newRow("JSON document") << "orvenna-export.json" << MAX_JSON_IMPORT_BYTES + 1;
+        QTest::newRow("1 GB") << "gigabajt.csv" << qint64(1024) * 1024 * 1024;
+    }
+    void tooLargeIsRefusedUnread()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        test::WorkDir dir;
+        baza db({}, test::small_catalogue());
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+        file.close();
+        FileFault fault;
+        ImportPlan plan;
+        if (kind_of_import(name, nullptr) == ImportKind::Spreadsheet) {
+            SpreadsheetLook look;
+            QVERIFY(!look_at_spreadsheet(name, look, fault));
+        } else {
+            QVERIFY(!plan_export(db, name, plan, fault));
+        }
+        QCOMPARE(fault.problem, FileProblem::TooLarge);
+    }
+
     void invalidTextWhereUtf8WasChosen()
     {
         test::WorkDir dir;
