@@ -18,6 +18,7 @@
 #include "app/privacy_messages.h"
 #include "app/store_messages.h"
 #include "app/export_everything.h"
+#include "app/import_data.h"
 #include "db/backup.h"
 #include "db/database_file.h"
 #include "screens/clients/clients_view.h"
@@ -30,6 +31,7 @@
 #include "core/qt_translations.h"
 #include "core/style.h"
 #include "ui/message_boxes.h"
+#include "ui/client_events.h"
 
 namespace orvenna {
 
@@ -344,6 +346,11 @@ void index::zbuduj_menu()
         if (db)
             export_everything(this, *db, jezyk_list);
     });
+    import_action = program_menu->addAction(t(QStringLiteral("import_danych"), QStringLiteral("Importuj dane")));
+    connect(import_action, &QAction::triggered, this, [this] {
+        if (db && import_data(this, *db, jezyk_list))
+            show_imported_records();
+    });
     exit_action = program_menu->addAction(t(QStringLiteral("menu_exit"), QStringLiteral("Exit")));
     connect(exit_action, &QAction::triggered, this, &index::zamknij_program);
 
@@ -359,6 +366,7 @@ void index::zbuduj_menu()
     program_menu->setObjectName(QStringLiteral("program_menu"));
     settings_action->setObjectName(QStringLiteral("settings_action"));
     export_action->setObjectName(QStringLiteral("export_action"));
+    import_action->setObjectName(QStringLiteral("import_action"));
     exit_action->setObjectName(QStringLiteral("exit_action"));
     main_page_action->setObjectName(QStringLiteral("main_page_action"));
     clients_action->setObjectName(QStringLiteral("clients_action"));
@@ -370,6 +378,7 @@ void index::_update_menu_translations()
     program_menu->setTitle(t(QStringLiteral("menu_program"), QStringLiteral("Program")));
     settings_action->setText(t(QStringLiteral("menu_setting"), QStringLiteral("Setting")));
     export_action->setText(t(QStringLiteral("eksport_wszystko"), QStringLiteral("Eksportuj wszystkie dane")));
+    import_action->setText(t(QStringLiteral("import_danych"), QStringLiteral("Importuj dane")));
     exit_action->setText(t(QStringLiteral("menu_exit"), QStringLiteral("Exit")));
     main_page_action->setText(t(QStringLiteral("menu_main_page"), QStringLiteral("Main Page")));
     clients_action->setText(t(QStringLiteral("menu_clients"), QStringLiteral("Clients")));
@@ -427,6 +436,17 @@ void index::pokaz_ekran_glowny()
 {
     stack->setCurrentWidget(widok_main);
     setWindowTitle(t(QStringLiteral("okno_glowne"), QStringLiteral("Okno główne")));
+}
+
+void index::show_imported_records()
+{
+    // Screens built already read their lists again; an open pick dialog
+    // follows the event; screens not built yet read them when they are.
+    if (widok_clients)
+        widok_clients->refresh();
+    if (widok_zavrin_suplements)
+        widok_zavrin_suplements->refresh();
+    emit ClientEvents::instance().clients_added(db.get());
 }
 
 void index::pokaz_klientow()

@@ -78,6 +78,8 @@ protected:
 
 private:
     QString t(const QString& key, const QString& fallback) const { return jezyk_list.text(key, fallback); }
+    // After an import: every screen shows the records brought in.
+    void show_imported_records();
     bool wczytaj_konfig();
     void zbuduj_menu();
     void _update_menu_translations();
@@ -97,7 +99,7 @@ private:
     void make_offsite_copy_now(const std::function<void()>& on_slow, const std::function<void()>& on_done);
 
     // The window's parts are found by their object names: stack, bg,
-    // program_menu and the actions settings_action, export_action, exit_action,
+    // program_menu and the actions settings_action, export_action, import_action, exit_action,
     // main_page_action, clients_action and zavrin_suplements_action.
     QStackedWidget* stack = nullptr;
     // Made only when it is shown.
@@ -116,6 +118,7 @@ private:
     QMenu* program_menu = nullptr;
     QAction* settings_action = nullptr;
     QAction* export_action = nullptr;  // everything into a folder of the user's choice
+    QAction* import_action = nullptr;  // a spreadsheet or another installation's export brought in
     QAction* exit_action = nullptr;
     QAction* main_page_action = nullptr;
     QAction* clients_action = nullptr;

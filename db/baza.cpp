@@ -154,6 +154,12 @@ const ClientGathering& baza::client_gathering() const
     return engine_->client_gathering();
 }
 
+bool baza::new_ids(const QString& table, int count, QList<qint64>& ids)
+{
+    ids.clear();
+    return count <= 0 || engine_->new_ids(*this, table, count, ids);
+}
+
 void baza::begin_if_needed(const QString& sql)
 {
     if (!conn.in_transaction_ && is_change(sql)) {

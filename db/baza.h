@@ -166,6 +166,9 @@ public:
     bool overwrites_freed_space();
     // How the clients a filter matches are gathered (client_record.cpp).
     const ClientGathering& client_gathering() const;
+    // Ids for `count` new rows of a record table, ascending, that no other
+    // row will be given (StoreEngine::new_ids).
+    bool new_ids(const QString& table, int count, QList<qint64>& ids);
 
     Connection conn;
     Cursor cursor;

@@ -136,4 +136,20 @@ const ClientGathering& PgEngine::client_gathering() const
     return SERVER_CLIENT_GATHERING;
 }
 
+bool PgEngine::new_ids(baza& db, const QString& table, int count, QList<qint64>& ids) const
+{
+    // Taken from the identity column's sequence, which never gives a value
+    // twice, whichever room asks and whether or not the transaction commits.
+    Cursor& taken = db.query(QStringLiteral("SELECT nextval(pg_get_serial_sequence('%1', 'id')) FROM "
+                                            "generate_series(1, CAST(? AS integer)) ORDER BY 1")
+                                 .arg(table),
+                             {count});
+    if (!taken.ok)
+        return false;
+    ids.reserve(count);
+    for (const Row& row : taken.fetchall())
+        ids << row[0].toLongLong();
+    return ids.size() == count;
+}
+
 }  // namespace orvenna

@@ -29,6 +29,7 @@ public:
 
     bool keeps_daily_copies() const override { return false; }
     const ClientGathering& client_gathering() const override;
+    bool new_ids(baza& db, const QString& table, int count, QList<qint64>& ids) const override;
 
 private:
     StoreOptions store_;

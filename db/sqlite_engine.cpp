@@ -203,4 +203,34 @@ bool SqliteEngine::copy_template() const
         path_, [&bytes](QIODevice* out) { return write_all(out, bytes); }, nullptr);
 }
 
+bool SqliteEngine::new_ids(baza& db, const QString& table, int count, QList<qint64>& ids) const
+{
+    // The counter of an AUTOINCREMENT table is moved on by `count` in the
+    // caller's transaction: the write takes the file's write lock first, so
+    // no other connection gives an id in between, and the rows written with
+    // the ids keep the counter where it is.
+    const QString moved = QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, (SELECT coalesce(max(id), 0) "
+                                         "FROM %1)) + ? WHERE name = ?")
+                              .arg(table);
+    Cursor& update = db.query(moved, {count, table});
+    if (!update.ok)
+        return false;
+    if (update.rowcount == 0) {
+        // A table that never had a row has no counter yet.
+        const QString first = QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, coalesce(max(id), 0) "
+                                             "+ ? FROM %1")
+                                  .arg(table);
+        if (!db.query(first, {table, count}).ok)
+            return false;
+    }
+    Cursor& read = db.query(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});
+    if (!read.ok)
+        return false;
+    const qint64 last = read.fetchone().value_or(Row())[0].toLongLong();
+    ids.reserve(count);
+    for (qint64 id = last - count + 1; id <= last; ++id)
+        ids << id;
+    return true;
+}
+
 }  // namespace orvenna

@@ -32,6 +32,7 @@ public:
     sqlite3* file_handle() const override { return session_.handle(); }
     bool overwrites_freed_space(baza& db) const override;
     const ClientGathering& client_gathering() const override;
+    bool new_ids(baza& db, const QString& table, int count, QList<qint64>& ids) const override;
 
 private:
     void check_writable() const;

@@ -107,6 +107,12 @@ public:
     // How the clients screen and the pick dialog gather the clients a
     // filter matches (client_record.cpp); the planners want it written apart.
     virtual const ClientGathering& client_gathering() const = 0;
+    // Ids for `count` new rows of a record table (a name of the schema, never
+    // input), in ascending order: never given before, and never given to
+    // another room's rows, so the rows can be written with them and rows
+    // that refer to them written in the same transaction. False when a
+    // statement failed (reported by the database object).
+    virtual bool new_ids(baza& db, const QString& table, int count, QList<qint64>& ids) const = 0;
 
 protected:
     StoreEngine() = default;

@@ -39,15 +39,19 @@ bool flush_buffer(QIODevice* device, QByteArray& buffer)
 
 }  // namespace
 
+bool is_formula_like(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char('\''))
+        ++i;
+    return i < text.size() && QStringLiteral("=+-@").contains(text.at(i));
+}
+
 QByteArray csv_field(const QString& text)
 {
     QString value = text;
-    if (!value.isEmpty()) {
-        const QChar first = value.at(0);
-        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-            || first == QLatin1Char('@'))
-            value.prepend(QLatin1Char('\''));
-    }
+    if (is_formula_like(value))
+        value.prepend(QLatin1Char('\''));
     bool quote = false;
     for (const QChar c : std::as_const(value)) {
         if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {

@@ -19,8 +19,14 @@ namespace orvenna {
 // One CSV field as RFC 4180 writes it: quoted when it holds a comma, a
 // double quote, CR or LF, with double quotes doubled. A text that starts with
 // "=", "+", "-" or "@" gets a leading apostrophe, since a spreadsheet would
-// take it for a formula and run it.
+// take it for a formula and run it; so does one where apostrophes come before
+// such a character, so that reading a field back takes exactly one apostrophe
+// off every guarded text and gives every text back as it was.
 QByteArray csv_field(const QString& text);
+
+// True when the text, after any leading apostrophes, starts with "=", "+",
+// "-" or "@".
+bool is_formula_like(const QString& text);
 
 // CSV: UTF-8 with a byte-order mark (so spreadsheet programs pick the
 // encoding), fields separated by commas, rows ended by CR LF.

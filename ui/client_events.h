@@ -1,6 +1,6 @@
 #pragma once
 // Tells every screen of the program when one of them corrected or erased a
-// client, so that lists, labels and open dialogs follow at once. Each event
+// client, or an import added many, so that lists, labels and open dialogs follow at once. Each event
 // names the database object it happened on: a screen acts only on events of
 // its own store.
 
@@ -19,6 +19,8 @@ public:
 signals:
     void client_changed(const orvenna::baza* store, qint64 client_id);
     void client_erased(const orvenna::baza* store, qint64 client_id);
+    // Clients (with their visits) were added in bulk: lists read themselves again.
+    void clients_added(const orvenna::baza* store);
 };
 
 }  // namespace orvenna

@@ -79,6 +79,8 @@ SearchClientDialog::SearchClientDialog(const Translations& jezyk_list, baza& db_
     };
     connect(&ClientEvents::instance(), &ClientEvents::client_changed, this, reload_for);
     connect(&ClientEvents::instance(), &ClientEvents::client_erased, this, reload_for);
+    connect(&ClientEvents::instance(), &ClientEvents::clients_added, this,
+            [reload_for](const baza* store) { reload_for(store, 0); });
 
     setFixedSize(380, 420);
     load_clients();

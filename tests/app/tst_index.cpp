@@ -284,8 +284,9 @@ void TestIndex::menuTextsWithAndWithoutKeys()
              (QStringList{"Program", "Ustawienia", "Zakończ", "Strona główna", "Klienci", "Suplementy Zavrin"}));
     QCOMPARE(w.menuBar()->actions().size(), 4);
     QCOMPARE(w.menuBar()->actions().at(0)->menu(), win::program_menu(w));
-    QCOMPARE(win::program_menu(w)->actions(),
-             (QList<QAction*>{win::settings_action(w), win::export_action(w), win::exit_action(w)}));
+    QCOMPARE(
+        win::program_menu(w)->actions(),
+        (QList<QAction*>{win::settings_action(w), win::export_action(w), win::import_action(w), win::exit_action(w)}));
 
     // Only empty texts: a present key wins.
     dir.write("data/language/polski/language.json", R"({"menu_setting": ""})");

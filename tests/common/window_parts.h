@@ -56,6 +56,10 @@ inline QAction* settings_action(const index& w)
 {
     return one<QAction>(w, "settings_action");
 }
+inline QAction* import_action(const index& w)
+{
+    return one<QAction>(w, "import_action");
+}
 inline QAction* export_action(const index& w)
 {
     return one<QAction>(w, "export_action");
