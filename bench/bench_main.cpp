@@ -5,7 +5,7 @@
 //
 // Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only]
 //                      [--searches-only | --course-only | --drafts-only | --export-only | --client-erase-only |
-//                       --offsite-only]
+//                       --offsite-only | --import-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
@@ -13,8 +13,8 @@
 // the program. --searches-only measures the three searches alone (the
 // catalogue's, the pick-client dialog's and the clients screen's), each also
 // as its slowest phrase ("_worst_phrase_ms", the phrase on stderr);
-// --course-only, --drafts-only, --export-only, --client-erase-only and
-// --offsite-only measure their own figures alone.
+// --course-only, --drafts-only, --export-only, --client-erase-only,
+// --offsite-only and --import-only measure their own figures alone.
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +40,7 @@
 #include "bench/bench_clients_screen.h"
 #include "bench/bench_drafts.h"
 #include "bench/bench_export.h"
+#include "bench/bench_import.h"
 #include "bench/bench_language.h"
 #include "bench/bench_offsite.h"
 #include "bench/bench_postgres.h"
@@ -167,6 +168,46 @@ void export_figures(int runs)
     print_figure(rss, 1);
 }
 
+// Run in a child process so that the peak covers one import alone (and the
+// program around it): prints the time and the peak on one line.
+int import_probe(const QString& kind, const QString& work_dir)
+{
+    const auto source = kind == QLatin1String("export") ? bench::ImportSource::Export : bench::ImportSource::Spreadsheet;
+    const double ms = bench::import_once(work_dir, source);
+    std::printf("%.2f %.2f\n", ms, peak_rss_mb());
+    return 0;
+}
+
+// A spreadsheet of 100,000 clients, and the export of 100,000 clients and
+// 1,000,000 visits, each imported into an empty store by a process of its
+// own; the peak is the larger of the two imports'.
+void import_figures(int runs)
+{
+    QTemporaryDir work;
+    bench::write_import_sources(work.path());
+    Figure clients{QStringLiteral("import_clients_100k_ms"), QStringLiteral("ms"), {}};
+    Figure everything{QStringLiteral("import_everything_1m_visits_ms"), QStringLiteral("ms"), {}};
+    Figure rss{QStringLiteral("import_peak_rss_mb"), QStringLiteral("MB"), {}};
+    for (int i = 0; i < runs; ++i) {
+        double peak = 0;
+        for (Figure* f : {&clients, &everything}) {
+            const QString kind = f == &clients ? QStringLiteral("spreadsheet") : QStringLiteral("export");
+            QProcess probe;
+            probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-probe"), kind, work.path()});
+            if (!probe.waitForFinished(600000) || probe.exitCode() != 0)
+                fail("the import probe failed");
+            const QList<QByteArray> figures = probe.readAllStandardOutput().trimmed().split(' ');
+            f->samples << figures.value(0).toDouble();
+            peak = qMax(peak, figures.value(1).toDouble());
+        }
+        rss.samples << peak;
+    }
+    print_figure(clients);
+    print_figure(everything);
+    print_figure(rss, 1);
+}
+
 // Run in a child process so that the peak covers one encrypted copy alone
 // (and the program around it).
 int offsite_probe(const QString& work_dir)
@@ -277,6 +318,8 @@ int main(int argc, char** argv)
         return rss_probe(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QByteArray(argv[1]) == "--export-probe")
         return export_probe(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--import-probe")
+        return import_probe(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && QByteArray(argv[1]) == "--offsite-probe")
         return offsite_probe(QString::fromLocal8Bit(argv[2]));
 
@@ -291,6 +334,7 @@ int main(int argc, char** argv)
     bool client_erase_only = false;
     bool searches_only = false;
     bool offsite_only = false;
+    bool import_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -307,6 +351,8 @@ int main(int argc, char** argv)
             drafts_only = true;
         else if (args[i] == QLatin1String("--export-only"))
             export_only = true;
+        else if (args[i] == QLatin1String("--import-only"))
+            import_only = true;
         else if (args[i] == QLatin1String("--client-erase-only"))
             client_erase_only = true;
         else if (args[i] == QLatin1String("--searches-only"))
@@ -357,6 +403,10 @@ int main(int argc, char** argv)
     }
     if (offsite_only) {
         offsite_figures(qMax(3, runs / 7));
+        return 0;
+    }
+    if (import_only) {
+        import_figures(3);
         return 0;
     }
 
@@ -543,6 +593,9 @@ int main(int argc, char** argv)
 
     // --- the copy kept outside the computer, beside a plain copy of the same store ---
     offsite_figures(qMax(3, runs / 7));
+
+    // --- moving in: a spreadsheet of clients, and another installation's export ---
+    import_figures(3);
 
     if (postgres)
         postgres_figures(data_dir, runs, false);
