@@ -47,6 +47,11 @@ void settle()
 
 }  // namespace
 
+int shown_visits(const ClientsView& view)
+{
+    return card_count(view);
+}
+
 PhraseSamples clients_search_samples(baza& db)
 {
     PhraseSamples samples;
@@ -67,7 +72,8 @@ PhraseSamples clients_search_samples(baza& db)
             view.repaint();
         };
         steps.settle = settle;
-        samples.ms = keystroke_samples(search, phrases, 1 + PHRASE_RUNS, steps, &samples.phrases);
+        steps.round_trips = [&db] { return db.round_trips(); };
+        samples.ms = keystroke_samples(search, phrases, 1 + PHRASE_RUNS, steps, &samples.phrases, &samples.trips);
         if (search->text() != phrases.last())
             fail("the search field did not take the keystrokes");
     }

@@ -7,7 +7,8 @@
 
 namespace orvenna {
 class baza;
-}
+class ClientsView;
+}  // namespace orvenna
 
 namespace orvenna::bench {
 
@@ -27,6 +28,9 @@ PhraseSamples clients_search_100k_samples();
 // file (a second database object) has added one client: the search first
 // brings its folded names up to date with the file.
 QList<double> clients_search_after_other_write_100k_samples(int runs);
+
+// The number of visits the clients screen shows cards for, its client's.
+int shown_visits(const ClientsView& view);
 
 // Times, in milliseconds, of showing a client with 1,000 visits: the click on
 // the client, its details and all its cards laid out and painted.

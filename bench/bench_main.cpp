@@ -5,7 +5,7 @@
 //
 // Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only]
 //                      [--searches-only | --course-only | --drafts-only | --export-only | --client-erase-only |
-//                       --offsite-only]
+//                       --offsite-only | --network-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
@@ -14,7 +14,11 @@
 // catalogue's, the pick-client dialog's and the clients screen's), each also
 // as its slowest phrase ("_worst_phrase_ms", the phrase on stderr);
 // --course-only, --drafts-only, --export-only, --client-erase-only and
-// --offsite-only measure their own figures alone.
+// --offsite-only measure their own figures alone. The server's figures end
+// with the same screens across the practice's network ("pg_lan1_", "pg_lan5_":
+// a round trip of 1 and of 5 ms added by a relay, bench/delay_relay.h), each
+// beside the statements it sent ("_round_trips"); --network-only measures
+// those alone.
 
 #include <QApplication>
 #include <QDir>
@@ -217,17 +221,22 @@ void offsite_figures(int runs)
     print_figure(rss, 1);
 }
 
-// The same screens with the records on a PostgreSQL server of 100,000
-// clients and 1,000,000 visits.
+// A figure of times in milliseconds, or of statements sent to the store
+// when its name ends in "_round_trips".
 void print_ms(const QString& name, const QList<double>& samples)
 {
-    print_figure(Figure{name, QStringLiteral("ms"), samples});
+    if (name.endsWith(QLatin1String("_round_trips")))
+        print_figure(Figure{name, QStringLiteral("trips"), samples}, 0);
+    else
+        print_figure(Figure{name, QStringLiteral("ms"), samples});
 }
 
-void postgres_figures(const QString& data_dir, int runs, bool searches_only)
+// The same screens with the records on a PostgreSQL server of 100,000
+// clients and 1,000,000 visits.
+void postgres_figures(const QString& data_dir, int runs, bool searches_only, bool network_only = false)
 {
     bench::postgres_figures(data_dir, runs, QCoreApplication::applicationDirPath() + QStringLiteral("/pg_plans.txt"),
-                            print_ms, searches_only);
+                            print_ms, searches_only, network_only);
 }
 
 // The three searches on SQLite: the catalogue's in the main window, the
@@ -291,6 +300,7 @@ int main(int argc, char** argv)
     bool client_erase_only = false;
     bool searches_only = false;
     bool offsite_only = false;
+    bool network_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -313,6 +323,8 @@ int main(int argc, char** argv)
             searches_only = true;
         else if (args[i] == QLatin1String("--offsite-only"))
             offsite_only = true;
+        else if (args[i] == QLatin1String("--network-only"))
+            network_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
@@ -343,8 +355,8 @@ int main(int argc, char** argv)
             postgres_figures(data_dir, runs, true);
         return 0;
     }
-    if (postgres_only) {
-        postgres_figures(data_dir, runs, false);
+    if (postgres_only || network_only) {
+        postgres_figures(data_dir, runs, false, network_only);
         return 0;
     }
     if (drafts_only) {
