@@ -5,7 +5,7 @@
 //
 // Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only]
 //                      [--searches-only | --course-only | --drafts-only | --export-only | --client-erase-only |
-//                       --offsite-only | --network-only]
+//                       --offsite-only | --network-only | --visit-cards-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
@@ -13,8 +13,8 @@
 // the program. --searches-only measures the three searches alone (the
 // catalogue's, the pick-client dialog's and the clients screen's), each also
 // as its slowest phrase ("_worst_phrase_ms", the phrase on stderr);
-// --course-only, --drafts-only, --export-only, --client-erase-only and
-// --offsite-only measure their own figures alone. The server's figures end
+// --course-only, --drafts-only, --export-only, --client-erase-only,
+// --offsite-only and --visit-cards-only measure their own figures alone. The server's figures end
 // with the same screens across the practice's network ("pg_lan1_", "pg_lan5_":
 // a round trip of 1 and of 5 ms added by a relay, bench/delay_relay.h), each
 // beside the statements it sent ("_round_trips"); --network-only measures
@@ -313,6 +313,8 @@ int main(int argc, char** argv)
             postgres_only = true;
         else if (args[i] == QLatin1String("--course-only"))
             only = QStringLiteral("course");
+        else if (args[i] == QLatin1String("--visit-cards-only"))
+            only = QStringLiteral("visit-cards");
         else if (args[i] == QLatin1String("--drafts-only"))
             drafts_only = true;
         else if (args[i] == QLatin1String("--export-only"))
@@ -333,6 +335,16 @@ int main(int argc, char** argv)
         print_figure(Figure{QStringLiteral("course_1000_visits_ms"), QStringLiteral("ms"),
                             bench::course_1000_visits_samples(runs)});
     };
+    const auto visit_cards_figures = [runs] {
+        print_figure(Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"),
+                            bench::visit_cards_samples(1000, runs)});
+        print_figure(Figure{QStringLiteral("visit_cards_10000_ms"), QStringLiteral("ms"),
+                            bench::visit_cards_samples(10000, runs)});
+    };
+    if (only == QLatin1String("visit-cards")) {
+        visit_cards_figures();
+        return 0;
+    }
     if (only == QLatin1String("course")) {
         QTemporaryDir work;
         QDir::setCurrent(work.path());
@@ -542,8 +554,7 @@ int main(int argc, char** argv)
                                 print_ms);
     print_figure(Figure{QStringLiteral("clients_search_after_other_write_100k_ms"), QStringLiteral("ms"),
                         bench::clients_search_after_other_write_100k_samples(qMax(10, runs))});
-    print_figure(
-        Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
+    visit_cards_figures();
     course_figure();
 
     // --- the draft of the visit in progress: writing it, and typing beside it ---

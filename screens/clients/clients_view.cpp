@@ -187,6 +187,7 @@ QWidget* ClientsView::_build_center_panel()
     visits_scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     visits_widget_ = new VisitCards(jl_, palette_.value(QStringLiteral("second")));
     visits_scroll_->setWidget(visits_widget_);
+    visits_widget_->follow_scroll(visits_scroll_);
     // setWidget turns the background fill on; the area stays see-through.
     visits_widget_->setAutoFillBackground(false);
     visits_scroll_->viewport()->setAutoFillBackground(false);
