@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -127,11 +128,16 @@ bool read_exactly(int fd, char* into, size_t size)
 class TestDelayRelay : public QObject {
     Q_OBJECT
 private slots:
+    void init() { dir_ = std::make_unique<test::WorkDir>(false); }
+    void cleanup() { dir_.reset(); }
     void addsTheRoundTripItIsSetTo_data();
     void addsTheRoundTripItIsSetTo();
     void passesEveryByteUnchanged();
     void listensOnLoopbackOnly();
     void carriesStatementsToTheServer();
+
+private:
+    std::unique_ptr<test::WorkDir> dir_;  // each test in a working directory of its own
 };
 
 void TestDelayRelay::addsTheRoundTripItIsSetTo_data()
@@ -245,7 +251,6 @@ void TestDelayRelay::carriesStatementsToTheServer()
 {
     ORVENNA_REQUIRE_PG();
     auto& server = test::PgServer::instance();
-    test::WorkDir dir(false);
     DelayRelay::Target target;
     target.unix_socket = (server.socket_dir() + QStringLiteral("/.s.PGSQL.%1").arg(server.port())).toStdString();
     DelayRelay relay(target);
