@@ -247,16 +247,15 @@ void ClientsView::_show_client_details(QListWidgetItem* item)
     if (!item)
         return;
     current_client_id_ = item->data(Qt::UserRole).toLongLong();
-    const ReadResult<Client> client = read_client(db_, *current_client_id_);
-    if (!client) {
+    // A failed read has been reported; the details show the empty state.
+    const ReadResult<ClientDetails> details = read_client_details(db_, *current_client_id_);
+    if (!details) {
         show_details_empty();
         return;
     }
-    // A failed read has been reported; the cards show the empty state.
-    const QList<VisitListRow> visits = read_client_visits(db_, client->id).value_or({});
-    client_info_->setPlainText(details_lines(*client).join(QLatin1Char('\n')));
-    visits_widget_->_render_visits(visits);
-    course_button_->setEnabled(!visits.isEmpty());
+    client_info_->setPlainText(details_lines(details->client).join(QLatin1Char('\n')));
+    visits_widget_->_render_visits(details->visits);
+    course_button_->setEnabled(!details->visits.isEmpty());
 }
 
 QStringList ClientsView::details_lines(const Client& client) const

@@ -10,6 +10,7 @@
 #include "common/pg_server.h"
 #include "db/baza.h"
 #include "db/catalogue.h"
+#include "db/visit_history.h"
 #include "db/visit_record.h"
 #include "db/visit_stamp.h"
 
@@ -60,6 +61,8 @@ private slots:
     void openedVisitSavedWhileUnchanged();
     void openedVisitChangedElsewhereIsNotWritten_data();
     void openedVisitChangedElsewhereIsNotWritten();
+    void clientDetailsReadAtOnce_data();
+    void clientDetailsReadAtOnce();
 };
 
 void TestRoundTrips::pathOfReadsTheAncestorsAtOnce_data()
@@ -185,6 +188,60 @@ void TestRoundTrips::openedVisitChangedElsewhereIsNotWritten()
     QCOMPARE(again.outcome, since == VisitSince::Missing ? VisitWrite::Missing : VisitWrite::Updated);
     if (since != VisitSince::Missing)
         QCOMPARE(visit_row(db, visit).value(1), QStringLiteral("Nerki"));
+}
+
+void TestRoundTrips::clientDetailsReadAtOnce_data()
+{
+    QTest::addColumn<QStringList>("dates");  // of the client's visits, as stored
+    QTest::newRow("visits") << QStringList{"2023-01-10", "2024-03-05", "2021-07-01", "2024-03-05"};
+    QTest::newRow("one visit") << QStringList{"2024-03-05"};
+    QTest::newRow("no visits") << QStringList{};
+}
+
+void TestRoundTrips::clientDetailsReadAtOnce()
+{
+    QFETCH(QStringList, dates);
+    test::WorkDir dir(false);
+    baza db({}, test::small_catalogue());
+    const qint64 other = test::insert_client(db, QStringLiteral("Jan"), QStringLiteral("Obok"));
+    test::insert_visit(db, other, QStringLiteral("2024-03-06"), QStringLiteral("Nerki"), QString());
+    const qint64 client =
+        test::insert_client(db, QStringLiteral("Ewa"), QStringLiteral("Zielna"), QStringLiteral("1980-02-03"), 2);
+    QVERIFY(db.query(QStringLiteral("UPDATE klienci SET adres = 'Polna 1', telefon = '600', email = 'e@x.pl' "
+                                    "WHERE id = ?"),
+                     {client})
+                .ok);
+    QVERIFY(db.conn.commit());
+    for (int i = 0; i < dates.size(); ++i)
+        test::insert_visit(db, client, dates.at(i), QStringLiteral("W%1").arg(i), QStringLiteral("Z%1").arg(i));
+
+    // The same as the client's row and their visits read apart.
+    const ReadResult<Client> alone = read_client(db, client);
+    const ReadResult<QList<VisitListRow>> visits = read_client_visits(db, client);
+    QVERIFY(alone && visits);
+    QCOMPARE(read_client_details(db, client).is_failed(), false);
+    const quint64 sent = db.round_trips();
+    const ReadResult<ClientDetails> details = read_client_details(db, client);
+    QCOMPARE(db.round_trips() - sent, quint64(1));
+    QVERIFY(details);
+    const Client& c = details->client;
+    QCOMPARE((QStringList{QString::number(c.id), c.imie, c.nazwisko, c.data_urodzenia, c.adres, c.telefon, c.email,
+                          QString::number(c.plec)}),
+             (QStringList{QString::number(alone->id), alone->imie, alone->nazwisko, alone->data_urodzenia, alone->adres,
+                          alone->telefon, alone->email, QString::number(alone->plec)}));
+    QCOMPARE(c.adres, QStringLiteral("Polna 1"));
+    QCOMPARE(details->visits.size(), dates.size());
+    QStringList read_together;
+    QStringList read_apart;
+    for (const VisitListRow& v : details->visits)
+        read_together << QStringLiteral("%1 %2 %3 %4").arg(v.id).arg(v.data, v.wynik, v.zalecenia);
+    for (const VisitListRow& v : *visits)
+        read_apart << QStringLiteral("%1 %2 %3 %4").arg(v.id).arg(v.data, v.wynik, v.zalecenia);
+    // Newest date first; one date keeps the stored order.
+    QCOMPARE(read_together, read_apart);
+
+    QVERIFY(!read_client_details(db, other + client + 100));
+    QVERIFY(!read_client_details(db, other + client + 100).is_failed());
 }
 
 QTEST_MAIN(TestRoundTrips)
