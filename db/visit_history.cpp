@@ -22,9 +22,10 @@ ReadResult<QList<VisitListRow>> read_client_visits(baza& db, qint64 client_id)
 ReadResult<ClientDetails> read_client_details(baza& db, qint64 client_id)
 {
     // The client's columns come again on each visit's row; a client without
-    // visits gives one row whose visit columns are empty.
+    // visits gives one row whose visit columns are empty. The cards show a
+    // visit's date alone: its texts are not read.
     Cursor& read = db.query(QStringLiteral("SELECT k.id, k.imie, k.nazwisko, k.data_urodzenia, k.adres, k.telefon, "
-                                           "k.email, k.plec, w.id AS w_id, w.data, w.wynik, w.zalecenia "
+                                           "k.email, k.plec, w.id AS w_id, w.data "
                                            "FROM klienci k LEFT JOIN wizyty w ON w.klient = k.id WHERE k.id = ? "
                                            "ORDER BY w.data DESC"),
                             {client_id});
@@ -46,7 +47,7 @@ ReadResult<ClientDetails> read_client_details(baza& db, qint64 client_id)
     details.visits.reserve(rows.size());
     for (const Row& row : rows) {
         if (!row[8].isNull())
-            details.visits.append({row[8].toLongLong(), row[9].toString(), row[10].toString(), row[11].toString()});
+            details.visits.append({row[8].toLongLong(), row[9].toString(), QString(), QString()});
     }
     return ReadResult<ClientDetails>::found(details);
 }

@@ -39,7 +39,9 @@ ReadResult<QList<VisitListRow>> read_client_visits(baza& db, qint64 client_id);
 // A client with their visits, as the clients screen shows them.
 struct ClientDetails {
     Client client;
-    QList<VisitListRow> visits;  // as read_client_visits lists them
+    // As read_client_visits lists them, with their ids and dates alone (the
+    // findings and recommendations are left empty).
+    QList<VisitListRow> visits;
 };
 
 // The client row and their visits in one statement (a round trip to a

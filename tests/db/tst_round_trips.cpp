@@ -233,10 +233,13 @@ void TestRoundTrips::clientDetailsReadAtOnce()
     QCOMPARE(details->visits.size(), dates.size());
     QStringList read_together;
     QStringList read_apart;
-    for (const VisitListRow& v : details->visits)
-        read_together << QStringLiteral("%1 %2 %3 %4").arg(v.id).arg(v.data, v.wynik, v.zalecenia);
+    for (const VisitListRow& v : details->visits) {
+        read_together << QStringLiteral("%1 %2").arg(v.id).arg(v.data);
+        // The cards show the date alone: the texts are not read.
+        QVERIFY(v.wynik.isEmpty() && v.zalecenia.isEmpty());
+    }
     for (const VisitListRow& v : *visits)
-        read_apart << QStringLiteral("%1 %2 %3 %4").arg(v.id).arg(v.data, v.wynik, v.zalecenia);
+        read_apart << QStringLiteral("%1 %2").arg(v.id).arg(v.data);
     // Newest date first; one date keeps the stored order.
     QCOMPARE(read_together, read_apart);
 
