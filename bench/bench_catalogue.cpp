@@ -70,6 +70,8 @@ void prepare_working_directory(const QString& data_dir, const StoreOptions& stor
                           {"port", store.port},
                           {"name", store.name.toStdString()},
                           {"user", store.user.toStdString()}};
+        if (!store.sslmode.isEmpty())
+            config["baza"]["sslmode"] = store.sslmode.toStdString();
     }
     QFile file(QStringLiteral("data/setup.json"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !write_config(config, &file))
@@ -152,7 +154,7 @@ LevelSamples largest_level_samples(ekran_glowny& screen, baza& db, int runs)
     return samples;
 }
 
-PhraseSamples search_keystroke_samples(ekran_glowny& screen)
+PhraseSamples search_keystroke_samples(ekran_glowny& screen, const baza* db)
 {
     QTreeWidget* tree = screen_tree(screen);
     PhraseSamples samples;
@@ -178,6 +180,7 @@ PhraseSamples search_keystroke_samples(ekran_glowny& screen)
             settle();
             for (int i = 0; i < phrase.size(); ++i) {
                 const QString typed = phrase.left(i + 1);
+                const quint64 sent_before = db ? db->round_trips() : 0;
                 const double t = time_ms([&] {
                     QTest::sendKeyEvent(QTest::Click, search, Qt::Key_unknown, phrase.at(i), Qt::NoModifier);
                     first_paint(tree);
@@ -187,6 +190,8 @@ PhraseSamples search_keystroke_samples(ekran_glowny& screen)
                 if (pass > 0 && typed.trimmed().size() >= 3) {
                     samples.ms << t;
                     samples.phrases << typed;
+                    if (db)
+                        samples.trips << double(db->round_trips() - sent_before);
                 }
                 settle();
             }

@@ -62,7 +62,8 @@ LevelSamples largest_level_samples(ekran_glowny& screen, baza& db, int runs);
 
 // Keystroke times of the catalogue search (phrases of three characters and
 // more), each until the list is painted, beside the phrase it searched for; a
-// pass over the phrases warms up, then PHRASE_RUNS passes are counted.
-PhraseSamples search_keystroke_samples(ekran_glowny& screen);
+// pass over the phrases warms up, then PHRASE_RUNS passes are counted. With
+// `db` (the screen's), the statements each keystroke sent are counted too.
+PhraseSamples search_keystroke_samples(ekran_glowny& screen, const baza* db = nullptr);
 
 }  // namespace orvenna::bench

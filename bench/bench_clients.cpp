@@ -150,7 +150,8 @@ PhraseSamples client_filter_samples(baza& db)
                 fail("the pick-client list was not refilled as it should be");
         };
         steps.settle = [] { QCoreApplication::processEvents(); };
-        samples.ms = keystroke_samples(filter, phrases, 1 + PHRASE_RUNS, steps, &samples.phrases);
+        steps.round_trips = [&db] { return db.round_trips(); };
+        samples.ms = keystroke_samples(filter, phrases, 1 + PHRASE_RUNS, steps, &samples.phrases, &samples.trips);
         if (filter->text() != phrases.last())
             fail("the filter did not take the keystrokes");
     }

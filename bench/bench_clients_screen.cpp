@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "bench/bench_clients.h"
 #include "db/baza.h"
@@ -15,6 +18,7 @@
 #include "screens/clients/clients_view.h"
 #include "screens/clients/course_dialog.h"
 #include "screens/clients/course_model.h"
+#include "screens/clients/visit_cards.h"
 
 namespace orvenna::bench {
 
@@ -32,11 +36,30 @@ void add_visits(baza& db, qint64 client, int count)
         fail("the visits could not be stored");
 }
 
+// The visits the clients screen lists as cards; they are built as the list
+// scrolls, so fewer may exist as widgets.
 int card_count(const ClientsView& view)
 {
-    return view.findChild<QWidget*>(QStringLiteral("visits_widget"))
-        ->findChildren<QFrame*>(QStringLiteral("visit_card"), Qt::FindDirectChildrenOnly)
-        .size();
+    return view.findChild<VisitCards*>(QStringLiteral("visits_widget"))->visit_count();
+}
+
+// True when the cards built as widgets fill the list's visible part (or are
+// all there are).
+bool cards_fill_view(const ClientsView& view)
+{
+    const QList<QFrame*> built = view.findChild<QWidget*>(QStringLiteral("visits_widget"))
+                                     ->findChildren<QFrame*>(QStringLiteral("visit_card"), Qt::FindDirectChildrenOnly);
+    if (built.size() == card_count(view))
+        return true;
+    if (built.isEmpty())
+        return false;
+    const int bottom = std::max_element(built.cbegin(), built.cend(),
+                                        [](const QFrame* a, const QFrame* b) {
+                                            return a->geometry().bottom() < b->geometry().bottom();
+                                        })[0]
+                           ->geometry()
+                           .bottom();
+    return bottom >= view.findChild<QScrollArea*>(QStringLiteral("visits_scroll"))->viewport()->height();
 }
 
 void settle()
@@ -46,6 +69,11 @@ void settle()
 }
 
 }  // namespace
+
+int shown_visits(const ClientsView& view)
+{
+    return card_count(view);
+}
 
 PhraseSamples clients_search_samples(baza& db)
 {
@@ -67,7 +95,8 @@ PhraseSamples clients_search_samples(baza& db)
             view.repaint();
         };
         steps.settle = settle;
-        samples.ms = keystroke_samples(search, phrases, 1 + PHRASE_RUNS, steps, &samples.phrases);
+        steps.round_trips = [&db] { return db.round_trips(); };
+        samples.ms = keystroke_samples(search, phrases, 1 + PHRASE_RUNS, steps, &samples.phrases, &samples.trips);
         if (search->text() != phrases.last())
             fail("the search field did not take the keystrokes");
     }
@@ -138,16 +167,16 @@ QList<double> clients_search_after_other_write_100k_samples(int runs)
     });
 }
 
-QList<double> visit_cards_1000_samples(int runs)
+QList<double> visit_cards_samples(int visits, int runs)
 {
-    return in_temporary_directory([runs] {
+    return in_temporary_directory([visits, runs] {
         QList<double> samples;
         baza db(ProgressCallback{}, empty_catalogue());
         db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
                                 "VALUES ('Anna', 'Abacka', '0000-00-00', '', '', '', 2), "
                                 "('Jan', 'Babacki', '0000-00-00', '', '', '', 1)"));
         db.conn.commit();
-        add_visits(db, 1, 1000);
+        add_visits(db, 1, visits);
 
         ClientsView view(Translations{}, screen_config(), db, [](qint64) {});
         view.resize(1100, 760);
@@ -156,7 +185,7 @@ QList<double> visit_cards_1000_samples(int runs)
             fail("the clients screen was not shown");
         auto* list = view.findChild<QListWidget*>(QStringLiteral("clients_list"));
         for (int run = 0; run < 1 + runs; ++run) {
-            // Away to the client without visits, then back to the one with 1,000.
+            // Away to the client without visits, then back to the one with many.
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
             settle();
             QElapsedTimer timer;
@@ -166,8 +195,10 @@ QList<double> visit_cards_1000_samples(int runs)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             view.repaint();
             const double ms = timer.nsecsElapsed() / 1e6;
-            if (card_count(view) != 1000)
-                fail("the client's 1,000 cards were not drawn");
+            if (card_count(view) != visits)
+                fail("the client's visits were not listed");
+            if (!cards_fill_view(view))
+                fail("the cards in view were not built");
             if (run > 0)
                 samples << ms;
         }

@@ -7,7 +7,8 @@
 
 namespace orvenna {
 class baza;
-}
+class ClientsView;
+}  // namespace orvenna
 
 namespace orvenna::bench {
 
@@ -28,9 +29,12 @@ PhraseSamples clients_search_100k_samples();
 // brings its folded names up to date with the file.
 QList<double> clients_search_after_other_write_100k_samples(int runs);
 
-// Times, in milliseconds, of showing a client with 1,000 visits: the click on
-// the client, its details and all its cards laid out and painted.
-QList<double> visit_cards_1000_samples(int runs);
+// The number of visits the clients screen shows cards for, its client's.
+int shown_visits(const ClientsView& view);
+
+// Times, in milliseconds, of showing a client with `visits` visits: the click
+// on the client, its details and its cards in view laid out and painted.
+QList<double> visit_cards_samples(int visits, int runs);
 
 // Times, in milliseconds, of opening the course of a client with 1,000 visits
 // of 30 findings each: the click on the details' button until the dialog is

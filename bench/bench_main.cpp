@@ -5,7 +5,7 @@
 //
 // Usage: orvenna_bench [data-dir] [--runs N] [--baseline-runs N] [--no-postgres | --postgres-only]
 //                      [--searches-only | --course-only | --drafts-only | --export-only | --client-erase-only |
-//                       --offsite-only | --import-only]
+//                       --offsite-only | --import-only | --network-only | --visit-cards-only]
 // data-dir defaults to the source tree's data/. The figures named "pg_" are
 // measured on a PostgreSQL server the program starts itself, when the server
 // programs are installed; --no-postgres leaves them out, --postgres-only
@@ -14,7 +14,12 @@
 // catalogue's, the pick-client dialog's and the clients screen's), each also
 // as its slowest phrase ("_worst_phrase_ms", the phrase on stderr);
 // --course-only, --drafts-only, --export-only, --client-erase-only,
-// --offsite-only and --import-only measure their own figures alone.
+// --offsite-only, --import-only and --visit-cards-only measure their own
+// figures alone. The server's figures end
+// with the same screens across the practice's network ("pg_lan1_", "pg_lan5_":
+// a round trip of 1 and of 5 ms added by a relay, bench/delay_relay.h), each
+// beside the statements it sent ("_round_trips"); --network-only measures
+// those alone.
 
 #include <QApplication>
 #include <QDir>
@@ -258,17 +263,22 @@ void offsite_figures(int runs)
     print_figure(rss, 1);
 }
 
-// The same screens with the records on a PostgreSQL server of 100,000
-// clients and 1,000,000 visits.
+// A figure of times in milliseconds, or of statements sent to the store
+// when its name ends in "_round_trips".
 void print_ms(const QString& name, const QList<double>& samples)
 {
-    print_figure(Figure{name, QStringLiteral("ms"), samples});
+    if (name.endsWith(QLatin1String("_round_trips")))
+        print_figure(Figure{name, QStringLiteral("trips"), samples}, 0);
+    else
+        print_figure(Figure{name, QStringLiteral("ms"), samples});
 }
 
-void postgres_figures(const QString& data_dir, int runs, bool searches_only)
+// The same screens with the records on a PostgreSQL server of 100,000
+// clients and 1,000,000 visits.
+void postgres_figures(const QString& data_dir, int runs, bool searches_only, bool network_only = false)
 {
     bench::postgres_figures(data_dir, runs, QCoreApplication::applicationDirPath() + QStringLiteral("/pg_plans.txt"),
-                            print_ms, searches_only);
+                            print_ms, searches_only, network_only);
 }
 
 // The three searches on SQLite: the catalogue's in the main window, the
@@ -335,6 +345,7 @@ int main(int argc, char** argv)
     bool searches_only = false;
     bool offsite_only = false;
     bool import_only = false;
+    bool network_only = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -347,6 +358,8 @@ int main(int argc, char** argv)
             postgres_only = true;
         else if (args[i] == QLatin1String("--course-only"))
             only = QStringLiteral("course");
+        else if (args[i] == QLatin1String("--visit-cards-only"))
+            only = QStringLiteral("visit-cards");
         else if (args[i] == QLatin1String("--drafts-only"))
             drafts_only = true;
         else if (args[i] == QLatin1String("--export-only"))
@@ -359,6 +372,8 @@ int main(int argc, char** argv)
             searches_only = true;
         else if (args[i] == QLatin1String("--offsite-only"))
             offsite_only = true;
+        else if (args[i] == QLatin1String("--network-only"))
+            network_only = true;
         else
             data_dir = QFileInfo(args[i]).absoluteFilePath();
     }
@@ -367,6 +382,16 @@ int main(int argc, char** argv)
         print_figure(Figure{QStringLiteral("course_1000_visits_ms"), QStringLiteral("ms"),
                             bench::course_1000_visits_samples(runs)});
     };
+    const auto visit_cards_figures = [runs] {
+        print_figure(Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"),
+                            bench::visit_cards_samples(1000, runs)});
+        print_figure(Figure{QStringLiteral("visit_cards_10000_ms"), QStringLiteral("ms"),
+                            bench::visit_cards_samples(10000, runs)});
+    };
+    if (only == QLatin1String("visit-cards")) {
+        visit_cards_figures();
+        return 0;
+    }
     if (only == QLatin1String("course")) {
         QTemporaryDir work;
         QDir::setCurrent(work.path());
@@ -389,8 +414,8 @@ int main(int argc, char** argv)
             postgres_figures(data_dir, runs, true);
         return 0;
     }
-    if (postgres_only) {
-        postgres_figures(data_dir, runs, false);
+    if (postgres_only || network_only) {
+        postgres_figures(data_dir, runs, false, network_only);
         return 0;
     }
     if (drafts_only) {
@@ -580,8 +605,7 @@ int main(int argc, char** argv)
                                 print_ms);
     print_figure(Figure{QStringLiteral("clients_search_after_other_write_100k_ms"), QStringLiteral("ms"),
                         bench::clients_search_after_other_write_100k_samples(qMax(10, runs))});
-    print_figure(
-        Figure{QStringLiteral("visit_cards_1000_ms"), QStringLiteral("ms"), bench::visit_cards_1000_samples(runs)});
+    visit_cards_figures();
     course_figure();
 
     // --- the draft of the visit in progress: writing it, and typing beside it ---

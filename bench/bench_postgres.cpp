@@ -13,6 +13,7 @@
 #include "bench/bench_catalogue.h"
 #include "bench/bench_clients.h"
 #include "bench/bench_clients_screen.h"
+#include "bench/bench_network.h"
 #include "db/baza.h"
 #include "db/catalogue.h"
 #include "db/client_record.h"
@@ -98,7 +99,7 @@ void write_plans(const LocalPgServer& server, const baza::Options& options, cons
 }  // namespace
 
 void postgres_figures(const QString& data_dir, int runs, const QString& plans_path, const FigureSink& print,
-                      bool searches_only)
+                      bool searches_only, bool network_only)
 {
     LocalPgServer server;
     if (server.state() == LocalPgServer::State::Missing) {
@@ -127,6 +128,11 @@ void postgres_figures(const QString& data_dir, int runs, const QString& plans_pa
                      timer.nsecsElapsed() / 1e9);
     }
 
+    if (network_only) {
+        network_figures(server, options.store, data_dir, runs, print);
+        QDir::setCurrent(previous);
+        return;
+    }
     QString table;
     {
         orvenna::index window;
@@ -147,6 +153,8 @@ void postgres_figures(const QString& data_dir, int runs, const QString& plans_pa
         print_search_figures(QStringLiteral("pg_clients_search_100k_ms"), clients_search_samples(db), print);
     }
     write_plans(server, options, table, plans_path);
+    if (!searches_only)
+        network_figures(server, options.store, data_dir, runs, print);
     QDir::setCurrent(previous);
 }
 

@@ -15,8 +15,9 @@ namespace orvenna::bench {
 // Hands each figure, named with the prefix "pg_", to `print`; the plans of
 // the statements behind them go to `plans_path`. Without the server programs
 // nothing is measured and a line on stderr says why. With `searches_only`
-// the three searches alone are measured.
+// the three searches alone are measured; with `network_only` only the figures
+// across the practice's network (bench_network.h). Otherwise those come last.
 void postgres_figures(const QString& data_dir, int runs, const QString& plans_path, const FigureSink& print,
-                      bool searches_only = false);
+                      bool searches_only = false, bool network_only = false);
 
 }  // namespace orvenna::bench

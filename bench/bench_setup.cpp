@@ -48,7 +48,7 @@ QList<double> in_temporary_directory(const std::function<QList<double>()>& measu
 }
 
 QList<double> keystroke_samples(QLineEdit* field, const QStringList& phrases, int passes, const TypingSteps& steps,
-                                QStringList* typed)
+                                QStringList* typed, QList<double>* trips)
 {
     QList<double> samples;
     for (int pass = 0; pass < passes; ++pass) {
@@ -56,17 +56,21 @@ QList<double> keystroke_samples(QLineEdit* field, const QStringList& phrases, in
             field->clear();
             steps.settle();
             for (const QChar c : phrase) {
+                const quint64 sent_before = steps.round_trips ? steps.round_trips() : 0;
                 QElapsedTimer timer;
                 timer.start();
                 QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, c, Qt::NoModifier);
                 steps.paint();
                 const double ms = timer.nsecsElapsed() / 1e6;
+                const quint64 sent = steps.round_trips ? steps.round_trips() - sent_before : 0;
                 if (steps.check)
                     steps.check();
                 if (pass > 0) {
                     samples << ms;
                     if (typed)
                         *typed << field->text();
+                    if (trips && steps.round_trips)
+                        *trips << double(sent);
                 }
                 steps.settle();
             }
@@ -91,8 +95,12 @@ double median_of(QList<double> v)
 WorstPhrase worst_phrase(const PhraseSamples& samples)
 {
     QHash<QString, QList<double>> by_phrase;
-    for (qsizetype i = 0; i < samples.ms.size() && i < samples.phrases.size(); ++i)
+    QHash<QString, QList<double>> trips_by_phrase;
+    for (qsizetype i = 0; i < samples.ms.size() && i < samples.phrases.size(); ++i) {
         by_phrase[samples.phrases.at(i)] << samples.ms.at(i);
+        if (i < samples.trips.size())
+            trips_by_phrase[samples.phrases.at(i)] << samples.trips.at(i);
+    }
     WorstPhrase worst;
     double worst_median = -1;
     for (auto it = by_phrase.cbegin(); it != by_phrase.cend(); ++it) {
@@ -101,13 +109,13 @@ WorstPhrase worst_phrase(const PhraseSamples& samples)
         // not depend on the hash's order.
         if (m > worst_median || (m == worst_median && it.key() < worst.phrase)) {
             worst_median = m;
-            worst = {it.key(), it.value()};
+            worst = {it.key(), it.value(), trips_by_phrase.value(it.key())};
         }
     }
     return worst;
 }
 
-void print_search_figures(const QString& name, const PhraseSamples& samples, const FigureSink& print)
+void print_search_figures(const QString& name, const PhraseSamples& samples, const FigureSink& print, bool round_trips)
 {
     print(name, samples.ms);
     const WorstPhrase worst = worst_phrase(samples);
@@ -132,6 +140,12 @@ void print_search_figures(const QString& name, const PhraseSamples& samples, con
     for (qsizetype i = 0; i < medians.size() && i < 8; ++i)
         std::fprintf(stderr, "  %8.2f ms  \"%s\"\n", medians.at(i).first, medians.at(i).second.toUtf8().constData());
     print(worst_name, worst.ms);
+    if (round_trips) {
+        if (worst.trips.isEmpty())
+            fail("a search's statements were not counted");
+        worst_name.chop(3);
+        print(worst_name + QStringLiteral("_round_trips"), worst.trips);
+    }
 }
 
 }  // namespace orvenna::bench

@@ -229,6 +229,11 @@ Cursor& baza::query(const QString& sql, const QVariantList& params)
     return cursor;
 }
 
+quint64 baza::round_trips() const
+{
+    return engine_->round_trips();
+}
+
 void baza::begin_setup_transaction()
 {
     if (conn.in_transaction_)

@@ -138,6 +138,10 @@ public:
     // handler, and leaves the cursor with ok false and no rows.
     Cursor& query(const QString& sql, const QVariantList& params = {});
 
+    // Statements sent to the store since it was opened: on a server, the
+    // round trips.
+    quint64 round_trips() const;
+
     // Prepared statements kept for reuse at most; past it the cache starts anew.
     static constexpr std::size_t MAX_CACHED_STATEMENTS = 64;
     std::size_t cached_statement_count() const;

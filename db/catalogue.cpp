@@ -1,6 +1,7 @@
 #include "db/catalogue.h"
 #include "db/schema.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "db/baza.h"
@@ -42,6 +43,14 @@ Catalogue::Catalogue(baza& db, const QString& table_name) : db_(db), table_name_
     sql_search_end_ =
         QStringLiteral(" ORDER BY p.nazwa || '', p.id LIMIT %1) h ORDER BY h.nazwa, h.id").arg(SEARCH_LIMIT);
     sql_row_ = QStringLiteral("SELECT id, nazwa, nadrzedny FROM %1 WHERE id = ?").arg(table_name_);
+    // A row's ancestors in one statement: each step up joins the parent of
+    // the rows found so far. UNION drops a row met again, so a catalogue that
+    // leads in a circle ends too; the order is rebuilt from the parents.
+    sql_ancestors_ = QStringLiteral("WITH RECURSIVE up(id, nazwa, nadrzedny) AS ("
+                                    "SELECT id, nazwa, nadrzedny FROM %1 WHERE id = ? "
+                                    "UNION SELECT p.id, p.nazwa, p.nadrzedny FROM up JOIN %1 p ON p.id = up.nadrzedny "
+                                    "WHERE up.nadrzedny <> 0) SELECT id, nazwa, nadrzedny FROM up")
+                         .arg(table_name_);
 }
 
 namespace {
@@ -89,12 +98,19 @@ std::optional<CatalogueItem> Catalogue::row(qint64 id)
 QStringList Catalogue::path_of(const CatalogueItem& item)
 {
     QStringList names;
+    QHash<qint64, CatalogueItem> ancestors;
+    if (item.nadrzedny != 0) {
+        for (const Row& r : db_.query(sql_ancestors_, {item.nadrzedny}).fetchall()) {
+            const CatalogueItem up = item_of(r);
+            ancestors.insert(up.id, up);
+        }
+    }
     QSet<qint64> seen;
     qint64 parent = item.nadrzedny;
     while (parent != 0 && !seen.contains(parent)) {
         seen.insert(parent);
-        const std::optional<CatalogueItem> up = row(parent);
-        if (!up)
+        const auto up = ancestors.constFind(parent);
+        if (up == ancestors.cend())
             break;
         names.prepend(up->nazwa);
         parent = up->nadrzedny;

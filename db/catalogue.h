@@ -42,8 +42,9 @@ public:
     QList<CatalogueItem> search(const QString& phrase);
     // One row by id (has_children is not read); empty when there is none.
     std::optional<CatalogueItem> row(qint64 id);
-    // The labels from the top level down to the item itself. A damaged
-    // catalogue could lead in a circle; each row is visited once.
+    // The labels from the top level down to the item itself, its ancestors
+    // read in one statement. A damaged catalogue could lead in a circle; each
+    // row is visited once.
     QStringList path_of(const CatalogueItem& item);
 
 private:
@@ -54,6 +55,7 @@ private:
     QString sql_search_;  // up to the match condition
     QString sql_search_end_;
     QString sql_row_;
+    QString sql_ancestors_;
 };
 
 }  // namespace orvenna

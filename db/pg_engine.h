@@ -17,6 +17,7 @@ public:
     bool prepare_connection(bool& in_transaction, StatementOutcome& out) override;
     void run(const QString& sql, const QVariantList& params, StatementOutcome& out, std::size_t limit) override;
     bool exec(const char* sql, StatementOutcome& out) override;
+    quint64 round_trips() const override { return session_.round_trips(); }
     std::size_t cached() const override { return session_.cached(); }
     DbFailure failure_of(const StatementOutcome& out) const override;
     bool lost_after_failure(const QString& sql) override;

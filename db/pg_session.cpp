@@ -165,8 +165,10 @@ bool PgSession::connected() const
 
 void PgSession::clear()
 {
-    if (!names_.isEmpty() && connected() && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+    if (!names_.isEmpty() && connected() && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        ++round_trips_;
         Result(PQexec(conn_, "DEALLOCATE ALL"));
+    }
     names_.clear();
 }
 
@@ -175,8 +177,10 @@ void PgSession::forget(const QString& sql)
     const auto it = names_.constFind(sql);
     if (it == names_.cend())
         return;
-    if (connected() && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+    if (connected() && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        ++round_trips_;
         Result(PQexec(conn_, ("DEALLOCATE " + it.value()).constData()));
+    }
     names_.erase(it);
 }
 
@@ -209,6 +213,7 @@ bool PgSession::exec(const char* sql, StatementOutcome& out)
         fail(conn_, nullptr, out);
         return false;
     }
+    ++round_trips_;
     const Result result(PQexec(conn_, sql));
     if (!succeeded(result.get())) {
         fail(conn_, result.get(), out);
@@ -226,6 +231,7 @@ void PgSession::run(const QString& sql, QString (*to_server)(const QString&), co
     }
     Result result;
     if (!prepare) {
+        ++round_trips_;
         result.reset(PQexec(conn_, to_server(sql).toUtf8().constData()));
     } else {
         auto it = names_.constFind(sql);
@@ -233,6 +239,7 @@ void PgSession::run(const QString& sql, QString (*to_server)(const QString&), co
             if (cached() >= limit)
                 clear();
             const QByteArray name = "orvenna_" + QByteArray::number(++next_name_);
+            ++round_trips_;
             const Result prepared(PQprepare(conn_, name.constData(),
                                             pg_numbered_parameters(to_server(sql)).toUtf8().constData(), 0, nullptr));
             if (!succeeded(prepared.get())) {
@@ -253,6 +260,7 @@ void PgSession::run(const QString& sql, QString (*to_server)(const QString&), co
             lengths.push_back(int(texts.back().size()));
             formats.push_back(binary ? 1 : 0);
         }
+        ++round_trips_;
         result.reset(PQexecPrepared(conn_, it.value().constData(), int(values.size()), values.data(), lengths.data(),
                                     formats.data(), 0));
     }

@@ -46,6 +46,9 @@ public:
     // A statement without values or rows (BEGIN, COMMIT, ROLLBACK, SET).
     bool exec(const char* sql, StatementOutcome& out);
 
+    // Exchanges with the server so far, over every connection attached.
+    quint64 round_trips() const { return round_trips_; }
+
     // False when the connection to the server is gone.
     bool connected() const;
 
@@ -59,6 +62,7 @@ private:
     pg_conn* conn_ = nullptr;
     QHash<QString, QByteArray> names_;  // statement text to its server-side name
     quint64 next_name_ = 0;
+    quint64 round_trips_ = 0;
 };
 
 }  // namespace orvenna

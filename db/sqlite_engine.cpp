@@ -123,11 +123,13 @@ bool SqliteEngine::prepare_statement(const QString& sql, bool in_transaction, St
 
 void SqliteEngine::run(const QString& sql, const QVariantList& params, StatementOutcome& out, std::size_t limit)
 {
+    ++statements_sent_;
     session_.run(sql, params, out, limit);
 }
 
 bool SqliteEngine::exec(const char* sql, StatementOutcome& out)
 {
+    ++statements_sent_;
     return session_.exec(sql, out);
 }
 

@@ -21,6 +21,7 @@ public:
     void run(const QString& sql, const QVariantList& params, StatementOutcome& out, std::size_t limit) override;
     bool exec(const char* sql, StatementOutcome& out) override;
     std::size_t cached() const override { return session_.cached(); }
+    quint64 round_trips() const override { return statements_sent_; }
     DbFailure failure_of(const StatementOutcome& out) const override;
     void rolled_back() override { fold_tables_.forget(); }
 
@@ -43,6 +44,7 @@ private:
     int opening_lock_wait_ms_;
     bool created_ = false;  // the file was missing or empty: a first start
     bool made_folder_ = false;
+    quint64 statements_sent_ = 0;
     SqliteSession session_;
     FoldTables fold_tables_;
 };

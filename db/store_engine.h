@@ -68,6 +68,9 @@ public:
     virtual void run(const QString& sql, const QVariantList& params, StatementOutcome& out, std::size_t limit) = 0;
     // A statement without values or rows (BEGIN, COMMIT, ROLLBACK).
     virtual bool exec(const char* sql, StatementOutcome& out) = 0;
+    // Statements sent to the store since it was opened. On a server each
+    // exchange counts once: a round trip.
+    virtual quint64 round_trips() const = 0;
     virtual std::size_t cached() const = 0;
     // The failure of a statement as the user is told it: its kind and the
     // store's own text, without values.

@@ -19,6 +19,39 @@ ReadResult<QList<VisitListRow>> read_client_visits(baza& db, qint64 client_id)
     return ReadResult<QList<VisitListRow>>::found(visits);
 }
 
+ReadResult<ClientDetails> read_client_details(baza& db, qint64 client_id)
+{
+    // The client's columns come again on each visit's row; a client without
+    // visits gives one row whose visit columns are empty. The cards show a
+    // visit's date alone: its texts are not read.
+    Cursor& read = db.query(QStringLiteral("SELECT k.id, k.imie, k.nazwisko, k.data_urodzenia, k.adres, k.telefon, "
+                                           "k.email, k.plec, w.id AS w_id, w.data "
+                                           "FROM klienci k LEFT JOIN wizyty w ON w.klient = k.id WHERE k.id = ? "
+                                           "ORDER BY w.data DESC"),
+                            {client_id});
+    if (!read.ok)
+        return ReadResult<ClientDetails>::failed();
+    const QList<Row> rows = read.fetchall();
+    if (rows.isEmpty())
+        return ReadResult<ClientDetails>::not_found();
+    ClientDetails details;
+    const Row& first = rows.first();
+    details.client.id = first[0].toLongLong();
+    details.client.imie = first[1].toString();
+    details.client.nazwisko = first[2].toString();
+    details.client.data_urodzenia = first[3].toString();
+    details.client.adres = first[4].toString();
+    details.client.telefon = first[5].toString();
+    details.client.email = first[6].toString();
+    details.client.plec = first[7].toInt();
+    details.visits.reserve(rows.size());
+    for (const Row& row : rows) {
+        if (!row[8].isNull())
+            details.visits.append({row[8].toLongLong(), row[9].toString(), QString(), QString()});
+    }
+    return ReadResult<ClientDetails>::found(details);
+}
+
 ReadResult<VisitReportRow> read_visit_report(baza& db, qint64 visit_id)
 {
     Cursor& read =

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "db/client_record.h"
 #include "db/read_result.h"
 
 namespace orvenna {
@@ -34,6 +35,19 @@ struct VisitReportRow {
 // The client's visits, newest date first (one date keeps the database's
 // order); failed when the statement failed (already reported).
 ReadResult<QList<VisitListRow>> read_client_visits(baza& db, qint64 client_id);
+
+// A client with their visits, as the clients screen shows them.
+struct ClientDetails {
+    Client client;
+    // As read_client_visits lists them, with their ids and dates alone (the
+    // findings and recommendations are left empty).
+    QList<VisitListRow> visits;
+};
+
+// The client row and their visits in one statement (a round trip to a
+// server, not two); not found when the client row is missing, failed when the
+// statement failed (already reported).
+ReadResult<ClientDetails> read_client_details(baza& db, qint64 client_id);
 
 // The visit with its client's names; not found when the visit or its
 // client row is missing.

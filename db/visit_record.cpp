@@ -97,22 +97,49 @@ QString visit_date_text(const QDate& date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+namespace {
+
+// A text bound as a value, never as NULL: the columns compared hold text.
+QString not_null(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+Cursor& write_row(baza& db, qint64 client_id, const QString& wynik, const QString& zalecenia,
+                  std::optional<qint64> visit_id, const QDate& today, const std::optional<VisitStamp>& unchanged_since)
+{
+    if (!visit_id)
+        return db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
+                        {client_id, visit_date_text(today), wynik, zalecenia});
+    if (!unchanged_since)
+        return db.query(QStringLiteral("UPDATE wizyty SET klient = ?, wynik = ?, zalecenia = ? WHERE id = ?"),
+                        {client_id, wynik, zalecenia, *visit_id});
+    return db.query(QStringLiteral("UPDATE wizyty SET klient = ?, wynik = ?, zalecenia = ? WHERE id = ? "
+                                   "AND klient = ? AND wynik = ? AND zalecenia = ?"),
+                    {client_id, wynik, zalecenia, *visit_id, unchanged_since->client_id,
+                     not_null(unchanged_since->wynik), not_null(unchanged_since->zalecenia)});
+}
+
+}  // namespace
+
 VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings, const QString& recommendations,
-                             std::optional<qint64> visit_id, const QDate& today)
+                             std::optional<qint64> visit_id, const QDate& today,
+                             const std::optional<VisitStamp>& unchanged_since)
 {
     const QString wynik = join_visit_results(findings);
     const QString zalecenia = recommendations.trimmed();
     VisitWriteResult result;
 
-    Cursor& written = visit_id
-        ? db.query(QStringLiteral("UPDATE wizyty SET klient = ?, wynik = ?, zalecenia = ? WHERE id = ?"),
-                   {client_id, wynik, zalecenia, *visit_id})
-        : db.query(QStringLiteral("INSERT INTO wizyty (klient, data, wynik, zalecenia) VALUES (?, ?, ?, ?)"),
-                   {client_id, visit_date_text(today), wynik, zalecenia});
+    Cursor& written = write_row(db, client_id, wynik, zalecenia, visit_id, today, unchanged_since);
     if (!written.ok)
         return result;
     const int changed = written.rowcount;
     const qint64 inserted_id = written.lastrowid;
+    if (visit_id && unchanged_since && changed < 1) {
+        db.conn.rollback();
+        result.outcome = VisitWrite::ChangedSince;
+        return result;
+    }
 
     // The client row is claimed in the visit's own transaction: an erasure
     // elsewhere that committed first leaves nothing to claim, and one that

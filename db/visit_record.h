@@ -54,6 +54,9 @@ enum class VisitWrite {
     Updated,  // the edited row, its date kept
     Missing,  // the edited row no longer exists; nothing was written
     ClientMissing,  // the client no longer exists (erased elsewhere); nothing was written
+    // The edited row no longer holds what the stamp given says (saved or
+    // deleted elsewhere since); nothing was written.
+    ChangedSince,
     Failed,  // the database refused a statement (already reported)
 };
 
@@ -66,9 +69,13 @@ struct VisitWriteResult {
 // the recommendations trimmed at both ends. Without a visit id a row dated
 // `today` is inserted; with one that row's client, findings and
 // recommendations are updated and its date stays. A client that no longer
-// exists gets no visit (ClientMissing).
+// exists gets no visit (ClientMissing). With `unchanged_since`, an edited
+// row is written only while it still holds what that stamp says: the check
+// rides on the update itself, so an unchanged visit is saved without a read
+// of its own (else ChangedSince).
 VisitWriteResult write_visit(baza& db, qint64 client_id, const QStringList& findings, const QString& recommendations,
-                             std::optional<qint64> visit_id, const QDate& today);
+                             std::optional<qint64> visit_id, const QDate& today,
+                             const std::optional<VisitStamp>& unchanged_since = std::nullopt);
 
 // A stored visit as reopened for editing.
 struct StoredVisit {

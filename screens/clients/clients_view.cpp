@@ -187,6 +187,7 @@ QWidget* ClientsView::_build_center_panel()
     visits_scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     visits_widget_ = new VisitCards(jl_, palette_.value(QStringLiteral("second")));
     visits_scroll_->setWidget(visits_widget_);
+    visits_widget_->follow_scroll(visits_scroll_);
     // setWidget turns the background fill on; the area stays see-through.
     visits_widget_->setAutoFillBackground(false);
     visits_scroll_->viewport()->setAutoFillBackground(false);
@@ -246,16 +247,15 @@ void ClientsView::_show_client_details(QListWidgetItem* item)
     if (!item)
         return;
     current_client_id_ = item->data(Qt::UserRole).toLongLong();
-    const ReadResult<Client> client = read_client(db_, *current_client_id_);
-    if (!client) {
+    // A failed read has been reported; the details show the empty state.
+    const ReadResult<ClientDetails> details = read_client_details(db_, *current_client_id_);
+    if (!details) {
         show_details_empty();
         return;
     }
-    // A failed read has been reported; the cards show the empty state.
-    const QList<VisitListRow> visits = read_client_visits(db_, client->id).value_or({});
-    client_info_->setPlainText(details_lines(*client).join(QLatin1Char('\n')));
-    visits_widget_->_render_visits(visits);
-    course_button_->setEnabled(!visits.isEmpty());
+    client_info_->setPlainText(details_lines(details->client).join(QLatin1Char('\n')));
+    visits_widget_->_render_visits(details->visits);
+    course_button_->setEnabled(!details->visits.isEmpty());
 }
 
 QStringList ClientsView::details_lines(const Client& client) const

@@ -350,8 +350,15 @@ void ekran_glowny::save_visit()
     }
 
     std::optional<qint64> target = current_visit_id_;
-    if (target && opened_visit_ && opened_visit_->first == *target) {
-        const VisitSince since = visit_since_opened(db, *target, opened_visit_->second);
+    // A visit opened for editing is written only if no other room saved it
+    // since it was opened; when one did, the row is read to tell how.
+    std::optional<VisitStamp> opened;
+    if (target && opened_visit_ && opened_visit_->first == *target)
+        opened = opened_visit_->second;
+    VisitWriteResult written = write_visit(db, *current_client_id_, selected_entries(), recommendations->toPlainText(),
+                                           target, today_(), opened);
+    if (written.outcome == VisitWrite::ChangedSince) {
+        const VisitSince since = visit_since_opened(db, *target, *opened);
         if (since == VisitSince::Failed)
             return;  // already reported by the database
         if (since == VisitSince::Changed) {
@@ -365,11 +372,12 @@ void ekran_glowny::save_visit()
                 return;
             }
         }
+        written =
+            write_visit(db, *current_client_id_, selected_entries(), recommendations->toPlainText(), target, today_());
     }
-    const VisitWriteResult written =
-        write_visit(db, *current_client_id_, selected_entries(), recommendations->toPlainText(), target, today_());
     switch (written.outcome) {
     case VisitWrite::Failed:
+    case VisitWrite::ChangedSince:  // not asked for a second time
         // Already reported by the database; the visit stays on the screen.
         return;
     case VisitWrite::Missing:
