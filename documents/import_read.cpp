@@ -1,5 +1,7 @@
 #include "documents/import_read.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,12 +122,20 @@ ImportKind kind_of_import(const QString& path, QString* folder)
     }
     if (info.suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
         return ImportKind::ExportJson;
-    // A file named as one of the export's, or headed by a table's columns,
-    // is read as the export (a newer version's columns are refused there).
+    // A file headed by a table's columns is read as the export; so is one
+    // named as the export's file whose header holds them among others (a
+    // newer version's, whose further columns are refused there). A
+    // spreadsheet a practice saved as klienci.csv is headed otherwise and
+    // stays a spreadsheet.
     const QStringList header = first_line_fields(path);
+    const auto holds_all = [&header](const QStringList& columns) {
+        return !header.isEmpty() && header.first() == columns.first()
+            && std::all_of(columns.begin(), columns.end(), [&](const QString& c) { return header.contains(c); });
+    };
     for (const RecordTable table : {RecordTable::Klienci, RecordTable::Wizyty, RecordTable::Preparaty}) {
-        if (header == record_table_columns(table)
-            || info.fileName() == record_table_name(table) + QLatin1String(".csv")) {
+        const QStringList columns = record_table_columns(table);
+        if (header == columns
+            || (info.fileName() == record_table_name(table) + QLatin1String(".csv") && holds_all(columns))) {
             if (folder)
                 *folder = info.absolutePath();
             return ImportKind::ExportFolder;

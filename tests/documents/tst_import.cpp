@@ -360,6 +360,9 @@ private slots:
         QFETCH(bool, header);
         test::WorkDir dir;
         baza db({}, test::small_catalogue());
+        // A sheet saved under the export's own file name is still a sheet.
+        write_file(QStringLiteral("klienci.csv"), bytes);
+        QCOMPARE(kind_of_import(QStringLiteral("klienci.csv"), nullptr), ImportKind::Spreadsheet);
         write_file(QStringLiteral("klienci z arkusza.csv"), bytes);
         QCOMPARE(kind_of_import(QStringLiteral("klienci z arkusza.csv"), nullptr), ImportKind::Spreadsheet);
         SpreadsheetLook look;
