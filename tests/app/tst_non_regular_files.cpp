@@ -63,7 +63,7 @@ bool is_special(const QString& path)
 
 Q_DECLARE_METATYPE(Special)
 
-class TestSpecialFiles : public QObject {
+class TestNonRegularFiles : public QObject {
     Q_OBJECT
 private slots:
     void openRegularFileRefusesTheRest_data();
@@ -72,7 +72,7 @@ private slots:
     void startRefusesWhatIsNoFile();
 };
 
-void TestSpecialFiles::openRegularFileRefusesTheRest_data()
+void TestNonRegularFiles::openRegularFileRefusesTheRest_data()
 {
     QTest::addColumn<Special>("kind");
     QTest::addColumn<FileKind>("found");
@@ -82,7 +82,7 @@ void TestSpecialFiles::openRegularFileRefusesTheRest_data()
     QTest::newRow("folder") << Special::Folder << FileKind::Folder;
 }
 
-void TestSpecialFiles::openRegularFileRefusesTheRest()
+void TestNonRegularFiles::openRegularFileRefusesTheRest()
 {
     QFETCH(Special, kind);
     QFETCH(FileKind, found);
@@ -106,7 +106,7 @@ void TestSpecialFiles::openRegularFileRefusesTheRest()
     QCOMPARE(got, FileKind::Missing);
 }
 
-void TestSpecialFiles::startRefusesWhatIsNoFile_data()
+void TestNonRegularFiles::startRefusesWhatIsNoFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<Special>("kind");
@@ -134,7 +134,7 @@ void TestSpecialFiles::startRefusesWhatIsNoFile_data()
     }
 }
 
-void TestSpecialFiles::startRefusesWhatIsNoFile()
+void TestNonRegularFiles::startRefusesWhatIsNoFile()
 {
     QFETCH(QString, path);
     QFETCH(Special, kind);
@@ -173,5 +173,5 @@ void TestSpecialFiles::startRefusesWhatIsNoFile()
     }
 }
 
-QTEST_MAIN(TestSpecialFiles)
-#include "tst_special_files.moc"
+QTEST_MAIN(TestNonRegularFiles)
+#include "tst_non_regular_files.moc"
