@@ -4,15 +4,23 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
 
 #include "bench/bench_export.h"
+#include "bench/bench_figures.h"
 #include "bench/bench_setup.h"
 #include "core/config.h"
 #include "db/baza.h"
 #include "documents/import_all.h"
 #include "documents/import_likeness.h"
 #include "documents/import_read.h"
+#include "tools/pg_server/local_pg_server.h"
 
 namespace orvenna::bench {
 
@@ -79,14 +87,16 @@ void write_import_sources(const QString& work_dir)
     QDir(source).removeRecursively();
 }
 
-double import_once(const QString& work_dir, ImportSource source)
+double import_once(const QString& work_dir, ImportSource source, const StoreOptions& store)
 {
     const QDir work(work_dir);
     const QString into = work.filePath(QStringLiteral("into"));
     QDir(into).removeRecursively();
     QDir().mkpath(into);
     QDir::setCurrent(into);
-    baza db({}, small_catalogue());
+    baza::Options options = small_catalogue();
+    options.store = store;
+    baza db({}, options);
 
     QElapsedTimer timer;
     timer.start();
@@ -122,6 +132,81 @@ double import_once(const QString& work_dir, ImportSource source)
     if (counts.clients != CLIENTS || counts.visits != visits)
         fail("the import did not bring every row in");
     return ms;
+}
+
+namespace {
+
+// One import by a child process; the time and the peak it reported.
+QPair<double, double> probe_import(const QStringList& args)
+{
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--import-probe")} + args);
+    if (!probe.waitForFinished(600000) || probe.exitCode() != 0)
+        fail("the import probe failed");
+    const QList<QByteArray> figures = probe.readAllStandardOutput().trimmed().split(' ');
+    return {figures.value(0).toDouble(), figures.value(1).toDouble()};
+}
+
+}  // namespace
+
+void import_figures(int runs, bool postgres)
+{
+    QTemporaryDir work;
+    write_import_sources(work.path());
+    std::unique_ptr<LocalPgServer> server;
+    if (postgres) {
+        server = std::make_unique<LocalPgServer>();
+        if (server->state() == LocalPgServer::State::Missing) {
+            std::fprintf(stderr, "orvenna_bench: PostgreSQL import figures skipped: %s\n",
+                         qPrintable(server->problem()));
+            server.reset();
+        } else if (server->state() != LocalPgServer::State::Running) {
+            fail(qPrintable(QStringLiteral("the PostgreSQL server did not start: ") + server->problem()));
+        }
+    }
+    for (const bool on_server : {false, true}) {
+        if (on_server && !server)
+            break;
+        const QString prefix = on_server ? QStringLiteral("pg_") : QString();
+        Figure clients{prefix + QStringLiteral("import_clients_100k_ms"), QStringLiteral("ms"), {}};
+        Figure everything{prefix + QStringLiteral("import_everything_1m_visits_ms"), QStringLiteral("ms"), {}};
+        Figure rss{prefix + QStringLiteral("import_peak_rss_mb"), QStringLiteral("MB"), {}};
+        for (int i = 0; i < runs; ++i) {
+            double peak = 0;
+            for (Figure* f : {&clients, &everything}) {
+                QStringList args{f == &clients ? QStringLiteral("spreadsheet") : QStringLiteral("export"), work.path()};
+                if (on_server) {
+                    // Into an empty database each time, as into an empty store on the computer.
+                    const StoreOptions store = server->create_database();
+                    args << store.host << QString::number(store.port) << store.name;
+                }
+                const auto [ms, mb] = probe_import(args);
+                f->samples << ms;
+                peak = qMax(peak, mb);
+            }
+            rss.samples << peak;
+        }
+        print_figure(clients);
+        print_figure(everything);
+        print_figure(rss, 1);
+    }
+}
+
+int import_probe(const QStringList& args)
+{
+    const auto source = args.value(0) == QLatin1String("export") ? ImportSource::Export : ImportSource::Spreadsheet;
+    StoreOptions store;
+    if (args.size() == 5) {
+        store.driver = StoreOptions::Driver::Postgres;
+        store.host = args[2];
+        store.port = args[3].toInt();
+        store.name = args[4];
+        store.user = LocalPgServer::superuser();
+    }
+    const double ms = import_once(args.value(1), source, store);
+    std::printf("%.2f %.2f\n", ms, peak_rss_mb());
+    return 0;
 }
 
 }  // namespace orvenna::bench

@@ -45,6 +45,7 @@
 #include "bench/bench_clients_screen.h"
 #include "bench/bench_drafts.h"
 #include "bench/bench_export.h"
+#include "bench/bench_figures.h"
 #include "bench/bench_import.h"
 #include "bench/bench_language.h"
 #include "bench/bench_offsite.h"
@@ -62,34 +63,10 @@ using namespace orvenna;
 
 namespace {
 
-struct Figure {
-    QString name;
-    QString unit;
-    QList<double> samples;
-};
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    if (n == 0)
-        return 0;
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-void print_figure(const QString& name, double med, double lo, double hi, qsizetype runs, const QString& unit,
-                  int decimals = 2)
-{
-    std::printf("%s %.*f %s min=%.*f max=%.*f n=%lld\n", qPrintable(name), decimals, med, qPrintable(unit), decimals,
-                lo, decimals, hi, static_cast<long long>(runs));
-    std::fflush(stdout);
-}
-
-void print_figure(const Figure& f, int decimals = 2)
-{
-    const auto [lo, hi] = std::minmax_element(f.samples.begin(), f.samples.end());
-    print_figure(f.name, median(f.samples), *lo, *hi, f.samples.size(), f.unit, decimals);
-}
+using bench::Figure;
+using bench::median;
+using bench::peak_rss_mb;
+using bench::print_figure;
 
 double time_ms(const std::function<void()>& work)
 {
@@ -106,19 +83,6 @@ using bench::item_with_id;
 using bench::LargestLevel;
 using bench::settle;
 using bench::wait_until_shown;
-
-// Peak resident memory of this process so far, in MiB.
-double peak_rss_mb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // Run in a child process so that the peak covers nothing but a warm start
 // and, after it, the largest level: prints both peaks on one line.
@@ -170,46 +134,6 @@ void export_figures(int runs)
         rss.samples << figures.value(1).toDouble();
     }
     print_figure(time);
-    print_figure(rss, 1);
-}
-
-// Run in a child process so that the peak covers one import alone (and the
-// program around it): prints the time and the peak on one line.
-int import_probe(const QString& kind, const QString& work_dir)
-{
-    const auto source = kind == QLatin1String("export") ? bench::ImportSource::Export : bench::ImportSource::Spreadsheet;
-    const double ms = bench::import_once(work_dir, source);
-    std::printf("%.2f %.2f\n", ms, peak_rss_mb());
-    return 0;
-}
-
-// A spreadsheet of 100,000 clients, and the export of 100,000 clients and
-// 1,000,000 visits, each imported into an empty store by a process of its
-// own; the peak is the larger of the two imports'.
-void import_figures(int runs)
-{
-    QTemporaryDir work;
-    bench::write_import_sources(work.path());
-    Figure clients{QStringLiteral("import_clients_100k_ms"), QStringLiteral("ms"), {}};
-    Figure everything{QStringLiteral("import_everything_1m_visits_ms"), QStringLiteral("ms"), {}};
-    Figure rss{QStringLiteral("import_peak_rss_mb"), QStringLiteral("MB"), {}};
-    for (int i = 0; i < runs; ++i) {
-        double peak = 0;
-        for (Figure* f : {&clients, &everything}) {
-            const QString kind = f == &clients ? QStringLiteral("spreadsheet") : QStringLiteral("export");
-            QProcess probe;
-            probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-probe"), kind, work.path()});
-            if (!probe.waitForFinished(600000) || probe.exitCode() != 0)
-                fail("the import probe failed");
-            const QList<QByteArray> figures = probe.readAllStandardOutput().trimmed().split(' ');
-            f->samples << figures.value(0).toDouble();
-            peak = qMax(peak, figures.value(1).toDouble());
-        }
-        rss.samples << peak;
-    }
-    print_figure(clients);
-    print_figure(everything);
     print_figure(rss, 1);
 }
 
@@ -328,8 +252,8 @@ int main(int argc, char** argv)
         return rss_probe(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QByteArray(argv[1]) == "--export-probe")
         return export_probe(QString::fromLocal8Bit(argv[2]));
-    if (argc == 4 && QByteArray(argv[1]) == "--import-probe")
-        return import_probe(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 4 && QByteArray(argv[1]) == "--import-probe")
+        return bench::import_probe(app.arguments().mid(2));
     if (argc == 3 && QByteArray(argv[1]) == "--offsite-probe")
         return offsite_probe(QString::fromLocal8Bit(argv[2]));
 
@@ -431,7 +355,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (import_only) {
-        import_figures(3);
+        bench::import_figures(3, postgres);
         return 0;
     }
 
@@ -619,7 +543,7 @@ int main(int argc, char** argv)
     offsite_figures(qMax(3, runs / 7));
 
     // --- moving in: a spreadsheet of clients, and another installation's export ---
-    import_figures(3);
+    bench::import_figures(3, postgres);
 
     if (postgres)
         postgres_figures(data_dir, runs, false);

@@ -412,7 +412,7 @@ bool read_language_file(const QString& code, Translations& out, FileError* error
         return false;
     }
     // Read one byte past the limit, so that a file growing meanwhile is caught too.
-    const QByteArray bytes = file.read(MAX_LANGUAGE_FILE_BYTES + 1);
+    const QByteArray bytes = read_at_most(file, MAX_LANGUAGE_FILE_BYTES);
     if (bytes.size() > MAX_LANGUAGE_FILE_BYTES) {
         if (error)
             *error = {

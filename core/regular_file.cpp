@@ -103,4 +103,19 @@ FileKind file_kind(const QString& path)
     return kind_of(st.st_mode);
 }
 
+QByteArray read_at_most(QFile& file, qint64 limit)
+{
+    // QIODevice::read(n) sets n bytes aside before it reads: a limit of
+    // tens of megabytes would be allocated for a file of a few hundred bytes.
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    while (bytes.size() <= limit) {
+        const qint64 n = file.read(chunk, qMin<qint64>(sizeof chunk, limit + 1 - bytes.size()));
+        if (n <= 0)
+            break;
+        bytes.append(chunk, n);
+    }
+    return bytes;
+}
+
 }  // namespace orvenna

@@ -19,6 +19,11 @@ enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other };
 // nothing is there.
 bool open_regular_file(QFile& file, const QString& path, QString* reason, FileKind* kind = nullptr);
 
+// Reads an opened file to its end, but at most limit + 1 bytes, so that a
+// file larger than `limit` (or growing meanwhile) is seen to be larger. Only
+// what the file holds is allocated, never the limit itself.
+QByteArray read_at_most(QFile& file, qint64 limit);
+
 // For files that another library opens itself (SQLite's database and its
 // journal, WAL and shared-memory files): what stands at path, following a
 // symbolic link. Missing and Regular are what such a library can use.

@@ -6,13 +6,10 @@
 #include "db/client_gathering.h"
 #include "db/pg_fold.h"
 #include "db/pg_schema.h"
-#include "db/search_fold.h"
 
 namespace orvenna {
 
-PgEngine::PgEngine(const DatabaseOptions& options)
-    : store_(options.store)
-    , fold_(options.search_fold ? options.search_fold : std::function<QString(const QString&)>(&search_fold))
+PgEngine::PgEngine(const DatabaseOptions& options) : store_(options.store), fold_(options.search_fold)
 {
 }
 
@@ -122,13 +119,16 @@ QString PgEngine::catalogue_tables_statement() const
 
 QString PgEngine::columns_statement() const
 {
-    return QStringLiteral("SELECT column_name FROM information_schema.columns "
-                          "WHERE table_schema = current_schema() AND table_name = ?");
+    // From the system catalogue itself: information_schema's view of it costs
+    // milliseconds a table, at every opening.
+    return QStringLiteral("SELECT a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON "
+                          "c.oid = a.attrelid WHERE c.relnamespace = current_schema()::regnamespace AND "
+                          "c.relname = ? AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped");
 }
 
 void PgEngine::finish_setup(baza& db, const QStringList& refilled)
 {
-    pg_install_fold(db, fold_, refilled);
+    pg_install_fold(db, fold_ ? pg_fold_function(fold_) : pg_search_fold_function(), refilled);
 }
 
 const ClientGathering& PgEngine::client_gathering() const

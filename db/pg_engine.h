@@ -34,7 +34,7 @@ public:
 
 private:
     StoreOptions store_;
-    std::function<QString(const QString&)> fold_;
+    std::function<QString(const QString&)> fold_;  // empty: the program's own
     QSqlDatabase* db_ = nullptr;  // the connection, opened again when lost
     PgSession session_;
     bool reconnect_pending_ = false;

@@ -7,6 +7,7 @@
 
 #include "db/baza.h"
 #include "db/schema.h"
+#include "db/search_fold.h"
 
 namespace orvenna {
 
@@ -83,9 +84,14 @@ QString pg_fold_function(const FoldFunction& fold)
         .arg(declare, body);
 }
 
-bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refilled)
+const QString& pg_search_fold_function()
 {
-    const QString function = pg_fold_function(fold);
+    static const QString function = pg_fold_function(&search_fold);
+    return function;
+}
+
+bool pg_install_fold(baza& db, const QString& function, const QStringList& refilled)
+{
     const QString body = function.mid(function.indexOf(QLatin1String("$fold$")) + 6);
     std::optional<Row> row = db.query(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'orvenna_fold' AND "
                                                      "pronamespace = current_schema()::regnamespace"))
@@ -143,10 +149,10 @@ bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refi
         }
         // A table made by an earlier version without the stored values is
         // made again: it holds nothing that cannot be folded anew.
-        row = db.query(QStringLiteral("SELECT count(*), count(*) FILTER (WHERE EXISTS (SELECT 1 FROM "
-                                      "information_schema.columns c WHERE c.table_schema = 'temp' AND "
-                                      "c.table_name = t.tablename AND c.column_name = ?)) "
-                                      "FROM pg_tables t WHERE schemaname = 'temp' AND tablename = ?"),
+        row = db.query(QStringLiteral("SELECT count(*), count(a.attname) FROM pg_catalog.pg_class c "
+                                      "LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attname = ? "
+                                      "AND NOT a.attisdropped WHERE c.relnamespace = 'temp'::regnamespace AND "
+                                      "c.relname = ? AND c.relkind = 'r'"),
                        {s->folded_columns().first() + QStringLiteral("_seen"), table + QStringLiteral("_fold")})
                   .fetchone();
         if (!db.cursor.ok)

@@ -22,7 +22,12 @@ QString pg_fold_function(const FoldFunction& fold);
 
 class baza;
 
-// Inside the setup transaction: creates or updates orvenna_fold, the tables
+// pg_fold_function() of the program's own search fold, worked out once a
+// process: it looks at every code point, and every opening of a store needs it.
+const QString& pg_search_fold_function();
+
+// Inside the setup transaction: creates or updates orvenna_fold (`function`,
+// made by pg_fold_function()), the tables
 // temp.<table>_fold (id, then <column>_fold and <column>_seen, the folded and
 // the stored value, of each searched column of the catalogues, clients and
 // preparations) with the triggers that keep them in step with every write
@@ -31,6 +36,6 @@ class baza;
 // installed. `refilled` names tables whose rows were made anew in this
 // transaction: their folded values are made anew too. False when a statement
 // failed (already reported).
-bool pg_install_fold(baza& db, const FoldFunction& fold, const QStringList& refilled = {});
+bool pg_install_fold(baza& db, const QString& function, const QStringList& refilled = {});
 
 }  // namespace orvenna

@@ -144,7 +144,7 @@ DraftRead read_draft(const QString& path, VisitDraft& out, FileError* error)
         not_a_draft(error, path, QStringLiteral("%1 bytes, more than a draft can hold").arg(file.size()));
         return DraftRead::NotADraft;
     }
-    const QByteArray bytes = file.read(MAX_DRAFT_BYTES + 1);
+    const QByteArray bytes = read_at_most(file, MAX_DRAFT_BYTES);
     ConfigMap root;
     JsonErrorPlace place;
     if (!parse_json(bytes, root, &reason, &place)) {

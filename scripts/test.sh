@@ -7,11 +7,19 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
+# Each step says how long it took, so a slow one is seen at once.
+step_start=$SECONDS
+step_done() {
+  echo "== test.sh: $1 took $((SECONDS - step_start)) s" >&2
+  step_start=$SECONDS
+}
 "$root/scripts/install-deps.sh"
+step_done "installing the packages"
 
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DORVENNA_SANITIZE=ON \
   -DORVENNA_BUILD_TESTS=ON -DORVENNA_BUILD_BENCH=OFF
 cmake --build "$root/build-sanitize" -j"$jobs"
+step_done "the sanitized build"
 
 cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DORVENNA_BUILD_TESTS=OFF -DORVENNA_BUILD_BENCH=ON
 cmake --build "$root/build-bench" -j"$jobs"
@@ -20,13 +28,21 @@ cmake --build "$root/build-bench" -j"$jobs"
 rm -f "$root"/build-bench/orvenna_*.deb
 (cd "$root/build-bench" && cpack -G DEB)
 deb="$(ls "$root"/build-bench/orvenna_*.deb)"
+step_done "the Release build and the package"
 
 cd "$root/build-sanitize"
+# A suite waits for a good part of its time (on the test server, on files
+# synced, on the screens' timers): twice as many suites as cores at once keep
+# the cores busy.
+ctest_jobs=$((jobs * 2))
 # Qt's and fontconfig's caches, held until exit, would fill the leak report.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-ORVENNA_DEB="$deb" ctest --output-on-failure -j"$jobs"
+ORVENNA_DEB="$deb" ctest --output-on-failure -j"$ctest_jobs"
+step_done "the test suites"
 
 # Installed with apt-get, started, removed: only as root, and only where
 # orvenna is not installed already (the script says why it skips).
 bash "$root/tests/package/install_remove.sh" "$deb" "$(dpkg-deb --field "$deb" Version)"
+step_done "installing and removing the package"
+echo "== test.sh: $SECONDS s in all" >&2

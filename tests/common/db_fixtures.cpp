@@ -21,6 +21,20 @@ baza::Options small_catalogue(const QByteArray& polish_tree, const QStringList& 
     return o;
 }
 
+int scalar(baza& db, const QString& sql, const QVariantList& params)
+{
+    const std::optional<Row> row = db.query(sql, params).fetchone();
+    return row ? (*row)[0].toInt() : -1;
+}
+
+QStringList column(baza& db, const QString& sql, const QVariantList& params)
+{
+    QStringList out;
+    for (const Row& row : db.query(sql, params).fetchall())
+        out << row[0].toString();
+    return out;
+}
+
 qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko, const QString& data_urodzenia, int plec)
 {
     Client client;

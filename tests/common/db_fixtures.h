@@ -28,6 +28,11 @@ inline bool on_server(const baza& db)
 baza::Options small_catalogue(const QByteArray& polish_tree = QByteArrayLiteral("[\"A\"]"),
                               const QStringList& preparaty = {QStringLiteral("P1")});
 
+// The first column of the first row of a statement as a number (-1 without a
+// row), and the first column of every row as text.
+int scalar(baza& db, const QString& sql, const QVariantList& params = {});
+QStringList column(baza& db, const QString& sql, const QVariantList& params = {});
+
 // Inserts and commits a client row; returns its id.
 qint64 insert_client(baza& db, const QString& imie, const QString& nazwisko,
                      const QString& data_urodzenia = QStringLiteral("0000-00-00"), int plec = 1);

@@ -1,6 +1,7 @@
 #include "common/pg_server.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QtTest>
 
 #include <cstdio>
@@ -43,7 +44,8 @@ QString suite_store()
 PgServer& PgServer::instance()
 {
     if (!g_server) {
-        g_server = new PgServer();
+        const QString saved = qEnvironmentVariable("ORVENNA_TEST_PG_SERVER");
+        g_server = !saved.isEmpty() && QFile::exists(saved) ? new PgServer(Attached{saved}) : new PgServer();
         // Stopped while the application object still exists, so QProcess works.
         qAddPostRoutine(stop_server_at_exit);
     }

@@ -1,5 +1,7 @@
 #pragma once
-// The PostgreSQL server of one test program (tools/pg_server): started at the
+// The PostgreSQL server of one test program (tools/pg_server): the test run's
+// one server when ORVENNA_TEST_PG_SERVER names the file it was saved to
+// (tests/common/pg_test_server.cpp, a CTest fixture), else one started at the
 // first use, stopped and removed when the program ends.
 //
 // Tests reach it through ORVENNA_REQUIRE_PG(), which skips with a clear
@@ -28,6 +30,7 @@ public:
 
 private:
     PgServer() = default;
+    explicit PgServer(const Attached& attached) : LocalPgServer(attached) { }
     QHash<QString, StoreOptions> by_directory_;
 };
 

@@ -191,17 +191,17 @@ void TestClientRecord::listAgreesWithCountAndPage()
     QFETCH(int, page_read);
     test::WorkDir wd;
     baza db({}, test::small_catalogue());
-    const QStringList first{QStringLiteral("Ola"), QStringLiteral("Ala"), QStringLiteral("Ela")};
-    for (int i = 0; i < 12000; ++i) {
-        const QString tail = QString(QChar(u'a' + i % 7)) + QChar(u'a' + i % 13);
-        const bool zz = i < 10500;
-        const QString imie = zz ? first.at(i % 3) : (i % 5 == 0 ? QStringLiteral("Yyona") : QStringLiteral("Iga"));
-        const QString nazwisko = (zz ? QStringLiteral("Bzz") : QStringLiteral("Kowal")) + tail;
-        QVERIFY(db.query(QStringLiteral("INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, "
-                                        "plec) VALUES (?, ?, '0000-00-00', '', '', '', 2)"),
-                         {imie, nazwisko})
-                    .ok);
-    }
+    // 12,000 clients in one statement: 10,500 "Ola", "Ala" or "Ela" "Bzz.."
+    // and 1,500 "Yyona" (every fifth) or "Iga" "Kowal..", each surname ending
+    // in two letters that repeat every 7 and 13 rows.
+    QVERIFY(db.query(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 11999) "
+                         "INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) "
+                         "SELECT CASE WHEN i >= 10500 THEN CASE WHEN i % 5 = 0 THEN 'Yyona' ELSE 'Iga' END "
+                         "WHEN i % 3 = 0 THEN 'Ola' WHEN i % 3 = 1 THEN 'Ala' ELSE 'Ela' END, "
+                         "CASE WHEN i < 10500 THEN 'Bzz' ELSE 'Kowal' END || substr('abcdefghijklm', i % 7 + 1, 1) "
+                         "|| substr('abcdefghijklm', i % 13 + 1, 1), '0000-00-00', '', '', '', 2 FROM n"))
+                .ok);
     QVERIFY(db.conn.commit());
 
     const ClientFilter filter = client_search_filter(phrase);

@@ -32,8 +32,11 @@ QByteArray written(const VisitDraft& draft)
 
 DraftRead read_bytes(const QByteArray& bytes, VisitDraft& out)
 {
+    // A new file each time: the file system flushes a file cut to nothing
+    // and written again at once, a wait that thousands of rounds add up.
+    QFile::remove(PATH);
     QFile file(PATH);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(PATH));
     file.close();
     FileError error;

@@ -736,6 +736,10 @@ private slots:
     // same values as the sheet was made from.
     void calcSavedCsvReadsTheSameValues()
     {
+        // Calc's reading of a file is the same whichever store the suite runs
+        // on: it is checked once, in the run on SQLite.
+        if (test::suite_store() == QLatin1String("postgres"))
+            QSKIP("a file read by LibreOffice: checked in the run on SQLite");
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");

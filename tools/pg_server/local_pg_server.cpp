@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,12 +56,103 @@ QString LocalPgServer::log_file() const
 
 LocalPgServer::LocalPgServer()
 {
-    start();
+    start(QCoreApplication::applicationPid());
 }
 
 LocalPgServer::LocalPgServer(const QString& ssl_host_name) : ssl_host_(ssl_host_name)
 {
-    start();
+    start(QCoreApplication::applicationPid());
+}
+
+LocalPgServer::LocalPgServer(const Lasting& lasting) : state_file_(lasting.state_file)
+{
+    start(lasting.watched_pid);
+}
+
+namespace {
+
+QJsonObject read_state(const QString& state_file, QString* error)
+{
+    QFile file(state_file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(state_file, file.errorString());
+        return {};
+    }
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(64 * 1024), &parse);
+    if (!doc.isObject())
+        *error = QStringLiteral("%1 is not a saved server: %2").arg(state_file, parse.errorString());
+    return doc.object();
+}
+
+}  // namespace
+
+LocalPgServer::LocalPgServer(const Attached& attached) : attached_(true)
+{
+    state_ = State::Failed;
+    const QJsonObject saved = read_state(attached.state_file, &problem_);
+    if (!problem_.isEmpty())
+        return;
+    bin_dir_ = saved.value(QLatin1String("bin_dir")).toString();
+    root_ = saved.value(QLatin1String("root")).toString();
+    socket_dir_ = saved.value(QLatin1String("socket_dir")).toString();
+    run_as_ = saved.value(QLatin1String("run_as")).toString();
+    port_ = saved.value(QLatin1String("port")).toInt();
+    template_ = saved.value(QLatin1String("template")).toString();
+    if (!QFileInfo::exists(socket_dir_ + QStringLiteral("/.s.PGSQL.%1").arg(port_))) {
+        problem_ = QStringLiteral("the server saved to %1 is not running (no socket in %2)")
+                       .arg(attached.state_file, socket_dir_);
+        return;
+    }
+    state_ = State::Running;
+}
+
+bool LocalPgServer::save(QString* error) const
+{
+    QJsonObject saved;
+    saved.insert(QLatin1String("bin_dir"), bin_dir_);
+    saved.insert(QLatin1String("root"), root_);
+    saved.insert(QLatin1String("socket_dir"), socket_dir_);
+    saved.insert(QLatin1String("run_as"), run_as_);
+    saved.insert(QLatin1String("port"), port_);
+    saved.insert(QLatin1String("template"), template_);
+    QSaveFile file(state_file_);
+    if (state_file_.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(saved).toJson()) < 0
+        || !file.flush() || !file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(state_file_, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool LocalPgServer::stop_saved(const QString& state_file, QString* error)
+{
+    const QJsonObject saved = read_state(state_file, error);
+    if (!error->isEmpty())
+        return false;
+    const QString root = saved.value(QLatin1String("root")).toString();
+    const QString run_as = saved.value(QLatin1String("run_as")).toString();
+    QStringList args{saved.value(QLatin1String("bin_dir")).toString() + QStringLiteral("/pg_ctl"),
+                     QStringLiteral("-D"),
+                     root + QStringLiteral("/data"),
+                     QStringLiteral("-m"),
+                     QStringLiteral("immediate"),
+                     QStringLiteral("stop")};
+    QString program = args.takeFirst();
+    if (!run_as.isEmpty()) {
+        args = QStringList{QStringLiteral("-u"), run_as, QStringLiteral("--"), program} + args;
+        program = QStringLiteral("runuser");
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    const bool stopped = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!stopped)
+        *error = QStringLiteral("pg_ctl stop failed: ") + QString::fromLocal8Bit(p.readAll());
+    if (root.contains(QLatin1String("/orvenna-pg-")))
+        QDir(root).removeRecursively();
+    QFile::remove(state_file);
+    return stopped;
 }
 
 QString LocalPgServer::ca_file() const
@@ -191,7 +285,7 @@ bool LocalPgServer::run(const QStringList& command, QString* output)
     return finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-void LocalPgServer::start()
+void LocalPgServer::start(qint64 watched_pid)
 {
     bin_dir_ = programs_dir();
     if (bin_dir_.isEmpty()) {
@@ -285,10 +379,11 @@ void LocalPgServer::start()
     }
     const QString server_options = QStringLiteral("-k %1 -p %2 -c listen_addresses=%3 -c fsync=off "
                                                   "-c synchronous_commit=off -c full_page_writes=off "
-                                                  "-c max_connections=40")
+                                                  "-c max_connections=%4")
                                        .arg(socket_dir_)
                                        .arg(port_)
-                                       .arg(listen);
+                                       .arg(listen)
+                                       .arg(state_file_.isEmpty() ? 40 : 200);
     if (!run({bin_dir_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-l"),
               root_ + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
               QStringLiteral("-o"), server_options, QStringLiteral("start")},
@@ -299,16 +394,23 @@ void LocalPgServer::start()
         return;
     }
     state_ = State::Running;
-    // Should this program die without running its exit routines (a crash,
-    // an abort), a watcher stops the server and removes its directory.
+    // Should this program (or, for a lasting server, the one it serves) die
+    // without stopping the server, a watcher stops it and removes its directory.
     const QString pg_ctl_stop = (run_as_.isEmpty() ? QString() : QStringLiteral("runuser -u %1 -- ").arg(run_as_))
         + QStringLiteral("'%1/pg_ctl' -D '%2' -m immediate stop").arg(bin_dir_, data);
-    QProcess::startDetached(QStringLiteral("sh"),
-                            {QStringLiteral("-c"),
-                             QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                                            "if [ -d '%2' ]; then %3 >/dev/null 2>&1; rm -rf '%4'; fi")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(data, pg_ctl_stop, root_)});
+    // Its channels lead nowhere: a test run waits for every holder of a
+    // test's output to close it, and the watcher may outlive the test.
+    QProcess watcher;
+    watcher.setProgram(QStringLiteral("sh"));
+    watcher.setArguments({QStringLiteral("-c"),
+                          QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                                         "if [ -d '%2' ]; then %3 >/dev/null 2>&1; rm -rf '%4'; fi")
+                              .arg(watched_pid)
+                              .arg(data, pg_ctl_stop, root_)});
+    watcher.setStandardInputFile(QProcess::nullDevice());
+    watcher.setStandardOutputFile(QProcess::nullDevice());
+    watcher.setStandardErrorFile(QProcess::nullDevice());
+    watcher.startDetached();
     QString error;
     if (!exec(QStringLiteral("postgres"),
               QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'").arg(password_role(), password()),
@@ -321,10 +423,17 @@ void LocalPgServer::start()
 LocalPgServer::~LocalPgServer()
 {
     if (state_ == State::Running) {
+        for (const QString& name : std::as_const(made_))
+            exec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
         for (const QString& name : QSqlDatabase::connectionNames()) {
             if (name.startsWith(QLatin1String("local-pg-admin")))
                 QSqlDatabase::removeDatabase(name);
         }
+    }
+    // A server that others use, or that outlives this program, is left running.
+    if (attached_ || !state_file_.isEmpty())
+        return;
+    if (state_ == State::Running) {
         run({bin_dir_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), root_ + QStringLiteral("/data"),
              QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")},
             nullptr);
@@ -381,10 +490,15 @@ StoreOptions LocalPgServer::create_database()
     o.host = socket_dir_;
     o.port = port_;
     o.user = superuser();
-    o.name = QStringLiteral("t%1").arg(++databases_);
+    // On a server shared by programs running at once, each names its own.
+    o.name = attached_ ? QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++databases_)
+                       : QStringLiteral("t%1").arg(++databases_);
     QString error;
-    if (!exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(o.name), &error))
+    const QString from = template_.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + template_;
+    if (!exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1%2").arg(o.name, from), &error))
         qWarning("CREATE DATABASE %s failed: %s", qPrintable(o.name), qPrintable(error));
+    else if (attached_)
+        made_ << o.name;
     return o;
 }
 

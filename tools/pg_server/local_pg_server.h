@@ -10,6 +10,11 @@
 //
 // The programs are Debian's newest /usr/lib/postgresql/<n>/bin, else those on
 // the PATH; ORVENNA_PG_BINDIR names others (or, pointing nowhere, none).
+//
+// A server can also outlive the program that started it (Lasting: the test
+// run's one server, started before the suites and stopped after them), and
+// other programs then use it through the file it was saved to (Attached):
+// they make their databases from its template and drop them when they end.
 
 #include <QString>
 #include <QVariant>
@@ -26,6 +31,21 @@ public:
     LocalPgServer();
     // The same, also listening on 127.0.0.1:port() with SSL for ssl_host_name.
     explicit LocalPgServer(const QString& ssl_host_name);
+
+    // Started, and left running when this object goes: until stop_saved()
+    // on state_file or, should that never come, until the process
+    // watched_pid ends. save() tells other programs where it is.
+    struct Lasting {
+        QString state_file;
+        qint64 watched_pid = 0;
+    };
+    explicit LocalPgServer(const Lasting& lasting);
+    // A server that a Lasting one saved to state_file; state() Failed with
+    // the reason when it is not there.
+    struct Attached {
+        QString state_file;
+    };
+    explicit LocalPgServer(const Attached& attached);
     ~LocalPgServer();
     LocalPgServer(const LocalPgServer&) = delete;
     LocalPgServer& operator=(const LocalPgServer&) = delete;
@@ -53,15 +73,23 @@ public:
     // returns once new connections see it.
     bool set_ssl(bool on, QString* error = nullptr);
 
-    // Options of a new, empty database on the server, for the superuser.
+    // Options of a new, empty database on the server, for the superuser: made
+    // from the template when one is set. An attached server's databases are
+    // named for this process and dropped when the object goes.
     StoreOptions create_database();
+    // New databases are made from `name` (a database no one is connected to).
+    void set_template(const QString& name) { template_ = name; }
+    // Writes where a Lasting server is (and its template) for Attached ones.
+    bool save(QString* error) const;
+    // Stops the server saved to state_file and removes its directory.
+    static bool stop_saved(const QString& state_file, QString* error);
     // Runs one statement in the named database as the superuser; false with the error.
     bool exec(const QString& database, const QString& sql, QString* error = nullptr);
     // The first column of the first row of a statement run as the superuser.
     QVariant scalar(const QString& database, const QString& sql);
 
 private:
-    void start();
+    void start(qint64 watched_pid);
     bool run(const QStringList& command, QString* output);
     bool make_certificates(QString* output);
 
@@ -74,6 +102,10 @@ private:
     int port_ = 0;
     QString ssl_host_;
     int databases_ = 0;
+    QString template_;
+    QString state_file_;  // set for a Lasting server
+    bool attached_ = false;  // someone else's server: left running
+    QStringList made_;  // an attached server's databases of this process
 };
 
 }  // namespace orvenna
