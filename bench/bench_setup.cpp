@@ -1,5 +1,7 @@
 #include "bench/bench_setup.h"
 
+#include "bench/bench_figures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,19 +81,6 @@ QList<double> keystroke_samples(QLineEdit* field, const QStringList& phrases, in
     return samples;
 }
 
-namespace {
-
-double median_of(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    if (n == 0)
-        return 0;
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-}  // namespace
-
 WorstPhrase worst_phrase(const PhraseSamples& samples)
 {
     QHash<QString, QList<double>> by_phrase;
@@ -104,7 +93,7 @@ WorstPhrase worst_phrase(const PhraseSamples& samples)
     WorstPhrase worst;
     double worst_median = -1;
     for (auto it = by_phrase.cbegin(); it != by_phrase.cend(); ++it) {
-        const double m = median_of(it.value());
+        const double m = median(it.value());
         // Equal medians: the phrase first in text order, so the choice does
         // not depend on the hash's order.
         if (m > worst_median || (m == worst_median && it.key() < worst.phrase)) {
@@ -133,7 +122,7 @@ void print_search_figures(const QString& name, const PhraseSamples& samples, con
         by_phrase[samples.phrases.at(i)] << samples.ms.at(i);
     QList<QPair<double, QString>> medians;
     for (auto it = by_phrase.cbegin(); it != by_phrase.cend(); ++it)
-        medians.append({median_of(it.value()), it.key()});
+        medians.append({median(it.value()), it.key()});
     std::sort(medians.begin(), medians.end(), [](const auto& a, const auto& b) {
         return a.first > b.first || (a.first == b.first && a.second < b.second);
     });
