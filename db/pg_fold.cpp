@@ -4,6 +4,7 @@
 #include <QPair>
 
 #include <optional>
+#include <utility>
 
 #include "db/baza.h"
 #include "db/schema.h"
@@ -24,16 +25,24 @@ QString literal(const QString& text)
 
 QString pg_fold_function(const FoldFunction& fold)
 {
-    // translate() looks each character up in its second text from the start:
-    // printable ASCII, the bulk of every name, comes first (mapped to itself
-    // or, for A-Z, to its small letter) so that it is found at once; then the
-    // other changed characters in code-point order, Latin ones first.
+    // translate() looks each character up in its second text from the start,
+    // and its counterpart in the third the same way: every character costs
+    // as much as its place in the list. Printable ASCII, the bulk of every
+    // name, comes first (mapped to itself or, for A-Z, to its small letter,
+    // since a character missing from the list is looked for in all of it),
+    // the small letters in the order they are met most in names, then the
+    // capitals, then the rest; then the other changed characters in
+    // code-point order, Latin ones first.
     QString from;
     QString to;
+    QString ascii = QStringLiteral("aeionrzskwcyltmdpujbghfvxqKMSWPBJZGLDRACTNEHOIFUYVXQ -.@0123456789");
     for (char16_t c = 0x20; c < 0x7F; ++c) {
-        const QString one(QChar{c});
-        from += one;
-        to += fold(one);
+        if (!ascii.contains(QChar{c}))
+            ascii += QChar{c};
+    }
+    for (const QChar c : std::as_const(ascii)) {
+        from += c;
+        to += fold(QString(c));
     }
     QString removed;
     QList<QPair<QString, QString>> expanded;
@@ -132,6 +141,8 @@ bool pg_install_fold(baza& db, const QString& function, const QStringList& refil
         QStringList excluded;
         QStringList stored;
         QStringList seen;
+        QStringList seen_columns;
+        QStringList seen_given;
         // Beside each folded value the stored one (*_seen, as the SQLite
         // tables have it), so that a search can show and sort what it found
         // without looking up the table's own rows. Both are named apart from
@@ -146,6 +157,8 @@ bool pg_install_fold(baza& db, const QString& function, const QStringList& refil
             excluded << QStringLiteral("%1_fold = EXCLUDED.%1_fold").arg(column);
             stored << column;
             seen << QStringLiteral("NEW.%1_seen").arg(column);
+            seen_columns << column + QStringLiteral("_seen");
+            seen_given << QStringLiteral("NEW.%1_seen IS NOT NULL").arg(column);
         }
         // A table made by an earlier version without the stored values is
         // made again: it holds nothing that cannot be folded anew.
@@ -170,18 +183,36 @@ bool pg_install_fold(baza& db, const QString& function, const QStringList& refil
                            "ON CONFLICT (id) DO UPDATE SET %4; END IF; RETURN NULL; END $sync$")
                 .arg(fold_table, columns.join(QStringLiteral(", ")), folded_new.join(QStringLiteral(", ")),
                      excluded.join(QStringLiteral(", "))),
-            QStringLiteral("CREATE OR REPLACE TRIGGER %1_fold_sync AFTER INSERT OR UPDATE OR DELETE ON %1 "
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_fold_sync AFTER UPDATE OR DELETE ON %1 "
                            "FOR EACH ROW EXECUTE FUNCTION %2_sync()")
+                .arg(table, fold_table),
+            // Rows added are folded once a statement, all of them in one
+            // INSERT with their stored values (an import adds thousands a
+            // statement; a trigger a row cost more than the rows themselves).
+            // A room still running a version that folds added rows a row at
+            // a time puts its trigger back beside this one: both write the
+            // same values.
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1_added() RETURNS trigger LANGUAGE plpgsql AS $added$ BEGIN "
+                           "INSERT INTO %1 (id, %2, %3) SELECT id, %4, %5 FROM added "
+                           "ON CONFLICT (id) DO UPDATE SET %6; RETURN NULL; END $added$")
+                .arg(fold_table, columns.join(QStringLiteral(", ")), seen_columns.join(QStringLiteral(", ")),
+                     folded_stored.join(QStringLiteral(", ")), stored.join(QStringLiteral(", ")),
+                     excluded.join(QStringLiteral(", "))),
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_fold_added AFTER INSERT ON %1 REFERENCING NEW TABLE AS added "
+                           "FOR EACH STATEMENT EXECUTE FUNCTION %2_added()")
                 .arg(table, fold_table),
             // The stored values are copied by the folded table's own
             // trigger, from the row the folded one belongs to, so that they
             // stay right whoever writes the folded values: a room still
             // running a version that knows nothing of them keeps the same
-            // function above and refills the table the same way.
+            // function above and refills the table the same way. A new
+            // folded row that brings them (from the rows just added) keeps
+            // them.
             QStringLiteral("CREATE OR REPLACE FUNCTION %1_seen() RETURNS trigger LANGUAGE plpgsql AS $seen$ BEGIN "
+                           "IF TG_OP = 'INSERT' AND %5 THEN RETURN NEW; END IF; "
                            "SELECT %2 INTO %3 FROM %4 WHERE id = NEW.id; RETURN NEW; END $seen$")
                 .arg(fold_table, stored.join(QStringLiteral(", ")), seen.join(QStringLiteral(", ")),
-                     own_schema + QLatin1Char('.') + table),
+                     own_schema + QLatin1Char('.') + table, seen_given.join(QStringLiteral(" AND "))),
             QStringLiteral("CREATE OR REPLACE TRIGGER %1_fold_seen BEFORE INSERT OR UPDATE ON %2 "
                            "FOR EACH ROW EXECUTE FUNCTION %2_seen()")
                 .arg(table, fold_table),
@@ -192,9 +223,10 @@ bool pg_install_fold(baza& db, const QString& function, const QStringList& refil
         }
         if (is_new || fold_changed || refilled.contains(table)) {
             if (!db.query(QStringLiteral("DELETE FROM %1").arg(fold_table)).ok
-                || !db.query(QStringLiteral("INSERT INTO %1 (id, %2) SELECT id, %3 FROM %4")
+                || !db.query(QStringLiteral("INSERT INTO %1 (id, %2, %3) SELECT id, %4, %5 FROM %6")
                                  .arg(fold_table, columns.join(QStringLiteral(", ")),
-                                      folded_stored.join(QStringLiteral(", ")), table))
+                                      seen_columns.join(QStringLiteral(", ")), folded_stored.join(QStringLiteral(", ")),
+                                      stored.join(QStringLiteral(", ")), table))
                         .ok)
                 return false;
         }

@@ -132,6 +132,27 @@ void TestPgFold::foldedValuesKeptInStepAcrossRooms()
                 "SELECT id, orvenna_fold(imie), orvenna_fold(nazwisko) FROM klienci");
     QVERIFY(room1.conn.commit());
     QCOMPARE(listed(room3, "cole"), QStringList(2, QString::fromUtf8("Zoë ÉCOLE")));
+
+    // Many rows added by one statement (as an import adds them) are folded
+    // with their stored names, also while a room of a version that folds
+    // added rows one at a time has put its own trigger back beside.
+    const QString added_by_one = QStringLiteral(
+        "INSERT INTO klienci (imie, nazwisko, data_urodzenia, adres, telefon, email, plec) SELECT 'Łucja' || g, "
+        "'Żak' || g, '0000-00-00', '', '', '', 0 FROM generate_series(1, 300) g");
+    for (const bool row_trigger_beside : {false, true}) {
+        room1.query("DELETE FROM klienci");
+        if (row_trigger_beside)
+            room1.query("CREATE OR REPLACE TRIGGER klienci_fold_sync AFTER INSERT OR UPDATE OR DELETE ON klienci "
+                        "FOR EACH ROW EXECUTE FUNCTION temp.klienci_fold_sync()");
+        room1.query(added_by_one);
+        QVERIFY2(room1.conn.commit(), qPrintable(room1.cursor.error));
+        const QString folded_right = QStringLiteral(
+            "SELECT count(*) FROM temp.klienci_fold f JOIN klienci k USING (id) WHERE f.imie_fold = ? || "
+            "substr(k.imie, 6) AND f.nazwisko_fold = ? || substr(k.nazwisko, 4) AND f.imie_seen = k.imie AND "
+            "f.nazwisko_seen = k.nazwisko");
+        QCOMPARE(scalar(room3, folded_right, {stand_in_fold(QString::fromUtf8("Łucja")), QStringLiteral("zak")}), 300);
+        QCOMPARE(scalar(room3, "SELECT count(*) FROM temp.klienci_fold"), 300);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPgFold)
