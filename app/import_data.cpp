@@ -25,7 +25,7 @@ namespace orvenna {
 namespace {
 
 // Shown only when reading or writing has run this long.
-constexpr int PROGRESS_AFTER_MS = 400;
+int progress_after_ms = 400;
 
 QString title_of(const Translations& jl)
 {
@@ -92,7 +92,7 @@ public:
         dialog_.setWindowTitle(title_of(jl));
         dialog_.setAccessibleName(title_of(jl));
         dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setMinimumDuration(PROGRESS_AFTER_MS);
+        dialog_.setMinimumDuration(progress_after_ms);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
         dialog_.setValue(0);
@@ -185,6 +185,11 @@ bool read_plan(QWidget* parent, baza& db, const Translations& jl, const QString&
 }
 
 }  // namespace
+
+void set_import_progress_delay(int ms)
+{
+    progress_after_ms = ms;
+}
 
 bool import_data(QWidget* parent, baza& db, const Translations& jl)
 {

@@ -16,4 +16,8 @@ class Translations;
 // True when records were written (the screens then show them).
 bool import_data(QWidget* parent, baza& db, const Translations& jl);
 
+// How long reading or writing runs before its progress dialog shows (400 ms;
+// tests show it at once, to press its Cancel).
+void set_import_progress_delay(int ms);
+
 }  // namespace orvenna

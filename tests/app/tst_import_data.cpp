@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringEncoder>
@@ -22,6 +23,7 @@
 #include <deque>
 #include <functional>
 
+#include "app/import_data.h"
 #include "app/index.h"
 #include "common/named_child.h"
 #include "common/testutil.h"
@@ -311,6 +313,66 @@ private slots:
                                       .fetchall();
         QCOMPARE(visits.size(), 2);
         QCOMPARE(visits.at(1)[0].toString(), QStringLiteral("Nerki"));
+    }
+
+    // Cancel pressed in the progress dialog once part of the file was read,
+    // or part of the rows written: nothing is in the store, the screen shows
+    // what it showed, and the user is told.
+    void cancelledPartWay_data()
+    {
+        QTest::addColumn<bool>("while_writing");
+        QTest::newRow("while reading") << false;
+        QTest::newRow("while writing") << true;
+    }
+    void cancelledPartWay()
+    {
+        QFETCH(bool, while_writing);
+        test::WorkDir dir;
+        orvenna::index w;
+        test::insert_client(*w.database(), QStringLiteral("Zofia"), QStringLiteral("Łęcka"));
+        w.pokaz_klientow();
+        // More rows than one batch of the writing, read in many reports of progress.
+        QByteArray bytes = "Nazwisko;Imię\r\n";
+        for (int i = 1; i <= 12000; ++i)
+            bytes += "Nowak;Jan" + QByteArray::number(i) + "\r\n";
+        write_file(dir.file(QStringLiteral("duzo.csv")), bytes);
+        PathAnswers answers(dir.file(QStringLiteral("duzo.csv")));
+        test::BoxAnswers boxes;
+        set_import_progress_delay(0);
+        DialogSteps steps;
+        steps.add(QStringLiteral("import_start"), [](QDialog& d) { click(d, "import_plik"); });
+        steps.add(QStringLiteral("import_mapowanie"), [](QDialog& d) { click(d, "import_dalej"); });
+        if (while_writing) {
+            steps.add(QStringLiteral("import_podsumowanie"), [](QDialog& d) {
+                QCOMPARE(part<QLabel>(d, "import_liczba_klientow")->text(), QStringLiteral("Nowi klienci: 12000"));
+                click(d, "import_zapisz");
+            });
+        }
+        int value_when_cancelled = -1;
+        steps.add(QStringLiteral("import_postep"), [&value_when_cancelled](QDialog& d) {
+            // Pressed once the work has gone part of the way.
+            auto* progress = qobject_cast<QProgressDialog*>(&d);
+            QVERIFY(progress);
+            auto* poll = new QTimer(progress);
+            QObject::connect(poll, &QTimer::timeout, progress, [progress, poll, &value_when_cancelled] {
+                if (progress->value() <= 0)
+                    return;
+                poll->stop();
+                value_when_cancelled = progress->value();
+                QTest::mouseClick(test::one<QPushButton>(*progress, nullptr), Qt::LeftButton);
+            });
+            poll->start(0);
+        });
+        steps.arm();
+        win::import_action(w)->trigger();
+        set_import_progress_delay(400);
+        QVERIFY(steps.done());
+        QVERIFY2(value_when_cancelled > 0 && value_when_cancelled < 100,
+                 qPrintable(QString::number(value_when_cancelled)));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Import przerwany. Baza danych jest bez zmian."));
+        QCOMPARE(clients_in(*w.database()), qint64(1));
+        QCOMPARE(list_texts(test::one<QListWidget>(*w.clients_view(), "clients_list")).size(), 1);
     }
 
     // A workbook saved without converting, and the template with no rows:
