@@ -38,7 +38,6 @@ namespace orvenna {
 namespace {
 
 // The daily copies, and how many of them are kept.
-const QString BACKUP_DIR = QStringLiteral("data/backup");
 constexpr int KEPT_BACKUPS = 14;
 
 }  // namespace
@@ -131,7 +130,7 @@ index::index()
             std::move(options));
     } catch (const DbError& e) {
         // A start that fails leaves data/ as it found it.
-        undo_daily_backup(backup, BACKUP_DIR);
+        undo_daily_backup(backup, daily_copies_folder());
         if (store.is_postgres()) {
             show_store_open_error(this, jezyk_list, store, e.text);
         } else {
@@ -144,7 +143,7 @@ index::index()
     if (backup.status == BackupResult::Status::Failed)
         warn_backup_failed(backup.error);
     else if (backup.status == BackupResult::Status::Made)
-        remove_old_backups(BACKUP_DIR, KEPT_BACKUPS);
+        remove_old_backups(daily_copies_folder(), KEPT_BACKUPS);
     report_database_repairs();
     warn_connection_in_the_clear(this, jezyk_list, store);
     if (!store.is_postgres())
@@ -209,7 +208,7 @@ void index::set_backup_notice_delay(std::chrono::milliseconds delay)
 
 BackupResult index::make_todays_backup(const QString& db_path)
 {
-    const QString backup_dir = BACKUP_DIR;
+    const QString backup_dir = daily_copies_folder();
     const QDate today = QDate::currentDate();
     // A first start (no file, or an empty one) has nothing to copy. The
     // older copies beyond the kept ones go only once the start has succeeded.

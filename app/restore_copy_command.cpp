@@ -14,6 +14,7 @@
 #include "core/secret_bytes.h"
 #include "db/baza.h"
 #include "db/offsite_copy.h"
+#include "db/backup.h"
 #include "db/restore.h"
 #include "db/store_options.h"
 #include "db/table_stream.h"
@@ -174,7 +175,7 @@ int run_restore_copy_command(const QString& file)
         return 1;
     }
     const RestoreOutcome outcome =
-        restore_daily_copy(*db, copy.decrypted_path(), QStringLiteral("data/backup"), QDateTime::currentDateTime());
+        restore_daily_copy(*db, copy.decrypted_path(), daily_copies_folder(), QDateTime::currentDateTime());
     if (!outcome.ok())
         return refuse(decrypted_refused_text(jl, outcome.refusal), outcome.detail);
     say(t("kopie_przywrocono", "Przywrócono kopię z dnia %1. Dane sprzed przywrócenia są w pliku %2.")

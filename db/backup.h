@@ -21,6 +21,12 @@ struct BackupResult {
     bool locked = false;  // failed because another program held the database locked
 };
 
+// The folder of the daily copies, from the working directory.
+inline QString daily_copies_folder()
+{
+    return QStringLiteral("data/backup");
+}
+
 // Copies the database at db_path into backup_dir/orvenna-YYYY-MM-DD.db for
 // today. The copy is SQLite's own consistent snapshot of the file (the
 // original is opened read-only and never changed) and is checked with an

@@ -25,10 +25,10 @@ QString insert_statement(RecordTable table, int rows, bool with_ids)
     QStringList columns = record_table_columns(table);
     if (!with_ids)
         columns.removeFirst();
-    const QString marks = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))
-        + QLatin1Char(')');
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                            .arg(record_table_name(table), columns.join(QStringLiteral(", ")))
+    const QString marks =
+        QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(record_table_name(table), columns.join(QStringLiteral(", ")))
         + QStringList(rows, marks).join(QLatin1Char(','));
     made.insert(key, sql);
     return sql;

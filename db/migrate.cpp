@@ -24,17 +24,17 @@ namespace {
 constexpr int BATCH_ROWS = 200;
 
 // Removes a named connection when the scope ends.
-class Connection {
+class NamedConnection {
 public:
-    Connection() : name_(QStringLiteral("orvenna-migrate-") + QUuid::createUuid().toString(QUuid::Id128)) { }
-    ~Connection()
+    NamedConnection() : name_(QStringLiteral("orvenna-migrate-") + QUuid::createUuid().toString(QUuid::Id128)) { }
+    ~NamedConnection()
     {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
     }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    NamedConnection(const NamedConnection&) = delete;
+    NamedConnection& operator=(const NamedConnection&) = delete;
     const QString& name() const { return name_; }
     QSqlDatabase db;
 
@@ -91,7 +91,7 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
         return result;
     }
 
-    Connection source;
+    NamedConnection source;
     source.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), source.name());
     source.db.setDatabaseName(sqlite_path);
     source.db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
@@ -102,7 +102,7 @@ MigrationResult migrate_to_postgres(const QString& sqlite_path, const StoreOptio
     // One read transaction: the copy is of one moment of the file.
     source.db.transaction();
 
-    Connection server;
+    NamedConnection server;
     QString error;
     if (!open_postgres(server.db, target, server.name(), &error)) {
         result.error = without_secrets(error);

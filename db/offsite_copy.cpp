@@ -21,6 +21,7 @@
 #include "core/regular_file.h"
 #include "core/secret_bytes.h"
 #include "db/database_file.h"
+#include "db/sqlite_session.h"
 
 namespace orvenna {
 
@@ -110,7 +111,8 @@ qint64 pragma_number(const Handle& db, const char* sql)
 {
     sqlite3_stmt* statement = nullptr;
     qint64 value = -1;
-    if (sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
         value = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     return value;
@@ -266,16 +268,6 @@ void remove_old_copies(const QString& folder, int keep)
         QFile::remove(dir.filePath(copies.at(i)));
 }
 
-qint64 count_rows(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        return -1;
-    const qint64 n = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    return n;
-}
-
 }  // namespace
 
 QString offsite_copy_name(const QDateTime& when)
@@ -382,10 +374,8 @@ OffsiteCopyResult make_offsite_copy(const QString& db_path, const QString& temp_
         if (!open_regular_file(pages, db_path, &reason))
             return failed(Failure::Database, db_path + QStringLiteral(": ") + reason);
         if (pages.size() < size)
-            return failed(Failure::Database, QStringLiteral("%1: %2 bytes, the database has %3")
-                                                 .arg(db_path)
-                                                 .arg(pages.size())
-                                                 .arg(size));
+            return failed(Failure::Database,
+                          QStringLiteral("%1: %2 bytes, the database has %3").arg(db_path).arg(pages.size()).arg(size));
         plain = &pages;
     } else {
         // The snapshot, private to this account, removed with the object.
@@ -579,8 +569,8 @@ RecordCounts count_records(const QString& db_path)
     const Handle db(db_path, SQLITE_OPEN_READONLY);
     if (!db.ok())
         return out;
-    out.clients = count_rows(db.get(), "SELECT count(*) FROM klienci");
-    out.visits = count_rows(db.get(), "SELECT count(*) FROM wizyty");
+    out.clients = sqlite_count(db.get(), "SELECT count(*) FROM klienci");
+    out.visits = sqlite_count(db.get(), "SELECT count(*) FROM wizyty");
     return out;
 }
 

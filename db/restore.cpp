@@ -131,12 +131,6 @@ RestoreOutcome check_open_copy(const CopyHandle& copy)
     return {};
 }
 
-qint64 count_rows(sqlite3* db, const char* sql)
-{
-    QStringList out;
-    return first_column(db, sql, QString(), &out) ? out.value(0).toLongLong() : -1;
-}
-
 // VACUUM INTO from the program's own connection: SQLite's consistent copy of
 // what that connection sees, into a new file.
 bool keep_current(sqlite3* db, const QString& path, QString* error)
@@ -173,8 +167,8 @@ QList<DailyCopy> list_daily_copies(const QString& backup_dir)
         copy.date = QDate::fromString(it->mid(8, 10), QStringLiteral("yyyy-MM-dd"));
         const CopyHandle handle(copy.path);
         if (handle.open_code() == SQLITE_OK) {
-            copy.clients = count_rows(handle.get(), "SELECT count(*) FROM klienci");
-            copy.visits = count_rows(handle.get(), "SELECT count(*) FROM wizyty");
+            copy.clients = sqlite_count(handle.get(), "SELECT count(*) FROM klienci");
+            copy.visits = sqlite_count(handle.get(), "SELECT count(*) FROM wizyty");
         }
         out.append(copy);
     }

@@ -30,6 +30,10 @@ bool sqlite_bind_value(sqlite3_stmt* statement, int index, const QVariant& value
 // NULL as a null QString variant.
 QVariant sqlite_column_value(sqlite3_stmt* statement, int column);
 
+// The whole number in the first column of the statement's first row (a
+// count), or -1 when the statement fails or gives no row.
+qint64 sqlite_count(sqlite3* db, const char* sql);
+
 // The SQLite handle of an open Qt connection, or nullptr.
 sqlite3* sqlite_handle(const QSqlDatabase& db);
 

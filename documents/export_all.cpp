@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::array<RecordTable, 3> TABLES = {RecordTable::Klienci, RecordTable::Wizyty, RecordTable::Preparaty};
 // Rows between two progress reports.
-constexpr qint64 REPORT_EVERY = 2000;
+constexpr qint64 ROWS_WRITTEN_PER_REPORT = 2000;
 
 struct OpenFile {
     std::unique_ptr<QSaveFile> file;
@@ -105,7 +105,7 @@ ExportOutcome export_all(baza& db, const QString& folder, const ExportProgress& 
                 return file_failed(files[t]);
             if (!json.write_row(values))
                 return file_failed(files[3]);
-            if (++done % REPORT_EVERY == 0 && progress && !progress(done, total))
+            if (++done % ROWS_WRITTEN_PER_REPORT == 0 && progress && !progress(done, total))
                 return ExportOutcome::Cancelled;
         }
         if (stream.failed())

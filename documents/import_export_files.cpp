@@ -19,7 +19,7 @@ namespace orvenna {
 
 namespace {
 
-constexpr int REPORT_EVERY = 2000;
+constexpr int EXPORT_ROWS_PER_REPORT = 2000;
 
 const QString KLIENCI_CSV = QStringLiteral("klienci.csv");
 const QString WIZYTY_CSV = QStringLiteral("wizyty.csv");
@@ -221,7 +221,7 @@ bool read_export_folder(const QString& folder, const ClientLikeness& likeness,
     qint64 rows = 0;
     bool cancelled = false;
     const auto report = [&](qint64 bytes) {
-        if (++rows % REPORT_EVERY == 0 && progress && !progress(before + bytes, total)) {
+        if (++rows % EXPORT_ROWS_PER_REPORT == 0 && progress && !progress(before + bytes, total)) {
             cancelled = true;
             return false;
         }

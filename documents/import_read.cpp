@@ -18,7 +18,7 @@ namespace orvenna {
 namespace {
 
 // Records between two progress reports.
-constexpr int REPORT_EVERY = 1000;
+constexpr int RECORDS_PER_REPORT = 1000;
 
 QStringList first_line_fields(const QString& path)
 {
@@ -202,7 +202,7 @@ bool read_spreadsheet(const QString& path, const SpreadsheetChoice& choice, Clie
     bool first = true;
     qint64 records = 0;
     while (reader.next(fields)) {
-        if (++records % REPORT_EVERY == 0 && progress && !progress(reader.bytes_read(), total))
+        if (++records % RECORDS_PER_REPORT == 0 && progress && !progress(reader.bytes_read(), total))
             return false;
         if (first) {
             first = false;

@@ -5,7 +5,7 @@
 namespace orvenna {
 
 namespace {
-SaveFileAnswerer& answerer()
+SaveFileAnswerer& save_answerer()
 {
     static SaveFileAnswerer instance;
     return instance;
@@ -19,13 +19,13 @@ DirectoryAnswerer& directory_answerer()
 
 void set_save_file_answerer(SaveFileAnswerer a)
 {
-    answerer() = std::move(a);
+    save_answerer() = std::move(a);
 }
 
 QString get_save_file_name(QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
 {
-    if (answerer())
-        return answerer()(caption, directory, filter);
+    if (save_answerer())
+        return save_answerer()(caption, directory, filter);
     return QFileDialog::getSaveFileName(parent, caption, directory, filter);
 }
 

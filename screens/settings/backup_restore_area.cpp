@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "db/baza.h"
+#include "db/backup.h"
 #include "db/restore.h"
 #include "db/table_stream.h"
 #include "ui/message_boxes.h"
@@ -15,8 +16,6 @@
 namespace orvenna {
 
 namespace {
-
-const QString BACKUP_DIR = QStringLiteral("data/backup");
 
 QString count_text(qint64 n)
 {
@@ -73,7 +72,7 @@ void BackupRestoreArea::refresh()
         return;
     list_->clear();
     const QString line = t(QStringLiteral("kopie_wiersz"), QStringLiteral("%1 — klientów: %2, wizyt: %3"));
-    for (const DailyCopy& copy : list_daily_copies(BACKUP_DIR)) {
+    for (const DailyCopy& copy : list_daily_copies(daily_copies_folder())) {
         auto* item = new QListWidgetItem(
             line.arg(copy.date.toString(Qt::ISODate), count_text(copy.clients), count_text(copy.visits)), list_);
         item->setData(Qt::UserRole, copy.path);
@@ -147,7 +146,7 @@ void BackupRestoreArea::restore_selected()
         != QMessageBox::Yes)
         return;
 
-    const RestoreOutcome outcome = restore_daily_copy(db_, path, BACKUP_DIR, QDateTime::currentDateTime());
+    const RestoreOutcome outcome = restore_daily_copy(db_, path, daily_copies_folder(), QDateTime::currentDateTime());
     if (!outcome.ok()) {
         refuse(outcome);
         return;

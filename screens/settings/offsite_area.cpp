@@ -13,6 +13,7 @@
 #include "core/palette.h"
 #include "db/baza.h"
 #include "db/offsite_copy.h"
+#include "db/backup.h"
 #include "db/restore.h"
 #include "db/table_stream.h"
 #include "screens/settings/offsite_texts.h"
@@ -26,7 +27,6 @@ namespace orvenna {
 namespace {
 
 const QString DATA_DIR = QStringLiteral("data");
-const QString BACKUP_DIR = QStringLiteral("data/backup");
 constexpr int PATH_ROLE = Qt::UserRole;
 
 QString when_text(const QDateTime& when)
@@ -315,7 +315,7 @@ void OffsiteArea::restore_copy()
         != QMessageBox::Yes)
         return;
     const RestoreOutcome outcome =
-        restore_daily_copy(db_, copy.decrypted_path(), BACKUP_DIR, QDateTime::currentDateTime());
+        restore_daily_copy(db_, copy.decrypted_path(), daily_copies_folder(), QDateTime::currentDateTime());
     if (!outcome.ok()) {
         refuse(decrypted_refused_text(jl_, outcome.refusal), outcome.detail);
         return;
