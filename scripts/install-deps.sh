@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build lld
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libgl-dev
   postgresql openssl
   zlib1g-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libfontconfig-dev libsodium-dev
@@ -22,7 +22,7 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   cat >&2 <<EOF_MSG
 install-deps.sh: this system has no dpkg-query/apt-get, so nothing was installed.
 Install these with your system's package manager (Debian names given), then build:
-  a C++17 compiler, CMake 3.20 or newer, pkg-config
+  a C++17 compiler, CMake 3.20 or newer, pkg-config (Ninja and lld, when there, build quicker)
   Qt 6 development files: Core, Gui, Widgets, Svg, PrintSupport, Network, Sql, Test,
     the Qt SQLite driver and the Qt platform plugins (offscreen, xcb)
   zlib, SQLite 3, libpq, fontconfig and libsodium development files, nlohmann-json 3
