@@ -44,22 +44,37 @@ QString stand_in_fold(const QString& text)
 class TestPgFold : public QObject {
     Q_OBJECT
 private slots:
+    void foldFunctionMatchesProgramFold_data();
     void foldFunctionMatchesProgramFold();
     void foldedValuesKeptInStepAcrossRooms();
 };
 
+// Every character, in four quarters of the code points that take about as
+// long each: the test run runs them side by side (tests/CMakeLists.txt).
+void TestPgFold::foldFunctionMatchesProgramFold_data()
+{
+    QTest::addColumn<uint>("first");
+    QTest::addColumn<uint>("last");
+    QTest::newRow("first quarter") << 0x1u << 0x43FFFu;
+    QTest::newRow("second quarter") << 0x44000u << 0x87FFFu;
+    QTest::newRow("third quarter") << 0x88000u << 0xCBFFFu;
+    QTest::newRow("fourth quarter") << 0xCC000u << 0x10FFFFu;
+}
+
 void TestPgFold::foldFunctionMatchesProgramFold()
 {
     ORVENNA_REQUIRE_PG();
+    QFETCH(uint, first);
+    QFETCH(uint, last);
     // A fold with every kind of change: one character into one (case),
     // into several (ß), into none (combining marks).
     const FoldFunction fold = stand_in_fold;
     test::WorkDir dir(false);
     baza db({}, test::options_for_store(QStringLiteral("postgres"), small_options()));
     QVERIFY2(db.query(pg_fold_function(fold)).ok, qPrintable(db.cursor.error.left(400)));
-    // Every character, in runs, through the server and through the program.
+    // Every character of the quarter, in runs, through the server and through the program.
     QString run;
-    int compared = 0;
+    uint compared = 0;
     const auto compare = [&] {
         const std::optional<Row> row = db.query(QStringLiteral("SELECT orvenna_fold(?)"), {run}).fetchone();
         QVERIFY(row);
@@ -67,7 +82,7 @@ void TestPgFold::foldFunctionMatchesProgramFold()
         compared += run.size();
         run.clear();
     };
-    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    for (char32_t c = first; c <= last; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         run += QString::fromUcs4(&c, 1);
@@ -75,7 +90,8 @@ void TestPgFold::foldFunctionMatchesProgramFold()
             compare();
     }
     compare();
-    QVERIFY(compared > 1000000);
+    // Each character outside the basic plane is two UTF-16 units.
+    QVERIFY(compared >= last - first);
     QCOMPARE(column(db, "SELECT orvenna_fold(?)", {QString::fromUtf8("ŁÓDŹ Straße Ǆ")}),
              QStringList{fold(QString::fromUtf8("ŁÓDŹ Straße Ǆ"))});
 }

@@ -494,7 +494,16 @@ StoreOptions LocalPgServer::create_database()
     o.name = attached_ ? QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++databases_)
                        : QStringLiteral("t%1").arg(++databases_);
     QString error;
-    const QString from = template_.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + template_;
+    QString from = template_.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + template_;
+    // A server from version 15 on copies the template through its write-ahead
+    // log unless told to copy its files: the files are a third of the time,
+    // and the database is dropped the quicker for it too.
+    if (file_copy_ < 0) {
+        const QVariant version = scalar(QStringLiteral("postgres"), QStringLiteral("SHOW server_version_num"));
+        file_copy_ = version.toInt() >= 150000 ? 1 : 0;
+    }
+    if (file_copy_ == 1)
+        from += QStringLiteral(" STRATEGY FILE_COPY");
     if (!exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1%2").arg(o.name, from), &error))
         qWarning("CREATE DATABASE %s failed: %s", qPrintable(o.name), qPrintable(error));
     else if (attached_)

@@ -102,6 +102,7 @@ private:
     int port_ = 0;
     QString ssl_host_;
     int databases_ = 0;
+    int file_copy_ = -1;  // whether CREATE DATABASE takes STRATEGY FILE_COPY; -1 not asked yet
     QString template_;
     QString state_file_;  // set for a Lasting server
     bool attached_ = false;  // someone else's server: left running
